@@ -1,0 +1,20 @@
+#pragma once
+
+#include "store/DateTime.h"
+
+namespace memvane {
+
+// Where the present moment comes from; tests set their own.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // The present local date and time, to the millisecond.
+    virtual TDateTime Now() const = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    TDateTime Now() const override;
+};
+
+}  // namespace memvane

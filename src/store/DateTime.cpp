@@ -1,0 +1,1 @@
+// Implemented as the storage is built.

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "store/Clock.h"
+
+namespace memvane::testing {
+
+// A clock that stands still until a test sets or advances it.
+class ManualClock final : public Clock {
+public:
+    explicit ManualClock(TDateTime now = 0.0) : now_(now) {}
+    TDateTime Now() const override { return now_; }
+    void Set(TDateTime now) { now_ = now; }
+    void AdvanceSeconds(double seconds) { now_ += seconds / 86400.0; }
+
+private:
+    TDateTime now_;
+};
+
+}  // namespace memvane::testing
