@@ -1,0 +1,27 @@
+// The smallest honest Qt 6 tray program: one icon, one menu, nothing else.
+// The end-to-end harness checks itself against it, and the performance
+// comparisons measure Memvane against it (time to icon, memory, wake-ups).
+#include <QApplication>
+#include <QColor>
+#include <QIcon>
+#include <QMenu>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QPixmap picture(16, 16);
+    picture.fill(QColor(0x20, 0x60, 0xc0));
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("E&xit"), &app, &QCoreApplication::quit);
+
+    QSystemTrayIcon icon{QIcon(picture)};
+    icon.setToolTip(QStringLiteral("Bare Tray"));
+    icon.setContextMenu(&menu);
+    icon.show();
+
+    return QApplication::exec();
+}
