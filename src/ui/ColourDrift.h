@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace memvane {
+
+class RandomGenerator;
+
+// A plain colour, one byte per channel.
+struct RgbColour {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+
+    friend bool operator==(const RgbColour&, const RgbColour&) = default;
+};
+
+// The colours of the about box after one drift step.
+struct DriftedColours {
+    RgbColour panel;
+    RgbColour text;
+};
+
+// One step of the about box's colour drift. Draws six numbers from `random`,
+// always in the same order, and moves each channel of `panel` by a small
+// amount, wrapping round at 0 and 255. The text colour is the new panel
+// colour shifted by a fixed offset per channel, so the text stays readable
+// whatever the panel has drifted to.
+DriftedColours ColourDriftStep(RgbColour panel, RandomGenerator& random);
+
+}  // namespace memvane
