@@ -6,34 +6,60 @@
 #include <string_view>
 #include <vector>
 
+#include "check/PendingLineCollator.h"
+#include "store/Clock.h"
 #include "store/LocaleValues.h"
-#include "check/PendingList.h"
 #include "store/ReminderIni.h"
 
 namespace memvane {
 
 // An entry is due when the present key is not less than its whole line
-// (key, "=", value), compared as unsigned bytes.
+// (key, "=", value), compared as unsigned bytes; a proper beginning of a
+// text is smaller than the text. For a 14-digit key this means the
+// reminder's second has passed.
 bool IsDue(std::string_view presentKey, std::string_view line);
 
-// What one scan of section "Reminders" found.
+// What one scan of section "Reminders" found. The timer handler applies it
+// in this order, after it has set the hint "Memvane" and disabled the timer
+// before the scan:
+//   1. currentReminderKey, when set, goes to CurrentReminderKey;
+//   2. dueFound: icon list := the alert set, cycling on;
+//   3. unless failed: dueFound ? hint "Memvane - Pending Reminders";
+//      interval 30000 ms, timer enabled;
+//   4. always: a hidden pending window receives pendingLines;
+//   5. failure, when set, is rethrown so that the error box shows it.
+// dueFound and failure never come together.
 struct DueScanResult {
-    // The key to leave in CurrentReminderKey; empty optional when the section
-    // had no entries (the field keeps what it held).
+    // The key to leave in CurrentReminderKey: the first 14 characters of the
+    // first due line, of the failing line, or of the last line. Empty
+    // optional when the section had no entries (the field keeps what it
+    // held).
     std::optional<std::string> currentReminderKey;
     // A due entry was found (the scan stopped on it).
     bool dueFound = false;
     // The pending lines, "date=text" in the pending order, for the entries up
-    // to and including the first due one (or up to the failing one).
+    // to and including the first due one, or those before the failing one.
     std::vector<std::string> pendingLines;
-    // The conversion error that stopped the scan, if any.
+    // The exception that stopped the scan: a conversion error (EConvertError)
+    // from the key parse or the text decoding, or anything else that a step
+    // raised (out of memory, say). The scan swallows nothing: the caller
+    // rethrows it once it has handed out the lines gathered so far.
     std::exception_ptr failure;
+
+    bool Failed() const { return static_cast<bool>(failure); }
 };
 
 // Scans the lines of one reading of the section in file order against one
-// present key. Never raises: a conversion error ends the scan and is kept
-// in `failure`.
+// present key: every line up to and including the first due one is parsed,
+// formatted, decoded (its value looked up by its key in the same reading, a
+// repeated key giving its first value) and listed. Raises nothing itself; an
+// exception from a step ends the scan and is kept in `failure`.
 DueScanResult ScanReminders(const IniSection& section, std::string_view presentKey,
                             const LocaleValues& locale, const PendingLineCollator& collator);
+
+// One due check over the reminder file: reads section "Reminders" once, then
+// takes the present key from the clock, then scans.
+DueScanResult CheckReminderFile(const ReminderIni& reminderIni, const Clock& clock,
+                                const LocaleValues& locale, const PendingLineCollator& collator);
 
 }  // namespace memvane
