@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace memvane {
 
@@ -19,8 +20,23 @@ struct LocaleValues {
 };
 
 // Reads the values of the process's current C locale (LC_TIME, LC_NUMERIC),
-// after setlocale(LC_ALL, "") has been called by the application. Items the
-// locale does not supply keep their fallbacks.
+// after setlocale(LC_ALL, "") has been called by the application. Month
+// names come from the abbreviated month names (bytes in the locale's
+// character set), the separators from the locale's time and date formats,
+// the decimal separator from its radix character. Items the locale does not
+// supply, or supplies in a form that is no separator, keep their fallbacks.
 LocaleValues ReadSystemLocaleValues();
+
+// The text between the hour and the minute of a strftime time format
+// ("%H:%M:%S" gives ":", "%T" and "%R" give ":"). Empty when the format has
+// no hour followed by other text, or when that text is no separator: a
+// separator is 1 to 4 ASCII punctuation characters or blanks, never a
+// letter, a digit or "%" (a format such as "%H時%M分" gives empty).
+std::string TimeSeparatorOfFormat(std::string_view timeFormat);
+
+// The text between the first two fields of a strftime date format
+// ("%d.%m.%Y" gives ".", "%D" gives "/", "%F" gives "-"); empty when there
+// is none, by the same rule as TimeSeparatorOfFormat.
+std::string DateSeparatorOfFormat(std::string_view dateFormat);
 
 }  // namespace memvane
