@@ -1,1 +1,141 @@
-// Implemented as the storage is built.
+#include "store/DateFormat.h"
+
+#include <algorithm>
+
+namespace memvane {
+
+namespace {
+
+constexpr std::string_view kAmPm = "am/pm";
+
+char ToLowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IsFieldLetter(char lower) {
+    return std::string_view("ymdhns").find(lower) != std::string_view::npos;
+}
+
+bool StartsWithAmPm(std::string_view format, std::size_t pos) {
+    if (format.size() - pos < kAmPm.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kAmPm.size(); ++i) {
+        if (ToLowerAscii(format[pos + i]) != kAmPm[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the hour field ending before `pos` is on the 12-hour clock.
+bool UsesTwelveHourClock(std::string_view format, std::size_t pos) {
+    for (; pos < format.size(); ++pos) {
+        const char lower = ToLowerAscii(format[pos]);
+        if (lower == 'h') {
+            return false;
+        }
+        if (lower == 'a') {
+            return StartsWithAmPm(format, pos);
+        }
+    }
+    return false;
+}
+
+// Appends a non-negative number, zero-padded to at least `width` digits.
+void AppendNumber(std::string& out, int value, std::size_t width) {
+    char digits[12];
+    std::size_t count = 0;
+    auto rest = static_cast<unsigned>(std::max(value, 0));
+    do {
+        digits[count++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    for (; count < width; ++count) {
+        digits[count] = '0';
+    }
+    while (count > 0) {
+        out += digits[--count];
+    }
+}
+
+}  // namespace
+
+std::string FormatDateTime(std::string_view format, TDateTime value, const LocaleValues& locale) {
+    const DateTimeFields fields = DecodeDateTime(value);
+    std::string out;
+    out.reserve(std::min(format.size() + 16, kMaxFormattedLength));
+
+    std::size_t pos = 0;
+    while (pos < format.size() && out.size() < kMaxFormattedLength) {
+        const char c = format[pos];
+        const char lower = ToLowerAscii(c);
+        if (lower == 'a' && StartsWithAmPm(format, pos)) {
+            // "am" takes the case of the format's "am", "pm" that of its "pm".
+            const std::size_t from = fields.hour < 12 ? pos : pos + 3;
+            out += format[from];
+            out += format[from + 1];
+            pos += kAmPm.size();
+            continue;
+        }
+        if (c == ':') {
+            out += locale.timeSeparator;
+            ++pos;
+            continue;
+        }
+        if (!IsFieldLetter(lower)) {
+            out += c;
+            ++pos;
+            continue;
+        }
+
+        std::size_t run = 1;
+        while (pos + run < format.size() && ToLowerAscii(format[pos + run]) == lower) {
+            ++run;
+        }
+        pos += run;
+        const std::size_t width = run >= 2 ? 2 : 1;
+        switch (lower) {
+            case 'y':
+                if (run >= 3) {
+                    AppendNumber(out, fields.year, 4);
+                } else {
+                    AppendNumber(out, fields.year % 100, 2);
+                }
+                break;
+            case 'm':
+                if (run >= 3) {
+                    out += locale.shortMonthNames[static_cast<std::size_t>(fields.month - 1)];
+                } else {
+                    AppendNumber(out, fields.month, width);
+                }
+                break;
+            case 'd':
+                AppendNumber(out, fields.day, width);
+                break;
+            case 'h': {
+                int hour = fields.hour;
+                if (UsesTwelveHourClock(format, pos)) {
+                    hour %= 12;
+                    if (hour == 0) {
+                        hour = 12;
+                    }
+                }
+                AppendNumber(out, hour, width);
+                break;
+            }
+            case 'n':
+                AppendNumber(out, fields.minute, width);
+                break;
+            default:  // 's'
+                AppendNumber(out, fields.second, width);
+                break;
+        }
+    }
+    if (out.size() > kMaxFormattedLength) {
+        out.resize(kMaxFormattedLength);
+    }
+    return out;
+}
+
+}  // namespace memvane

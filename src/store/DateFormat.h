@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,23 @@ inline constexpr std::string_view kKeyFormat = "yyyymmddhhnnss";
 inline constexpr std::string_view kListDateFormat = "yyyy-mm-dd hh:nn:ss am/pm";
 inline constexpr std::string_view kCaptionDateFormat = "mmm d, yyyy h:nn:ss am/pm";
 
-// Formats a date-time with the tokens yyyy, mm, mmm, d, dd, h, hh, nn, ss,
-// am/pm and ":"; every other character is copied. At most 256 characters.
+inline constexpr std::size_t kMaxFormattedLength = 256;
+
+// Formats a date-time, reading the format from left to right. A run of one
+// of the letters y, m, d, h, n, s (either case; "mM" is one run) is a field:
+//   y, yy: year, last 2 digits    yyy or more: year, 4 digits
+//   m: month                      mm: month, 2 digits
+//   mmm or more: abbreviated month name of the locale
+//   d: day                        dd or more: day, 2 digits
+//   h: hour                       hh or more: hour, 2 digits
+//   n: minute                     nn or more: minute, 2 digits
+//   s: second                     ss or more: second, 2 digits
+// "am/pm" in any letter case writes "am" for hours 0-11 and "pm" for 12-23,
+// each letter in the case the format gives it. ":" writes the locale's time
+// separator. Every other character, other letters included, is copied.
+// An hour field uses the 12-hour clock (0 written 12, 13-23 as 1-11) when
+// the first "a" after it, before any later hour field, begins "am/pm".
+// The result is cut at kMaxFormattedLength bytes.
 std::string FormatDateTime(std::string_view format, TDateTime value, const LocaleValues& locale);
 
 }  // namespace memvane
