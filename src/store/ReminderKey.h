@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,14 +12,18 @@ namespace memvane {
 
 inline constexpr std::size_t kReminderKeyLength = 14;
 
-// "yyyymmddhhnnss" of a date-time.
+// "yyyymmddhhnnss" of a date-time (the same text FormatDateTime writes for
+// kKeyFormat): the date-time rounded to the millisecond, milliseconds then
+// left out.
 std::string MakeKey(TDateTime value);
 
-// The key of the present moment; milliseconds are dropped, never rounded.
+// The key of the present moment; milliseconds are dropped, never rounded
+// (14:07:09.999 gives ...140709).
 std::string PresentKey(const Clock& clock);
 
 // The date of the date picker's value with the time of day of the time
-// picker's value.
+// picker's value: whole days of the first (cut toward zero) plus the
+// fraction of the second.
 std::string PickerKey(TDateTime datePickerValue, TDateTime timePickerValue);
 
 // The first 14 characters of a section line (the whole line when shorter):
@@ -26,9 +31,13 @@ std::string PickerKey(TDateTime datePickerValue, TDateTime timePickerValue);
 std::string_view KeyOfLine(std::string_view line);
 
 // Converts the key fields at the start of a line (key, "=", value) into a
-// date-time: hour, minute, second, day, month, year, in that order. Raises
-// EConvertError "'<field>' is not a valid integer value" or
-// "''<y/m/d h:n:s.ms>'' is not a valid date and time".
+// date-time. The fields are converted with StrToInt in the order hour (9-10),
+// minute (11-12), second (13-14), day (7-8), month (5-6), year (1-4); a field
+// past the end of the line takes what is there. Each value is taken as an
+// unsigned 16-bit number. Raises EConvertError
+// "'<field>' is not a valid integer value" for the first field that is no
+// integer, or "''<y/m/d h:n:s.ms>'' is not a valid date and time" (locale
+// separators, 65535 written "?") when the values form no valid date-time.
 TDateTime ParseKey(std::string_view line, const LocaleValues& locale);
 
 }  // namespace memvane

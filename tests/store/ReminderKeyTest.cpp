@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "ManualClock.h"
+#include "store/DateFormat.h"
+#include "store/Errors.h"
+#include "store/ReminderKey.h"
+
+namespace memvane {
+namespace {
+
+TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+    return EncodeDateTime(DateTimeFields{y, mo, d, h, mi, s, ms});
+}
+
+TEST(MakeKey, WritesWhatTheKeyFormatWrites) {
+    const LocaleValues locale;
+    // Dates over the whole range, with times that sweep the day and hit
+    // rounding at the millisecond.
+    for (double day = -693593.0; day <= 2958465.0; day += 997.0) {
+        for (const double fraction : {0.0, 0.3, 0.5, 0.999999, 0.9999999999, 1.0 / 3.0}) {
+            const double value = day + fraction;
+            ASSERT_EQ(MakeKey(value), FormatDateTime(kKeyFormat, value, locale)) << value;
+        }
+    }
+}
+
+TEST(MakeKey, PadsEveryField) {
+    EXPECT_EQ(MakeKey(At(999, 1, 2, 3, 4, 5)), "09990102030405");
+    EXPECT_EQ(MakeKey(At(1, 1, 1, 0, 0, 0)), "00010101000000");
+}
+
+TEST(MakeKey, RoundsToTheMillisecondBeforeDroppingIt) {
+    EXPECT_EQ(MakeKey(At(2024, 3, 5, 23, 59, 59) + 999.6 / 86'400'000.0), "20240306000000");
+}
+
+struct ClockCase {
+    const char* name;
+    TDateTime now;
+    const char* key;
+};
+
+class PresentKeyTest : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(PresentKeyTest, DropsMilliseconds) {
+    const testing::ManualClock clock(GetParam().now);
+    EXPECT_EQ(PresentKey(clock), GetParam().key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, PresentKeyTest,
+    ::testing::Values(
+        ClockCase{"JustBeforeTheNextSecond", At(2024, 3, 5, 14, 7, 9, 999), "20240305140709"},
+        ClockCase{"LastMillisecondOfDay", At(2024, 3, 5, 23, 59, 59, 999), "20240305235959"},
+        ClockCase{"LastMillisecondOfYear", At(2024, 12, 31, 23, 59, 59, 999), "20241231235959"},
+        ClockCase{"OnTheSecond", At(2024, 3, 5, 14, 7, 10), "20240305140710"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+std::string KeyOfTime(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    char key[32];
+    std::strftime(key, sizeof key, "%Y%m%d%H%M%S", &local);
+    return key;
+}
+
+TEST(PresentKey, FollowsTheSystemClockInLocalTime) {
+    const std::string before = KeyOfTime(std::time(nullptr));
+    const std::string present = PresentKey(SystemClock{});
+    const std::string after = KeyOfTime(std::time(nullptr));
+    EXPECT_LE(before, present);
+    EXPECT_LE(present, after);
+}
+
+struct PickerCase {
+    const char* name;
+    TDateTime date;
+    TDateTime time;
+    const char* key;
+};
+
+class PickerKeyTest : public ::testing::TestWithParam<PickerCase> {};
+
+TEST_P(PickerKeyTest, TakesDateFromOneAndTimeFromTheOther) {
+    EXPECT_EQ(PickerKey(GetParam().date, GetParam().time), GetParam().key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pickers, PickerKeyTest,
+    ::testing::Values(PickerCase{"PlainDateAndTime", At(2024, 3, 5, 0, 0, 0),
+                                 At(1899, 12, 30, 14, 7, 0), "20240305140700"},
+                      PickerCase{"DateCarriesATimeThatIsIgnored", At(2024, 3, 5, 22, 45, 12),
+                                 At(1899, 12, 30, 9, 30, 0), "20240305093000"},
+                      PickerCase{"TimeCarriesADateThatIsIgnored", At(2024, 3, 5, 0, 0, 0),
+                                 At(2031, 7, 1, 9, 30, 0), "20240305093000"},
+                      PickerCase{"SecondsOfTheTimePickerAreKept", At(2024, 3, 5, 0, 0, 0),
+                                 At(2024, 1, 1, 9, 30, 37), "20240305093037"},
+                      PickerCase{"MillisecondsAreDropped", At(2024, 3, 5, 0, 0, 0),
+                                 At(2024, 1, 1, 9, 30, 37, 999), "20240305093037"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(KeyOfLine, TakesTheFirst14Characters) {
+    EXPECT_EQ(KeyOfLine("20240305140709=text"), "20240305140709");
+    EXPECT_EQ(KeyOfLine("20240305140709"), "20240305140709");
+    EXPECT_EQ(KeyOfLine("2024=x"), "2024=x");
+    EXPECT_EQ(KeyOfLine(""), "");
+}
+
+struct ParseCase {
+    const char* name;
+    const char* line;
+    TDateTime expected;
+};
+
+class ParseKeyTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseKeyTest, Converts) {
+    EXPECT_EQ(ParseKey(GetParam().line, LocaleValues{}), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParseKeyTest,
+    ::testing::Values(ParseCase{"KeyAlone", "20240305140709", At(2024, 3, 5, 14, 7, 9)},
+                      ParseCase{"WholeLine", "20240305140709=Call &#77;om",
+                                At(2024, 3, 5, 14, 7, 9)},
+                      ParseCase{"LeapDay", "20240229120000", At(2024, 2, 29, 12, 0, 0)},
+                      ParseCase{"Year999", "09991231235959", At(999, 12, 31, 23, 59, 59)},
+                      ParseCase{"BlanksAndSigns", "2024 3 5 9 7+9", At(2024, 3, 5, 9, 7, 9)},
+                      ParseCase{"HexField", "20240305$A0000", At(2024, 3, 5, 10, 0, 0)},
+                      ParseCase{"HexFields", "$7E8030512x1$9", At(2024, 3, 5, 12, 1, 9)},
+                      ParseCase{"ThirteenCharactersGiveOneDigitSecond", "2024030512345",
+                                At(2024, 3, 5, 12, 34, 5)}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ParseKey, ReadsBackEveryKeyItMakes) {
+    for (double day = -693593.0; day <= 2958465.0; day += 499.0) {
+        const std::string key = MakeKey(day + 0.61803);
+        ASSERT_EQ(MakeKey(ParseKey(key + "=x", LocaleValues{})), key);
+    }
+}
+
+struct ParseErrorCase {
+    const char* name;
+    std::string line;
+    const char* message;
+};
+
+class ParseKeyErrorTest : public ::testing::TestWithParam<ParseErrorCase> {};
+
+TEST_P(ParseKeyErrorTest, RaisesConvertError) {
+    try {
+        ParseKey(GetParam().line, LocaleValues{});
+        FAIL() << "no error for " << GetParam().line;
+    } catch (const EConvertError& error) {
+        EXPECT_STREQ(error.what(), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParseKeyErrorTest,
+    ::testing::Values(
+        ParseErrorCase{"LettersInHour", "20240131ab0000=x", "'ab' is not a valid integer value"},
+        ParseErrorCase{"Month13", "20241301120000",
+                       "''2024/13/1 12:0:0.0'' is not a valid date and time"},
+        ParseErrorCase{"NoLeapDayIn2023", "20230229120000=x",
+                       "''2023/2/29 12:0:0.0'' is not a valid date and time"},
+        ParseErrorCase{"TwelveCharacterKey", "202403051407=hello",
+                       "'=h' is not a valid integer value"},
+        ParseErrorCase{"MinusOneIsWrittenAsQuestionMark", "2024-105120000",
+                       "''2024/?/5 12:0:0.0'' is not a valid date and time"},
+        ParseErrorCase{"MinusOneYear", "  -10305120000",
+                       "''?/3/5 12:0:0.0'' is not a valid date and time"},
+        ParseErrorCase{"Low16BitsAreKept", "-9990305120000",
+                       "''64537/3/5 12:0:0.0'' is not a valid date and time"},
+        ParseErrorCase{"Hour24", "20240305240000",
+                       "''2024/3/5 24:0:0.0'' is not a valid date and time"},
+        ParseErrorCase{"Second60", "20240305235960",
+                       "''2024/3/5 23:59:60.0'' is not a valid date and time"},
+        ParseErrorCase{"Year0", "00000305120000",
+                       "''0/3/5 12:0:0.0'' is not a valid date and time"},
+        // The fields convert in the order hour, minute, second, day, month,
+        // year; the date is checked only after all of them.
+        ParseErrorCase{"HourBeforeMinute", "20240305ab cd00", "'ab' is not a valid integer value"},
+        ParseErrorCase{"SecondBeforeDay", "202403xx1200yy", "'yy' is not a valid integer value"},
+        ParseErrorCase{"DayBeforeMonth", "2024zzxx120000", "'xx' is not a valid integer value"},
+        ParseErrorCase{"MonthBeforeYear", "abcdzz05120000", "'zz' is not a valid integer value"},
+        ParseErrorCase{"YearBeforeValidity", "abcd1305120000",
+                       "'abcd' is not a valid integer value"},
+        ParseErrorCase{"TrailingBlankInField", "202403051 0000",
+                       "'1 ' is not a valid integer value"},
+        ParseErrorCase{"ShortLineHasEmptyHour", "20240305", "'' is not a valid integer value"},
+        ParseErrorCase{"EmptyLine", "", "'' is not a valid integer value"},
+        ParseErrorCase{"PartialHourThenNothing", "202403051", "'' is not a valid integer value"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ParseKey, WritesTheDateErrorWithTheLocaleSeparators) {
+    LocaleValues locale;
+    locale.dateSeparator = "-";
+    locale.timeSeparator = ".";
+    locale.decimalSeparator = ",";
+    try {
+        ParseKey("20241301120000", locale);
+        FAIL() << "no error";
+    } catch (const EConvertError& error) {
+        EXPECT_STREQ(error.what(), "''2024-13-1 12.0.0,0'' is not a valid date and time");
+    }
+}
+
+}  // namespace
+}  // namespace memvane

@@ -1,0 +1,11 @@
+# Date-times, the date formatting, locale values, integer conversion and keys.
+add_executable(store_dates_tests
+    ${CMAKE_CURRENT_LIST_DIR}/DateTimeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DateFormatTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/IntConversionTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LocaleValuesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReminderKeyTest.cpp
+)
+target_link_libraries(store_dates_tests PRIVATE
+    memvane_store memvane_test_support memvane_warnings GTest::gtest_main)
+gtest_discover_tests(store_dates_tests)
