@@ -1,0 +1,10 @@
+# The text encoding and the reminder file.
+add_executable(store_file_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/HtmlEntitiesTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/TextCodecTest.cpp
+)
+target_compile_definitions(store_file_tests PRIVATE
+    MEMVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+target_link_libraries(store_file_tests PRIVATE
+    memvane_store memvane_test_support memvane_warnings GTest::gtest_main ICU::uc)
+gtest_discover_tests(store_file_tests)
