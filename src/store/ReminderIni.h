@@ -5,30 +5,17 @@
 #include <string_view>
 #include <vector>
 
+#include "store/IniSection.h"
+
 namespace memvane {
 
 inline constexpr std::string_view kRemindersSection = "Reminders";
 
-// One reading of a section: its entries as "key=value" lines in file order,
-// and the value lookups that the Windows profile functions would answer from
-// the same file (a repeated key answers with its first value).
-class IniSection {
-public:
-    IniSection() = default;
-    explicit IniSection(std::vector<std::string> lines);
-
-    const std::vector<std::string>& Lines() const { return lines_; }
-    std::string ValueOf(std::string_view key, std::string_view defaultValue = {}) const;
-    bool Contains(std::string_view key) const;
-
-private:
-    std::vector<std::string> lines_;
-};
-
 // The reminder file: a Windows private-profile (INI) file. Holds only its
 // path; every operation reads or replaces the file itself.
-class ReminderIni {
+class ReminderIni final {
 public:
+    // Touches no file.
     explicit ReminderIni(std::filesystem::path filePath);
 
     const std::filesystem::path& FileName() const { return filePath_; }
@@ -42,10 +29,14 @@ public:
     std::string ReadEntry(std::string_view section, std::string_view key,
                           std::string_view defaultValue = {}) const;
 
-    // Raises EIniFileException "Unable to write to <path>" when the file
-    // cannot be replaced.
+    // Changes the key's line in place, or adds it after the section's last
+    // entry, or adds the section at the end, or creates the file. Raises
+    // EIniFileException "Unable to write to <path>" when the file cannot be
+    // replaced, also when an existing file could not be read whole; the file
+    // is then as it was.
     void WriteEntry(std::string_view section, std::string_view key, std::string_view value);
-    // Never reports a failure.
+    // Removes the key's first line; the section header stays. Never reports
+    // a failure: a key that cannot be removed stays in the file.
     void DeleteEntry(std::string_view section, std::string_view key) noexcept;
     // Deletes oldKey and writes value under newKey in one replacement of the
     // file: when it raises, the file is as it was.

@@ -2,6 +2,10 @@
 add_executable(store_file_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/HtmlEntitiesTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/TextCodecTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/IniSectionTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ReminderIniReadTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ReminderIniWriteTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ReminderIniSafetyTest.cpp
 )
 target_compile_definitions(store_file_tests PRIVATE
     MEMVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")

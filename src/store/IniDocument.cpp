@@ -1,0 +1,228 @@
+#include "store/IniDocument.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace memvane {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kLineEnd = "\r\n";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One line of the file: [begin, contentEnd) is its text, [contentEnd, end)
+// its line end (empty on a last line without one).
+struct Line {
+    std::size_t begin = 0;
+    std::size_t contentEnd = 0;
+    std::size_t end = 0;
+};
+
+enum class LineKind { Other, Section, Entry };
+
+struct ParsedLine {
+    LineKind kind = LineKind::Other;
+    std::string_view name;  // the section name or the key
+    std::string_view value;
+};
+
+ParsedLine Parse(std::string_view content) {
+    ParsedLine parsed;
+    const std::string_view text = Trim(content);
+    if (text.empty() || text.front() == ';') {
+        return parsed;
+    }
+    if (text.front() == '[') {
+        const std::size_t close = text.rfind(']');
+        if (close != std::string_view::npos) {
+            parsed.kind = LineKind::Section;
+            parsed.name = text.substr(1, close - 1);
+        }
+        // "[abc" without "]" is a junk line.
+        return parsed;
+    }
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) {
+        return parsed;
+    }
+    parsed.name = Trim(text.substr(0, equals));
+    // A nameless entry could never be read by its key; the Windows listing
+    // would even end at it. It counts as no entry.
+    if (parsed.name.empty()) {
+        return parsed;
+    }
+    parsed.kind = LineKind::Entry;
+    parsed.value = Trim(text.substr(equals + 1));
+    return parsed;
+}
+
+// Walks the lines of the file, after a byte-order mark.
+class LineReader final {
+public:
+    explicit LineReader(std::string_view bytes)
+        : bytes_(bytes), pos_(bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0) {}
+
+    bool Next(Line& line) {
+        if (pos_ >= bytes_.size()) {
+            return false;
+        }
+        line.begin = pos_;
+        std::size_t i = bytes_.find_first_of("\r\n", pos_);
+        if (i == std::string_view::npos) {
+            line.contentEnd = line.end = pos_ = bytes_.size();
+            return true;
+        }
+        line.contentEnd = i;
+        if (bytes_[i] == '\r' && i + 1 < bytes_.size() && bytes_[i + 1] == '\n') {
+            ++i;
+        }
+        line.end = pos_ = i + 1;
+        return true;
+    }
+
+    std::string_view Content(const Line& line) const {
+        return bytes_.substr(line.begin, line.contentEnd - line.begin);
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t pos_;
+};
+
+// Where a section and one of its keys stand in the file.
+struct SectionPlace {
+    bool found = false;
+    Line lastLine;  // the header, or the section's last entry line
+    bool keyFound = false;
+    Line keyLine;  // the key's first line
+};
+
+SectionPlace Locate(std::string_view bytes, std::string_view section, std::string_view key) {
+    SectionPlace place;
+    LineReader reader(bytes);
+    Line line;
+    while (reader.Next(line)) {
+        const ParsedLine parsed = Parse(reader.Content(line));
+        if (parsed.kind == LineKind::Section) {
+            if (place.found) {
+                break;  // the first section of the name is the one used
+            }
+            if (EqualIgnoringCase(parsed.name, section)) {
+                place.found = true;
+                place.lastLine = line;
+            }
+        } else if (parsed.kind == LineKind::Entry && place.found) {
+            place.lastLine = line;
+            if (!place.keyFound && EqualIgnoringCase(parsed.name, key)) {
+                place.keyFound = true;
+                place.keyLine = line;
+            }
+        }
+    }
+    return place;
+}
+
+bool EndsWithLineEnd(std::string_view bytes) {
+    return bytes.empty() || bytes == kByteOrderMark || bytes.back() == '\n' || bytes.back() == '\r';
+}
+
+std::string EntryLine(std::string_view key, std::string_view value) {
+    std::string text;
+    text.reserve(key.size() + value.size() + 3);
+    text.append(key).append("=").append(value).append(kLineEnd);
+    return text;
+}
+
+}  // namespace
+
+IniDocument::IniDocument(std::string bytes) : bytes_(std::move(bytes)) {}
+
+IniSection IniDocument::ReadSection(std::string_view section) const {
+    std::vector<std::string> lines;
+    LineReader reader(bytes_);
+    Line line;
+    bool inSection = false;
+    while (reader.Next(line)) {
+        const ParsedLine parsed = Parse(reader.Content(line));
+        if (parsed.kind == LineKind::Section) {
+            if (inSection) {
+                break;
+            }
+            inSection = EqualIgnoringCase(parsed.name, section);
+        } else if (parsed.kind == LineKind::Entry && inSection) {
+            std::string& entry = lines.emplace_back();
+            entry.reserve(parsed.name.size() + 1 + parsed.value.size());
+            entry.append(parsed.name).append("=").append(parsed.value);
+        }
+    }
+    return IniSection(std::move(lines));
+}
+
+bool IniDocument::SetKey(std::string_view section, std::string_view key, std::string_view value) {
+    const SectionPlace place = Locate(bytes_, section, key);
+    std::string entry = EntryLine(key, value);
+    if (place.keyFound) {
+        const Line& old = place.keyLine;
+        if (std::string_view(bytes_).substr(old.begin, old.end - old.begin) == entry) {
+            return false;
+        }
+        bytes_.replace(old.begin, old.end - old.begin, entry);
+        return true;
+    }
+    if (place.found) {
+        const Line& after = place.lastLine;
+        if (after.contentEnd == after.end) {
+            // The file's last line had no line end: it gets one first.
+            entry.insert(0, kLineEnd);
+        }
+        bytes_.insert(after.end, entry);
+        return true;
+    }
+    if (!EndsWithLineEnd(bytes_)) {
+        bytes_.append(kLineEnd);
+    }
+    bytes_.append("[").append(section).append("]").append(kLineEnd).append(entry);
+    return true;
+}
+
+bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
+    const SectionPlace place = Locate(bytes_, section, key);
+    if (!place.keyFound) {
+        return false;
+    }
+    bytes_.erase(place.keyLine.begin, place.keyLine.end - place.keyLine.begin);
+    return true;
+}
+
+}  // namespace memvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "store/IniSection.h"
+
+namespace memvane {
+
+// The bytes of a private-profile (INI) file, read the way the Windows
+// profile functions read them and changed line by line: every line that a
+// change does not name keeps its bytes, and the lines written end in CR LF.
+//
+// Reading: LF, CR LF or a lone CR ends a line; a UTF-8 byte-order mark at
+// the start is skipped; blanks (space, TAB, VT, FF, 0x1A) around names and
+// values are dropped; names match in any letter case; a line starting with
+// ";" is a comment; an entry line is split at its first "="; a line without
+// "=" is no entry; of two sections with the same name the first counts.
+// Values come back as stored, quotation marks included.
+class IniDocument final {
+public:
+    explicit IniDocument(std::string bytes);
+
+    const std::string& Bytes() const { return bytes_; }
+
+    IniSection ReadSection(std::string_view section) const;
+
+    // Changes the first line of the key in place, or adds the line after
+    // the section's last entry, or adds the section at the end. False when
+    // the bytes stay as they were.
+    bool SetKey(std::string_view section, std::string_view key, std::string_view value);
+    // Removes the first line of the key; the section header stays. False
+    // when there was no such line.
+    bool DeleteKey(std::string_view section, std::string_view key);
+
+private:
+    std::string bytes_;
+};
+
+}  // namespace memvane

@@ -1,0 +1,270 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "store/Errors.h"
+#include "store/ReminderIni.h"
+
+namespace memvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kContent =
+    "; keep\r\n[Reminders]\r\n20240305140709=Call Ann\r\n[Other]\r\nx=1\r\n";
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Expects every change to fail and leave the file as it was.
+void ExpectNothingWritten(const fs::path& file) {
+    ReminderIni ini(file);
+    const std::string message = "Unable to write to " + file.string();
+    try {
+        ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist");
+        ADD_FAILURE() << "WriteEntry did not raise";
+    } catch (const EIniFileException& error) {
+        EXPECT_EQ(error.what(), message);
+    }
+    try {
+        ini.ReplaceEntry(kRemindersSection, "20240305140709", "20240306090000", "Call Ann");
+        ADD_FAILURE() << "ReplaceEntry did not raise";
+    } catch (const EIniFileException& error) {
+        EXPECT_EQ(error.what(), message);
+    }
+    ini.DeleteEntry(kRemindersSection, "20240305140709");
+}
+
+// Runs the body in a child process and returns its exit code; the body's
+// own return value is the code.
+int InChild(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int code = 3;
+        try {
+            code = body();
+        } catch (...) {
+            code = 4;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// Root writes any file whatever its permission bits; the reminder file is
+// still left alone when it or its folder is marked read-only.
+TEST(ReminderIniSafety, ReadOnlyFileOrFolderIsNotWrittenEvenByRoot) {
+    struct Row {
+        const char* name;
+        fs::perms filePerms;
+        fs::perms folderPerms;
+    };
+    const std::vector<Row> rows = {
+        {"read-only file", fs::perms(0444), fs::perms(0755)},
+        {"read-only folder", fs::perms(0644), fs::perms(0555)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const testing::TempDir dir;
+        const fs::path folder = dir.File("app");
+        fs::create_directory(folder);
+        const fs::path file = folder / "Memvane.ini";
+        testing::WriteFileBytes(file, kContent);
+        fs::permissions(file, row.filePerms);
+        fs::permissions(folder, row.folderPerms);
+
+        ExpectNothingWritten(file);
+
+        EXPECT_EQ(testing::ReadFileBytes(file), kContent);
+        EXPECT_EQ(fs::status(file).permissions(), row.filePerms);
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"Memvane.ini"});
+        EXPECT_EQ(ReminderIni(file).ReadAllEntries(kRemindersSection),
+                  std::vector<std::string>{"20240305140709=Call Ann"});
+    }
+}
+
+TEST(ReminderIniSafety, PermissionsAndOwnerAreKept) {
+    const testing::TempDir dir;
+    const fs::path file = dir.File("Memvane.ini");
+    testing::WriteFileBytes(file, kContent);
+    fs::permissions(file, fs::perms(0640));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(file.c_str(), 1234, 1234), 0);
+    }
+    ReminderIni(file).WriteEntry(kRemindersSection, "20240306090000", "Dentist");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
+    if (root) {
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 1234U);
+        EXPECT_EQ(st.st_gid, 1234U);
+    }
+    EXPECT_EQ(ReminderIni(file).ReadEntry(kRemindersSection, "20240306090000"), "Dentist");
+}
+
+TEST(ReminderIniSafety, SymbolicLinkStaysALink) {
+    const testing::TempDir dir;
+    fs::create_directory(dir.File("real"));
+    const fs::path target = dir.File("real") / "Memvane.ini";
+    testing::WriteFileBytes(target, kContent);
+    const fs::path link = dir.File("Memvane.ini");
+    fs::create_symlink("real/Memvane.ini", link);
+    const fs::path dangling = dir.File("Other.ini");
+    fs::create_symlink("real/Other.ini", dangling);
+
+    ReminderIni(link).WriteEntry(kRemindersSection, "20240306090000", "Dentist");
+    ReminderIni(dangling).WriteEntry(kRemindersSection, "20240306090000", "Dentist");
+
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(testing::ReadFileBytes(target),
+              "; keep\r\n[Reminders]\r\n20240305140709=Call Ann\r\n20240306090000=Dentist\r\n"
+              "[Other]\r\nx=1\r\n");
+    EXPECT_EQ(testing::ReadFileBytes(dir.File("real") / "Other.ini"),
+              "[Reminders]\r\n20240306090000=Dentist\r\n");
+    EXPECT_EQ(FolderEntries(dir.File("real")),
+              (std::vector<std::string>{"Memvane.ini", "Other.ini"}));
+}
+
+// A folder, a pipe, a device or a link loop under the file's name reads as
+// empty (without blocking or reading endlessly) and is never replaced.
+TEST(ReminderIniSafety, PathThatIsNoRegularFileIsNeverWritten) {
+    struct Row {
+        const char* name;
+        std::function<bool(const fs::path&)> make;  // false: cannot be made here
+        fs::file_type type;
+    };
+    const std::vector<Row> rows = {
+        {"folder", [](const fs::path& p) { return fs::create_directory(p); },
+         fs::file_type::directory},
+        {"pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+         fs::file_type::fifo},
+        {"zero device",
+         [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0; },
+         fs::file_type::character},
+        {"link loop",
+         [](const fs::path& p) {
+             fs::create_symlink(p.filename(), p);
+             return true;
+         },
+         fs::file_type::symlink},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const testing::TempDir dir;
+        const fs::path file = dir.File("Memvane.ini");
+        if (!row.make(file)) {
+            std::cout << "skipped: cannot make a " << row.name << " here\n";
+            continue;
+        }
+        const ReminderIni ini(file);
+        EXPECT_TRUE(ini.ReadAllEntries(kRemindersSection).empty());
+        EXPECT_EQ(ini.ReadEntry(kRemindersSection, "k", "d"), "d");
+        ExpectNothingWritten(file);
+        EXPECT_EQ(fs::symlink_status(file).type(), row.type);
+        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"Memvane.ini"});
+    }
+}
+
+// A file that is there but cannot be read must not be replaced by one that
+// holds only the new line, even though its folder is writable.
+TEST(ReminderIniSafety, UnreadableFileIsNotReplaced) {
+    const testing::TempDir dir;
+    const fs::path file = dir.File("Memvane.ini");
+    testing::WriteFileBytes(file, kContent);
+    fs::permissions(file, fs::perms::none);
+    fs::permissions(dir.Path(), fs::perms(0777));
+
+    const int code = InChild([&] {
+        // The superuser reads anything; a plain user does not.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            return 10;
+        }
+        ReminderIni ini(file);
+        if (!ini.ReadAllEntries(kRemindersSection).empty()) {
+            return 11;
+        }
+        try {
+            ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist");
+            return 12;
+        } catch (const EIniFileException&) {
+        }
+        ini.DeleteEntry(kRemindersSection, "20240305140709");
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    fs::permissions(file, fs::perms(0644));
+    EXPECT_EQ(testing::ReadFileBytes(file), kContent);
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"Memvane.ini"});
+}
+
+// A write that breaks off halfway (here: the file size limit) leaves the old
+// file whole and no temporary file behind.
+TEST(ReminderIniSafety, InterruptedWriteLeavesTheOldFile) {
+    const testing::TempDir dir;
+    const fs::path file = dir.File("Memvane.ini");
+    std::string big = "[Reminders]\r\n";
+    for (int i = 0; i < 500; ++i) {
+        big += std::to_string(20240000000000 + i) + "=Some text\r\n";
+    }
+    testing::WriteFileBytes(file, big);
+
+    const int code = InChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return 10;
+        }
+        ReminderIni ini(file);
+        ini.DeleteEntry(kRemindersSection, "20240000000000");
+        try {
+            ini.ReplaceEntry(kRemindersSection, "20240000000001", "20250000000000", "x");
+            return 11;
+        } catch (const EIniFileException&) {
+            return 0;
+        }
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(testing::ReadFileBytes(file), big);
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"Memvane.ini"});
+}
+
+// What a crash during an earlier write leaves behind does not disturb the
+// next reading or writing.
+TEST(ReminderIniSafety, TemporaryFileOfACrashedWriteIsHarmless) {
+    const testing::TempDir dir;
+    const fs::path file = dir.File("Memvane.ini");
+    testing::WriteFileBytes(file, kContent);
+    testing::WriteFileBytes(dir.File(".Memvane.ini.Xy12Ab"), "[Reminders]\r\n2024");
+    ReminderIni ini(file);
+    EXPECT_EQ(ini.ReadAllEntries(kRemindersSection),
+              std::vector<std::string>{"20240305140709=Call Ann"});
+    ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist");
+    EXPECT_EQ(ini.ReadAllEntries(kRemindersSection),
+              (std::vector<std::string>{"20240305140709=Call Ann", "20240306090000=Dentist"}));
+    EXPECT_EQ(FolderEntries(dir.Path()),
+              (std::vector<std::string>{".Memvane.ini.Xy12Ab", "Memvane.ini"}));
+}
+
+}  // namespace
+}  // namespace memvane
