@@ -1,0 +1,48 @@
+// Memvane: a reminder utility that lives in the notification area.
+
+#include <QObject>
+#include <clocale>
+#include <csignal>
+
+#include "platform/Application.h"
+#include "platform/SessionEnd.h"
+#include "platform/TrayIcon.h"
+#include "platform/UnixSignalWatcher.h"
+#include "store/Clock.h"
+#include "store/LocaleValues.h"
+#include "ui/About.h"
+#include "ui/MainForm.h"
+#include "ui/PendingReminders.h"
+
+int main(int argc, char** argv) {
+    using namespace memvane;
+
+    std::setlocale(LC_ALL, "");
+    Application application(argc, argv);
+
+    // Created in this order and all hidden; the reminder window is the
+    // main window.
+    const SystemClock clock;
+    TReminderForm ReminderForm(ReminderFormContext{clock, ReadSystemLocaleValues(), {}});
+    TAboutForm AboutForm;
+    TPendingRemindersForm PendingRemindersForm;
+    ReminderForm.SetAboutForm(&AboutForm);
+    ReminderForm.SetPendingRemindersForm(&PendingRemindersForm);
+
+    // The usual ways to end a Linux desktop program end it like "E&xit".
+    UnixSignalWatcher signalWatcher({SIGTERM, SIGINT, SIGHUP});
+    QObject::connect(&signalWatcher, &UnixSignalWatcher::signalReceived, &ReminderForm,
+                     [&ReminderForm](int) { ReminderForm.Exit1Click(); });
+
+    // The end of the session asks the same question as a close request.
+    ConnectSessionEnd(application, [&ReminderForm] {
+        bool canClose = true;
+        ReminderForm.FormCloseQuery(canClose);
+        return canClose;
+    });
+
+    const int exitCode = application.run();
+    // Taken out of the notification area at once; the windows follow.
+    ReminderForm.CoolTrayIcon1->hide();
+    return exitCode;
+}

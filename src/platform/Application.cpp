@@ -1,0 +1,70 @@
+#include "platform/Application.h"
+
+#include <exception>
+#include <utility>
+
+#include "platform/ErrorBox.h"
+#include "platform/TaskbarExclusion.h"
+
+namespace memvane {
+
+const QString& Application::title() {
+    static const QString kTitle = QStringLiteral("Memvane");
+    return kTitle;
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // The program lives in the tray: hiding its last window must not end it.
+    setQuitOnLastWindowClosed(false);
+    installEventFilter(new TaskbarExclusion(this));
+}
+
+Application::~Application() = default;
+
+Application* Application::instance() {
+    return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportCurrentException();
+    }
+    return false;
+}
+
+void Application::setErrorReporter(ErrorReporter reporter) {
+    reporter_ = std::move(reporter);
+}
+
+void Application::reportCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        reportError(QString::fromLocal8Bit(ErrorBoxText(error.what())));
+    } catch (...) {
+        reportError(QString::fromLocal8Bit(ErrorBoxText("An unknown error occurred")));
+    }
+}
+
+void Application::reportError(const QString& message) {
+    if (reporter_) {
+        reporter_(message);
+    } else {
+        ShowErrorBox(message);
+    }
+}
+
+void Application::terminate() {
+    terminated_ = true;
+    // exit() ends every running loop without the close events that quit()
+    // sends, so no window can refuse it.
+    QCoreApplication::exit(0);
+}
+
+int Application::run() {
+    return terminated_ ? 0 : exec();
+}
+
+}  // namespace memvane

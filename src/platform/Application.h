@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <functional>
+
+namespace memvane {
+
+// The application object: the one place where an exception that leaves an
+// event handler is caught and shown, and the way the program ends.
+class Application final : public QApplication {
+    Q_OBJECT
+
+public:
+    // Receives the finished text of the error box. Tests put their own here
+    // so that no modal box blocks them.
+    using ErrorReporter = std::function<void(const QString& text)>;
+
+    static const QString& title();  // "Memvane", the caption of the error box
+
+    Application(int& argc, char** argv);
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The running Application, or nullptr when the QApplication is another.
+    static Application* instance();
+
+    // Runs the event handling of Qt; an exception that leaves it is shown in
+    // the error box and the loop goes on with the next event.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Replaces the error box; an empty reporter restores the box.
+    void setErrorReporter(ErrorReporter reporter);
+    // Shows the exception being handled. Call only inside a catch block.
+    void reportCurrentException();
+    // Shows a message the way an exception's message is shown.
+    void reportError(const QString& message);
+
+    // Ends the message loop once the present handler has returned. Asks no
+    // window and cannot be refused (no close events are sent). Before the
+    // loop runs, it makes run() return at once.
+    void terminate();
+    bool isTerminated() const { return terminated_; }
+
+    // The message loop, unless terminate() came first.
+    int run();
+
+private:
+    ErrorReporter reporter_;
+    bool terminated_ = false;
+};
+
+}  // namespace memvane

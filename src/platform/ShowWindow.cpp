@@ -1,0 +1,15 @@
+#include "platform/ShowWindow.h"
+
+#include <QWidget>
+
+namespace memvane {
+
+void ShowWindow(QWidget* window) {
+    if (!window->isVisible()) {
+        window->show();
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace memvane

@@ -1,0 +1,11 @@
+#pragma once
+
+class QWidget;
+
+namespace memvane {
+
+// Makes the window visible and brings it to the front with the keyboard
+// focus; a visible window is only brought to the front.
+void ShowWindow(QWidget* window);
+
+}  // namespace memvane

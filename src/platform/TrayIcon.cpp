@@ -1,0 +1,144 @@
+#include "platform/TrayIcon.h"
+
+#include <QAction>
+#include <QMenu>
+#include <algorithm>
+
+#include "platform/ImageList.h"
+#include "platform/TrayActivation.h"
+
+namespace memvane {
+
+namespace {
+
+// The first characters of a text, never splitting a surrogate pair.
+QString FirstCharacters(const QString& text, int count) {
+    if (text.size() <= count) {
+        return text;
+    }
+    auto cut = static_cast<qsizetype>(count);
+    if (text.at(cut - 1).isHighSurrogate()) {
+        --cut;
+    }
+    return text.left(cut);
+}
+
+}  // namespace
+
+TrayIcon::TrayIcon(QObject* parent)
+    : QObject(parent),
+      trayIcon_(new QSystemTrayIcon(this)),
+      cycleTimer_(this, kDefaultCycleInterval, false),
+      watch_(this) {
+    connect(&cycleTimer_, &Timer::timeout, this, &TrayIcon::cycleStep);
+    connect(trayIcon_, &QSystemTrayIcon::activated, this, &TrayIcon::handleActivation);
+    connect(&watch_, &TrayWatch::trayAppeared, this, &TrayIcon::onTrayAppeared);
+}
+
+TrayIcon::~TrayIcon() {
+    // The icon leaves the notification area with the QSystemTrayIcon; the
+    // image list may already be gone, so nothing refers to it any more.
+    iconList_ = nullptr;
+}
+
+void TrayIcon::setHint(const QString& text) {
+    hint_ = FirstCharacters(text, kMaxHintLength);
+    trayIcon_->setToolTip(hint_);
+}
+
+void TrayIcon::setIconList(const ImageList* list) {
+    iconList_ = list;
+    iconIndex_ = 0;
+    if (iconList_ && !iconList_->isEmpty()) {
+        showPicture(iconList_->image(0));
+    }
+    updateCycleTimer();
+}
+
+void TrayIcon::setIconIndex(int index) {
+    if (!iconList_ || iconList_->isEmpty()) {
+        iconIndex_ = 0;
+        return;
+    }
+    iconIndex_ = std::clamp(index, 0, iconList_->count() - 1);
+    showPicture(iconList_->image(iconIndex_));
+}
+
+void TrayIcon::setCycleIcons(bool cycle) {
+    cycleIcons_ = cycle;
+    if (cycle) {
+        setIconIndex(0);
+    }
+    updateCycleTimer();
+}
+
+void TrayIcon::setCycleInterval(int milliseconds) {
+    cycleTimer_.setInterval(milliseconds);
+}
+
+void TrayIcon::setPopupMenu(QMenu* menu) {
+    popupMenu_ = menu;
+    // Qt opens this menu at the cursor on a right-button press.
+    trayIcon_->setContextMenu(menu);
+}
+
+void TrayIcon::show() {
+    trayIcon_->show();
+    watch_.start();
+}
+
+void TrayIcon::hide() {
+    watch_.stop();
+    trayIcon_->hide();
+}
+
+bool TrayIcon::isVisible() const {
+    return trayIcon_->isVisible();
+}
+
+void TrayIcon::cycleStep() {
+    if (!iconList_ || iconList_->isEmpty()) {
+        return;
+    }
+    iconIndex_ = (iconIndex_ + 1) % iconList_->count();
+    showPicture(iconList_->image(iconIndex_));
+}
+
+void TrayIcon::handleActivation(QSystemTrayIcon::ActivationReason reason) {
+    if (RunsDefaultItem(reason, DetectTrayProtocol())) {
+        runDefaultItem();
+    }
+}
+
+void TrayIcon::runDefaultItem() {
+    if (!popupMenu_) {
+        return;
+    }
+    QAction* item = popupMenu_->defaultAction();
+    if (item && item->isEnabled()) {
+        item->trigger();
+    }
+}
+
+void TrayIcon::showPicture(const QIcon& picture) {
+    currentIcon_ = picture;
+    trayIcon_->setIcon(picture);
+}
+
+void TrayIcon::updateCycleTimer() {
+    // A cycle that is already running keeps its rhythm: enabling an enabled
+    // timer does not restart it. One picture needs no timer at all.
+    const bool needed = cycleIcons_ && iconList_ && iconList_->count() > 1;
+    cycleTimer_.setEnabled(needed);
+}
+
+void TrayIcon::onTrayAppeared() {
+    // Qt looks for an XEmbed tray only when the icon is shown; one that
+    // appears later is reached by showing the icon again.
+    if (trayIcon_->isVisible()) {
+        trayIcon_->hide();
+        trayIcon_->show();
+    }
+}
+
+}  // namespace memvane

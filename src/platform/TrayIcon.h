@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <QSystemTrayIcon>
+
+#include "platform/Timer.h"
+#include "platform/TrayWatch.h"
+
+class QMenu;
+
+namespace memvane {
+
+class ImageList;
+
+// The program's notification-area icon: a picture taken from an image list,
+// optionally cycled through the list on a timer, a tooltip, and a popup menu
+// whose default item a double-click runs. Every change reaches the icon at
+// once.
+class TrayIcon final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxHintLength = 127;
+    static constexpr int kDefaultCycleInterval = 500;
+
+    explicit TrayIcon(QObject* parent = nullptr);
+    ~TrayIcon() override;
+
+    // --- Operations -------------------------------------------------------
+    // The tooltip becomes the first 127 characters of the text.
+    void setHint(const QString& text);
+    const QString& hint() const { return hint_; }
+
+    // The list becomes the picture source and its first picture is shown;
+    // cycling stays as it was. The list must outlive its use here.
+    void setIconList(const ImageList* list);
+    const ImageList* iconList() const { return iconList_; }
+
+    // With a list: shows picture i, or the last one when i is beyond it.
+    // Without a list: the index becomes 0 and the picture stays.
+    void setIconIndex(int index);
+    int iconIndex() const { return iconIndex_; }
+
+    // On: the first picture at once, then the next one at every tick; a
+    // cycle already running keeps its rhythm. Off: the cycle stops and the
+    // picture stays.
+    void setCycleIcons(bool cycle);
+    bool cycleIcons() const { return cycleIcons_; }
+
+    void setCycleInterval(int milliseconds);
+    int cycleInterval() const { return cycleTimer_.interval(); }
+
+    // The menu for the right button; its default action is what a
+    // double-click runs. The menu is not owned.
+    void setPopupMenu(QMenu* menu);
+    QMenu* popupMenu() const { return popupMenu_; }
+
+    // --- Presence ---------------------------------------------------------
+    // Adds the icon to the notification area; when the desktop has none yet,
+    // waits for one (see TrayWatch).
+    void show();
+    // Removes the icon.
+    void hide();
+    bool isVisible() const;
+
+    // --- What the icon shows ----------------------------------------------
+    const QIcon& currentIcon() const { return currentIcon_; }
+    // Whether the cycle timer counts. A list of one picture needs no timer,
+    // since nothing visible would change.
+    bool isCycleTimerRunning() const { return cycleTimer_.isCounting(); }
+
+    // --- Handlers, public so that tests can drive them ----------------------
+    // One cycle step: the next picture of the list, wrapping to the first.
+    void cycleStep();
+    // Mouse input that the notification area reports.
+    void handleActivation(QSystemTrayIcon::ActivationReason reason);
+    // Runs the menu's default item, if it is enabled.
+    void runDefaultItem();
+
+    TrayWatch& watch() { return watch_; }
+    QSystemTrayIcon& systemTrayIcon() { return *trayIcon_; }
+
+private:
+    void showPicture(const QIcon& picture);
+    void updateCycleTimer();
+    void onTrayAppeared();
+
+    QSystemTrayIcon* trayIcon_;  // child
+    Timer cycleTimer_;
+    TrayWatch watch_;
+    QMenu* popupMenu_ = nullptr;
+    const ImageList* iconList_ = nullptr;
+    QIcon currentIcon_;
+    QString hint_;
+    int iconIndex_ = 0;
+    bool cycleIcons_ = false;
+};
+
+}  // namespace memvane

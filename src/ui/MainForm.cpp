@@ -1,0 +1,169 @@
+#include "ui/MainForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+
+#include "platform/Application.h"
+#include "platform/ExecutablePath.h"
+#include "platform/ShowWindow.h"
+#include "platform/Timer.h"
+#include "platform/TrayIcon.h"
+#include "ui/About.h"
+#include "ui/PendingReminders.h"
+
+namespace memvane {
+
+namespace {
+const char kReminderFileName[] = "Memvane.ini";
+}
+
+const QString& TReminderForm::initialCaption() {
+    static const QString kCaption = QStringLiteral("Memvane v0.2.0");
+    return kCaption;
+}
+
+const QString& TReminderForm::idleHint() {
+    static const QString kHint = QStringLiteral("Memvane");
+    return kHint;
+}
+
+std::filesystem::path DefaultReminderFilePath() {
+    return RunningExecutablePath().parent_path() / kReminderFileName;
+}
+
+TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      Timer1(new Timer(this)),
+      CoolTrayIcon1(new TrayIcon(this)),
+      ImageList1{QIcon(QStringLiteral(":/icons/idle.svg"))},
+      ImageList2{QIcon(QStringLiteral(":/icons/alert-1.svg")),
+                 QIcon(QStringLiteral(":/icons/alert-2.svg"))},
+      PopupMenu1(new QMenu(this)),
+      clock_(context.clock.get()),
+      locale_(context.locale),
+      reminderFilePath_(context.reminderFilePath) {
+    setObjectName(QStringLiteral("ReminderForm"));
+    setWindowTitle(initialCaption());
+    setFixedSize(kClientWidth, kClientHeight);
+    // Centred on the screen the first time it is shown; afterwards it comes
+    // back where it was.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+
+    connect(Timer1, &Timer::timeout, this, &TReminderForm::Timer1Timer);
+    createMenu();
+    createTrayIcon();
+
+    // An error in the creation handler is shown like any other; the program
+    // starts all the same.
+    try {
+        FormCreate();
+    } catch (...) {
+        if (Application* application = Application::instance()) {
+            application->reportCurrentException();
+        } else {
+            throw;
+        }
+    }
+}
+
+TReminderForm::~TReminderForm() = default;
+
+void TReminderForm::createMenu() {
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Open1 = PopupMenu1->addAction(QStringLiteral("&Open"));
+    Pending1 = PopupMenu1->addAction(QStringLiteral("&Pending"));
+    N1 = PopupMenu1->addSeparator();
+    About1 = PopupMenu1->addAction(QStringLiteral("&About"));
+    Exit1 = PopupMenu1->addAction(QStringLiteral("E&xit"));
+    Open1->setObjectName(QStringLiteral("Open1"));
+    Pending1->setObjectName(QStringLiteral("Pending1"));
+    N1->setObjectName(QStringLiteral("N1"));
+    About1->setObjectName(QStringLiteral("About1"));
+    Exit1->setObjectName(QStringLiteral("Exit1"));
+    // The default item is drawn in bold and is what a double-click runs.
+    PopupMenu1->setDefaultAction(Open1);
+
+    connect(Open1, &QAction::triggered, this, &TReminderForm::Open1Click);
+    connect(Pending1, &QAction::triggered, this, &TReminderForm::Pending1Click);
+    connect(About1, &QAction::triggered, this, &TReminderForm::About1Click);
+    connect(Exit1, &QAction::triggered, this, &TReminderForm::Exit1Click);
+}
+
+void TReminderForm::createTrayIcon() {
+    CoolTrayIcon1->setObjectName(QStringLiteral("CoolTrayIcon1"));
+    CoolTrayIcon1->setIconList(&ImageList1);
+    CoolTrayIcon1->setCycleIcons(true);
+    CoolTrayIcon1->setCycleInterval(TrayIcon::kDefaultCycleInterval);
+    CoolTrayIcon1->setHint(idleHint());
+    CoolTrayIcon1->setIconIndex(0);
+    CoolTrayIcon1->setPopupMenu(PopupMenu1);
+    // Added once every setting is in place, so the first picture and
+    // tooltip shown are the final ones.
+    CoolTrayIcon1->show();
+}
+
+void TReminderForm::FormCreate() {
+    // Records the path only: nothing is read, created or locked here.
+    reminderIni_ = std::make_unique<ReminderIni>(
+        reminderFilePath_.empty() ? DefaultReminderFilePath() : reminderFilePath_);
+    // Setting the pickers to the present moment comes with the pickers.
+}
+
+void TReminderForm::Open1Click() {
+    if (isVisible()) {
+        return;
+    }
+    // Setting the pickers to the present moment comes with the pickers.
+    ShowWindow(this);
+}
+
+void TReminderForm::Pending1Click() {
+    if (PendingRemindersForm) {
+        ShowWindow(PendingRemindersForm);
+    }
+}
+
+void TReminderForm::About1Click() {
+    if (AboutForm) {
+        ShowWindow(AboutForm);
+    }
+}
+
+void TReminderForm::Exit1Click() {
+    // No close query: a text typed and not yet added is given up.
+    if (Application* application = Application::instance()) {
+        application->terminate();
+    }
+}
+
+void TReminderForm::FormCloseQuery(bool& canClose) {
+    if (!isVisible()) {
+        if (Application* application = Application::instance()) {
+            application->terminate();
+        }
+        return;
+    }
+    hide();
+    CoolTrayIcon1->setHint(idleHint());
+    Timer1->setInterval(kQuickCheckInterval);
+    Timer1->setEnabled(true);
+    canClose = false;
+}
+
+void TReminderForm::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace memvane

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include "store/Clock.h"
+#include "store/LocaleValues.h"
+
+namespace memvane {
+
+// What the reminder window takes from outside: the present moment, the
+// user's regional values and the reminder file. Tests pass their own.
+struct ReminderFormContext {
+    std::reference_wrapper<const Clock> clock;
+    LocaleValues locale;
+    // Empty: "Memvane.ini" in the folder of the running executable.
+    std::filesystem::path reminderFilePath;
+};
+
+}  // namespace memvane
