@@ -3,7 +3,6 @@
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/stringpiece.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -29,17 +28,8 @@ icu::Locale ChooseLocale(const std::string& localeName) {
     return locale;
 }
 
-// Reminder texts are mostly ASCII, which needs no code-page conversion.
-icu::UnicodeString ToUnicode(std::string_view line) {
-    const bool ascii = std::all_of(line.begin(), line.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
-        return icu::UnicodeString::fromUTF8(
-            icu::StringPiece(line.data(), static_cast<std::int32_t>(line.size())));
-    }
-    const std::string utf8 = AnsiToUtf8(line);
-    return icu::UnicodeString::fromUTF8(
-        icu::StringPiece(utf8.data(), static_cast<std::int32_t>(utf8.size())));
+icu::StringPiece Piece(std::string_view text) {
+    return icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size()));
 }
 
 }  // namespace
@@ -72,38 +62,36 @@ PendingLineCollator::PendingLineCollator(const std::string& localeName)
 
 PendingLineCollator::~PendingLineCollator() = default;
 
+bool PendingLineCollator::IsAscii(std::string_view line) {
+    return std::all_of(line.begin(), line.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string PendingLineCollator::ToUtf8(std::string_view line) {
+    return IsAscii(line) ? std::string(line) : AnsiToUtf8(line);
+}
+
 int PendingLineCollator::Compare(std::string_view a, std::string_view b) const {
+    return CompareUtf8(ToUtf8(a), ToUtf8(b));
+}
+
+// ICU's compare skips the common beginning (pending lines share their date's
+// leading digits) and has a fast path for Latin text; on reminder lines it
+// is several times cheaper than building a sort key per line.
+int PendingLineCollator::CompareUtf8(std::string_view a, std::string_view b) const {
     UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult result = impl_->collator->compare(ToUnicode(a), ToUnicode(b), status);
+    const UCollationResult result = impl_->collator->compareUTF8(Piece(a), Piece(b), status);
     if (U_FAILURE(status)) {
         throw std::runtime_error(std::string("Collation failed: ") + u_errorName(status));
     }
     return static_cast<int>(result);
 }
 
-std::string PendingLineCollator::SortKey(std::string_view line) const {
-    const icu::UnicodeString text = ToUnicode(line);
-    std::string key(64, '\0');
-    for (;;) {
-        // The returned length counts the key's closing zero byte.
-        const std::int32_t needed =
-            impl_->collator->getSortKey(text, reinterpret_cast<std::uint8_t*>(key.data()),
-                                        static_cast<std::int32_t>(key.size()));
-        if (needed <= 0) {
-            throw std::runtime_error("Collation failed: no sort key");
-        }
-        const auto length = static_cast<std::size_t>(needed);
-        if (length <= key.size()) {
-            key.resize(length - 1);
-            return key;
-        }
-        key.resize(length);
-    }
-}
-
 std::string PendingLineCollator::LocaleName() const {
     UErrorCode status = U_ZERO_ERROR;
-    return impl_->collator->getLocale(ULOC_VALID_LOCALE, status).getName();
+    const icu::Locale locale = impl_->collator->getLocale(ULOC_VALID_LOCALE, status);
+    const std::string name = locale.getName();
+    return name.empty() ? "root" : name;
 }
 
 }  // namespace memvane

@@ -26,10 +26,15 @@ public:
     // <0, 0, >0 as a sorts before, equal to, after b.
     int Compare(std::string_view a, std::string_view b) const;
 
-    // The line's sort key: comparing two keys as unsigned bytes gives the
-    // same answer as Compare on their lines, at the cost of one conversion
-    // per line instead of one per comparison.
-    std::string SortKey(std::string_view line) const;
+    // The same order for texts already in UTF-8 (as ToUtf8 gives them), so a
+    // list converts each line once rather than once per comparison.
+    int CompareUtf8(std::string_view a, std::string_view b) const;
+
+    // An 8-bit line as the collator reads it: valid UTF-8 unchanged, anything
+    // else read as Windows-1252 (AnsiToUtf8).
+    static std::string ToUtf8(std::string_view line);
+    // Reminder texts are mostly ASCII, which needs no conversion.
+    static bool IsAscii(std::string_view line);
 
     // The locale whose collation rules are in use ("" for root), for
     // diagnostics and tests.

@@ -4,15 +4,19 @@
 
 namespace memvane {
 
-// Sort keys compare as unsigned bytes, which is how std::string compares.
+PendingList::PendingList(const PendingLineCollator& collator) : entries_(EntryLess{&collator}) {}
+
 bool PendingList::Add(std::string line) {
-    std::string key = collator_->SortKey(line);
-    const auto place = entries_.lower_bound(std::string_view(key));
-    if (place != entries_.end() && place->sortKey == key) {
-        return false;
+    Entry entry;
+    if (!PendingLineCollator::IsAscii(line)) {
+        std::string utf8 = PendingLineCollator::ToUtf8(line);
+        if (utf8 != line) {
+            entry.utf8 = std::move(utf8);
+        }
     }
-    entries_.insert(place, Entry{std::move(key), std::move(line)});
-    return true;
+    entry.line = std::move(line);
+    // An equal line already there stops the insertion and stays.
+    return entries_.insert(std::move(entry)).second;
 }
 
 std::vector<std::string> PendingList::Lines() const {

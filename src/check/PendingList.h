@@ -11,12 +11,12 @@ namespace memvane {
 
 // A list of pending lines that keeps itself sorted as lines are added; a
 // line that compares equal to one already present is not added, so the
-// earlier one stays. Each line is converted to its sort key once; the place
-// of a new line is found by a binary search over the keys held in a
-// balanced tree, so adding n lines costs O(n log n) whatever their order.
+// earlier one stays. Each line is read into UTF-8 once; its place is found
+// by a binary search over a balanced tree, so adding n lines costs
+// O(n log n) comparisons whatever their order, with no shifting of lines.
 class PendingList final {
 public:
-    explicit PendingList(const PendingLineCollator& collator) : collator_(&collator) {}
+    explicit PendingList(const PendingLineCollator& collator);
 
     // Returns false when an equal line was already there.
     bool Add(std::string line);
@@ -29,19 +29,22 @@ public:
 
 private:
     struct Entry {
-        std::string sortKey;
-        // Not part of the order; mutable so that TakeLines can move it out.
+        // The line as added; mutable so that TakeLines can move it out (it
+        // plays no part in the order once utf8 is set).
         mutable std::string line;
+        // The line read as UTF-8; empty when the line already is UTF-8.
+        std::string utf8;
+
+        std::string_view Text() const { return utf8.empty() ? line : utf8; }
     };
-    struct KeyLess {
-        using is_transparent = void;
-        bool operator()(const Entry& a, const Entry& b) const { return a.sortKey < b.sortKey; }
-        bool operator()(const Entry& a, std::string_view b) const { return a.sortKey < b; }
-        bool operator()(std::string_view a, const Entry& b) const { return a < b.sortKey; }
+    struct EntryLess {
+        const PendingLineCollator* collator;
+        bool operator()(const Entry& a, const Entry& b) const {
+            return collator->CompareUtf8(a.Text(), b.Text()) < 0;
+        }
     };
 
-    const PendingLineCollator* collator_;
-    std::set<Entry, KeyLess> entries_;
+    std::set<Entry, EntryLess> entries_;
 };
 
 }  // namespace memvane

@@ -1,0 +1,133 @@
+// One due check over generated reminder sections in which nothing is due:
+// the worst case, every entry converted, decoded and listed.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "check/DueScan.h"
+#include "check/PendingLineCollator.h"
+#include "store/Clock.h"
+#include "store/DateTime.h"
+#include "store/LocaleValues.h"
+#include "store/ReminderIni.h"
+#include "store/ReminderKey.h"
+
+namespace memvane {
+namespace {
+
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(TDateTime now) : now_(now) {}
+    TDateTime Now() const override { return now_; }
+
+private:
+    TDateTime now_;
+};
+
+// A reminder file in the temporary folder, removed afterwards.
+class TempReminderFile {
+public:
+    explicit TempReminderFile(const std::string& bytes)
+        : path_(std::filesystem::temp_directory_path() /
+                ("memvane-bench-" + std::to_string(std::random_device()()) + ".ini")) {
+        std::ofstream(path_, std::ios::binary) << bytes;
+    }
+    ~TempReminderFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    TempReminderFile(const TempReminderFile&) = delete;
+    TempReminderFile& operator=(const TempReminderFile&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Long before every generated reminder.
+constexpr std::string_view kPresentKey = "20240305100000";
+
+std::vector<std::string> GenerateLines(std::int64_t count) {
+    static const char* const kTexts[] = {
+        "Dentist",
+        "Call Ann&#13;&#10;Room 4 &#38; 5",
+        "Caf&#233; with Bob",
+        "Pay the rent",
+        "Water the plants",
+        "Team meeting &#61; room 2",
+    };
+    const TDateTime start = EncodeDateTime({2030, 1, 1, 0, 0, 0, 0});
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i) {
+        // A reminder every 7 min 13 s: many per day, every hour of the clock.
+        const TDateTime when = start + static_cast<double>(i) * 433.0 / 86400.0;
+        std::string line = MakeKey(when);
+        line += '=';
+        line += kTexts[i % 6];
+        line += " #";
+        line += std::to_string(i);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void AddMinMax(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1092)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+    bench->ComputeStatistics(
+        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    bench->ComputeStatistics(
+        "max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
+// The scan alone, over a reading already in memory.
+void BM_ScanReminders(benchmark::State& state) {
+    const IniSection section(GenerateLines(state.range(0)));
+    const LocaleValues locale;
+    const PendingLineCollator collator("en_US");
+    for (auto _ : state) {
+        DueScanResult result = ScanReminders(section, kPresentKey, locale, collator);
+        if (result.dueFound || result.failure ||
+            result.pendingLines.size() != section.Lines().size()) {
+            state.SkipWithError("unexpected scan result");
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ScanReminders)->Apply(AddMinMax);
+
+// A whole run: read the reminder file once, take the present key, scan.
+void BM_CheckReminderFile(benchmark::State& state) {
+    std::string file = "[Reminders]\r\n";
+    for (const std::string& line : GenerateLines(state.range(0))) {
+        file += line;
+        file += "\r\n";
+    }
+    const TempReminderFile temp(file);
+    const ReminderIni reminderIni(temp.Path());
+    const FixedClock clock(EncodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
+    const LocaleValues locale;
+    const PendingLineCollator collator("en_US");
+    const auto expected = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        DueScanResult result = CheckReminderFile(reminderIni, clock, locale, collator);
+        if (result.dueFound || result.failure || result.pendingLines.size() != expected) {
+            state.SkipWithError("unexpected scan result");
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CheckReminderFile)->Apply(AddMinMax);
+
+}  // namespace
+}  // namespace memvane
+
+BENCHMARK_MAIN();

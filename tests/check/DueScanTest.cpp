@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ManualClock.h"
+#include "TempDir.h"
+#include "check/DueScan.h"
+#include "check/PendingLineCollator.h"
+#include "store/DateTime.h"
+#include "store/Errors.h"
+#include "store/LocaleValues.h"
+#include "store/ReminderIni.h"
+
+namespace memvane {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The message of the exception kept in a failed result; empty when none.
+std::string FailureMessage(const DueScanResult& result) {
+    if (!result.failure) {
+        return {};
+    }
+    try {
+        std::rethrow_exception(result.failure);
+    } catch (const EConvertError& error) {
+        return error.what();
+    } catch (const std::exception& error) {
+        return std::string("unexpected exception type: ") + error.what();
+    }
+}
+
+struct ScanCase {
+    const char* name;
+    Lines section;
+    std::string presentKey;
+    std::optional<std::string> currentReminderKey;
+    bool dueFound;
+    Lines pendingLines;
+    std::string failure;  // the conversion error's message, empty when none
+};
+
+class ScanRemindersTest : public ::testing::TestWithParam<ScanCase> {
+protected:
+    LocaleValues locale_;
+    PendingLineCollator collator_{"en_US"};
+};
+
+TEST_P(ScanRemindersTest, FindsTheKeyTheAlertAndThePendingLines) {
+    const ScanCase& c = GetParam();
+    const DueScanResult result =
+        ScanReminders(IniSection(c.section), c.presentKey, locale_, collator_);
+    EXPECT_EQ(result.currentReminderKey, c.currentReminderKey);
+    EXPECT_EQ(result.dueFound, c.dueFound);
+    EXPECT_EQ(result.pendingLines, c.pendingLines);
+    EXPECT_EQ(FailureMessage(result), c.failure);
+    EXPECT_EQ(result.Failed(), !c.failure.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScanRemindersTest,
+    ::testing::Values(
+        ScanCase{"EmptySection", {}, "20240305120000", std::nullopt, false, {}, ""},
+        ScanCase{"NotDueThenDueThenDue",
+                 {"20240305150000=Alpha", "20240305080000=Bravo", "20240305070000=Charlie"},
+                 "20240305100000",
+                 "20240305080000",
+                 true,
+                 {"2024-03-05 03:00:00 pm=Alpha", "2024-03-05 08:00:00 am=Bravo"},
+                 ""},
+        // File order decides, not time: the earlier line is the due one
+        // even though the later line's time is earlier.
+        ScanCase{"FirstDueInFileOrder",
+                 {"20240305090000=Later", "20240101000000=Earlier"},
+                 "20240305100000",
+                 "20240305090000",
+                 true,
+                 {"2024-03-05 09:00:00 am=Later"},
+                 ""},
+        ScanCase{"NoneDueListsAllAndKeepsTheLastKey",
+                 {"20240306090000=Dentist", "20240305140709=Call Ann&#13;&#10;Room 4 &#38; 5",
+                  "20241231090503=Year end"},
+                 "20240305100000",
+                 "20241231090503",
+                 false,
+                 {"2024-03-05 02:07:09 pm=Call Ann\r\nRoom 4 & 5", "2024-03-06 09:00:00 am=Dentist",
+                  "2024-12-31 09:05:03 am=Year end"},
+                 ""},
+        ScanCase{"EmptyText",
+                 {"20240305120000="},
+                 "20240305100000",
+                 "20240305120000",
+                 false,
+                 {"2024-03-05 12:00:00 pm="},
+                 ""},
+        // A reminder for 12:00:00 waits out its own second.
+        ScanCase{"BoundaryOwnSecond",
+                 {"20240305120000=Noon"},
+                 "20240305120000",
+                 "20240305120000",
+                 false,
+                 {"2024-03-05 12:00:00 pm=Noon"},
+                 ""},
+        ScanCase{"BoundaryNextSecond",
+                 {"20240305120000=Noon"},
+                 "20240305120001",
+                 "20240305120000",
+                 true,
+                 {"2024-03-05 12:00:00 pm=Noon"},
+                 ""},
+        ScanCase{"LettersInTheHour",
+                 {"20240305150000=Before", "20240131ab0000=Broken", "20240305160000=After"},
+                 "20240305100000",
+                 "20240131ab0000",
+                 false,
+                 {"2024-03-05 03:00:00 pm=Before"},
+                 "'ab' is not a valid integer value"},
+        // Even a due entry after the broken one is never reached.
+        ScanCase{"MonthThirteen",
+                 {"20240305150000=Before", "20241301120000=Broken", "20200101000000=Due"},
+                 "20240305100000",
+                 "20241301120000",
+                 false,
+                 {"2024-03-05 03:00:00 pm=Before"},
+                 "''2024/13/1 12:0:0.0'' is not a valid date and time"},
+        ScanCase{"BrokenReferenceInValue",
+                 {"20240305150000=Before", "20240305160000=Bad &#ab; here"},
+                 "20240305100000",
+                 "20240305160000",
+                 false,
+                 {"2024-03-05 03:00:00 pm=Before"},
+                 "'ab' is not a valid integer value"},
+        // The first broken entry stops the scan, not the due one behind it.
+        ScanCase{"FailureBeforeDue",
+                 {"2024022912000x=Broken", "20200101000000=Due"},
+                 "20240305100000",
+                 "2024022912000x",
+                 false,
+                 {},
+                 "'0x' is not a valid integer value"},
+        // A key that the hand cut to 12 digits: its seconds field is "=" and
+        // the first character of the text.
+        ScanCase{"TwelveDigitKey",
+                 {"202403051200=Noon"},
+                 "20240305100000",
+                 "202403051200=N",
+                 false,
+                 {},
+                 "'=N' is not a valid integer value"},
+        // The value is looked up by the line's first 14 characters, so a key
+        // with more characters finds no value and lists an empty text; the
+        // whole line decides the due test.
+        ScanCase{"LongerKeyLooksUpItsFirst14Characters",
+                 {"20240305120000X=Hello"},
+                 "20240305120000",
+                 "20240305120000",
+                 false,
+                 {"2024-03-05 12:00:00 pm="},
+                 ""},
+        ScanCase{"LongerKeyDueNextSecond",
+                 {"20240305120000X=Hello"},
+                 "20240305120001",
+                 "20240305120000",
+                 true,
+                 {"2024-03-05 12:00:00 pm="},
+                 ""},
+        // A key that stands twice reads its first value for both lines; the
+        // two pending lines are then equal and only one is listed.
+        ScanCase{"RepeatedKeyUsesTheFirstValue",
+                 {"20240305120000=First", "20240305120000=Second"},
+                 "20240305100000",
+                 "20240305120000",
+                 false,
+                 {"2024-03-05 12:00:00 pm=First"},
+                 ""},
+        // Within a day the 12-hour text order stands.
+        ScanCase{"TwelveHourOrderTwo",
+                 {"20240305013000=Call", "20240305131500=Call"},
+                 "20240305000000",
+                 "20240305131500",
+                 false,
+                 {"2024-03-05 01:15:00 pm=Call", "2024-03-05 01:30:00 am=Call"},
+                 ""},
+        ScanCase{
+            "TwelveHourOrderThree",
+            {"20240305131500=A", "20240305013000=B", "20240305000500=C"},
+            "20240301000000",
+            "20240305000500",
+            false,
+            {"2024-03-05 01:15:00 pm=A", "2024-03-05 01:30:00 am=B", "2024-03-05 12:05:00 am=C"},
+            ""},
+        // Case only differs: the line listed first stays.
+        ScanCase{"CaseOnlyDuplicatesKeepTheFirst",
+                 {"20240305120000=Call ANN", "2024030512+0+0=call ann"},
+                 "20240305100000",
+                 "2024030512+0+0",
+                 false,
+                 {"2024-03-05 12:00:00 pm=Call ANN"},
+                 ""}),
+    [](const ::testing::TestParamInfo<ScanCase>& row) { return std::string(row.param.name); });
+
+TEST(ScanRemindersLocaleTest, FormatsAndReportsWithTheLocaleSeparators) {
+    LocaleValues locale;
+    locale.timeSeparator = ".";
+    locale.dateSeparator = "-";
+    locale.decimalSeparator = ",";
+    const PendingLineCollator collator("en_US");
+
+    const DueScanResult listed =
+        ScanReminders(IniSection(Lines{"20240305140709=x"}), "20240305100000", locale, collator);
+    EXPECT_EQ(listed.pendingLines, Lines{"2024-03-05 02.07.09 pm=x"});
+
+    const DueScanResult failed =
+        ScanReminders(IniSection(Lines{"20241301120000=x"}), "20240305100000", locale, collator);
+    EXPECT_EQ(FailureMessage(failed), "''2024-13-1 12.0.0,0'' is not a valid date and time");
+}
+
+// A conversion error is kept as the very exception the conversion raised,
+// so the error box can show it.
+TEST(ScanRemindersFailureTest, KeepsTheConversionErrorType) {
+    const PendingLineCollator collator("en_US");
+    const DueScanResult result = ScanReminders(IniSection(Lines{"20240131ab0000=x"}),
+                                               "20240305100000", LocaleValues(), collator);
+    ASSERT_TRUE(result.failure);
+    EXPECT_THROW(std::rethrow_exception(result.failure), EConvertError);
+}
+
+class CheckReminderFileTest : public ::testing::Test {
+protected:
+    testing::TempDir dir_;
+    LocaleValues locale_;
+    PendingLineCollator collator_{"en_US"};
+};
+
+// Through the reminder file: one reading, the present key from the clock.
+TEST_F(CheckReminderFileTest, ScansTheRemindersSectionOfTheFile) {
+    const auto path = dir_.File("Memvane.ini");
+    testing::WriteFileBytes(path,
+                            "[Other]\r\n20000101000000=Not mine\r\n"
+                            "[Reminders]\r\n"
+                            "20240305150000=Alpha\r\n"
+                            "20240305080000=Caf&#233; &#38; more\r\n"
+                            "20240305070000=Charlie\r\n");
+    // 5 March 2024, 10:00:00.999: days since 30 December 1899.
+    const TDateTime now = EncodeDateTime({2024, 3, 5, 10, 0, 0, 999});
+    const testing::ManualClock clock(now);
+
+    const DueScanResult result = CheckReminderFile(ReminderIni(path), clock, locale_, collator_);
+
+    EXPECT_EQ(result.currentReminderKey, "20240305080000");
+    EXPECT_TRUE(result.dueFound);
+    EXPECT_EQ(result.pendingLines,
+              (Lines{"2024-03-05 03:00:00 pm=Alpha", "2024-03-05 08:00:00 am=Caf\xE9 & more"}));
+    EXPECT_FALSE(result.failure);
+}
+
+TEST_F(CheckReminderFileTest, MissingFileIsAnEmptySection) {
+    const testing::ManualClock clock(EncodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
+    const DueScanResult result =
+        CheckReminderFile(ReminderIni(dir_.File("Memvane.ini")), clock, locale_, collator_);
+    EXPECT_EQ(result.currentReminderKey, std::nullopt);
+    EXPECT_FALSE(result.dueFound);
+    EXPECT_TRUE(result.pendingLines.empty());
+    EXPECT_FALSE(result.failure);
+}
+
+}  // namespace
+}  // namespace memvane

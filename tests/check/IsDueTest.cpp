@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "check/DueScan.h"
+
+namespace memvane {
+namespace {
+
+struct IsDueCase {
+    const char* name;
+    std::string presentKey;
+    std::string line;
+    bool due;
+};
+
+class IsDueTest : public ::testing::TestWithParam<IsDueCase> {};
+
+TEST_P(IsDueTest, ComparesThePresentKeyWithTheWholeLine) {
+    const IsDueCase& c = GetParam();
+    EXPECT_EQ(IsDue(c.presentKey, c.line), c.due);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IsDueTest,
+    ::testing::Values(
+        // During its own second a reminder is not due; from the next one it is.
+        IsDueCase{"SameSecond", "20240305120000", "20240305120000=Lunch", false},
+        IsDueCase{"NextSecond", "20240305120001", "20240305120000=Lunch", true},
+        IsDueCase{"EarlierSecond", "20240305115959", "20240305120000=Lunch", false},
+        IsDueCase{"EmptyText", "20240305120001", "20240305120000=", true},
+        IsDueCase{"LaterYear", "20250101000000", "20241231235959=x", true},
+        // Hand-edited keys: the whole line decides.
+        IsDueCase{"ShortKeyEqualPrefix", "202403051200", "202403051200=x", false},
+        IsDueCase{"ShortKeyPastEquals", "202403051200==", "202403051200=x", false},
+        // "=" sorts after every digit: a 12-digit key for 12:00 is due only
+        // from 12:01:00 on.
+        IsDueCase{"ShortKeyLastSecondOfItsMinute", "20240305120059", "202403051200=x", false},
+        IsDueCase{"ShortKeyNextMinute", "20240305120100", "202403051200=x", true},
+        IsDueCase{"LineIsPrefixOfKey", "20240305120000", "2024030512", true},
+        IsDueCase{"EqualTexts", "20240305120000", "20240305120000", true},
+        // Bytes compare unsigned: 0xE9 is above every ASCII byte.
+        IsDueCase{"HighByteInKey", "2024030512000\xE9", "20240305120000=x", true},
+        IsDueCase{"HighByteInLine", "20240305120000", "2024030512000\xE9=x", false}),
+    [](const ::testing::TestParamInfo<IsDueCase>& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace memvane
