@@ -28,8 +28,9 @@ DueScanResult ScanReminders(const IniSection& section, std::string_view presentK
             const TDateTime when = ParseKey(line, locale);
             std::string pendingLine = FormatDateTime(kListDateFormat, when, locale);
             pendingLine += '=';
-            // The value comes from the lookup by key, not from the line: for
-            // a key that stands twice, both lines show the first one's value.
+            // The value comes from the lookup by the line's first 14
+            // characters in this same reading, not from the line: a longer
+            // hand-edited key finds no value, a repeated key its first one.
             pendingLine += HTMLentitiesDecode(section.ValueOf(key));
             pending.Add(std::move(pendingLine));
             if (IsDue(presentKey, line)) {
