@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "store/DateFormat.h"
@@ -18,6 +19,10 @@ struct WorkedExample {
     const char* list;
     const char* caption;
 };
+
+void PrintTo(const WorkedExample& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class WorkedExampleTest : public ::testing::TestWithParam<WorkedExample> {};
 
@@ -78,6 +83,10 @@ struct TokenCase {
     TDateTime value;
     const char* expected;
 };
+
+void PrintTo(const TokenCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class TokenTest : public ::testing::TestWithParam<TokenCase> {};
 

@@ -29,6 +29,10 @@ struct DecodeCase {
     DateTimeFields expected;
 };
 
+void PrintTo(const DecodeCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTest, GivesFields) {
@@ -74,6 +78,10 @@ struct ValidityCase {
     DateTimeFields fields;
     bool valid;
 };
+
+void PrintTo(const ValidityCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class ValidityTest : public ::testing::TestWithParam<ValidityCase> {};
 

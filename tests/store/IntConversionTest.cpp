@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "store/Errors.h"
@@ -14,6 +15,10 @@ struct ValidCase {
     std::string text;
     std::int32_t expected;
 };
+
+void PrintTo(const ValidCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class StrToIntValidTest : public ::testing::TestWithParam<ValidCase> {};
 
@@ -46,6 +51,10 @@ struct InvalidCase {
     const char* name;
     std::string text;
 };
+
+void PrintTo(const InvalidCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class StrToIntInvalidTest : public ::testing::TestWithParam<InvalidCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <ostream>
 #include <string>
 
 #include "store/LocaleValues.h"
@@ -13,6 +14,10 @@ struct SeparatorCase {
     const char* format;
     const char* separator;
 };
+
+void PrintTo(const SeparatorCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class TimeSeparatorTest : public ::testing::TestWithParam<SeparatorCase> {};
 
@@ -89,14 +94,20 @@ struct SystemLocaleCase {
     const char* decimalSeparator;
 };
 
+void PrintTo(const SystemLocaleCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class SystemLocaleTest : public ::testing::TestWithParam<SystemLocaleCase> {};
 
 TEST_P(SystemLocaleTest, ReadsTheLocale) {
     const SystemLocaleCase& row = GetParam();
     const ScopedLocale locale(row.locale);
     if (!locale.active()) {
-        GTEST_SKIP() << "locale " << row.locale
-                     << " is not installed here; generate it (localedef) to run this test";
+        GTEST_SKIP()
+            << "locale " << row.locale
+            << " is not installed here; to run this test, generate it with localedef, e.g. "
+               "into a folder that LOCPATH names";
     }
     const LocaleValues values = ReadSystemLocaleValues();
     EXPECT_EQ(values.shortMonthNames[2], row.march);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <ostream>
 #include <string>
 
 #include "ManualClock.h"
@@ -42,6 +43,10 @@ struct ClockCase {
     const char* key;
 };
 
+void PrintTo(const ClockCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class PresentKeyTest : public ::testing::TestWithParam<ClockCase> {};
 
 TEST_P(PresentKeyTest, DropsMilliseconds) {
@@ -81,6 +86,10 @@ struct PickerCase {
     const char* key;
 };
 
+void PrintTo(const PickerCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class PickerKeyTest : public ::testing::TestWithParam<PickerCase> {};
 
 TEST_P(PickerKeyTest, TakesDateFromOneAndTimeFromTheOther) {
@@ -114,6 +123,10 @@ struct ParseCase {
     TDateTime expected;
 };
 
+void PrintTo(const ParseCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class ParseKeyTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseKeyTest, Converts) {
@@ -146,6 +159,10 @@ struct ParseErrorCase {
     std::string line;
     const char* message;
 };
+
+void PrintTo(const ParseErrorCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class ParseKeyErrorTest : public ::testing::TestWithParam<ParseErrorCase> {};
 
