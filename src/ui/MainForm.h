@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "check/PendingLineCollator.h"
 #include "platform/ImageList.h"
 #include "store/ReminderIni.h"
 #include "ui/ReminderFormContext.h"
@@ -99,6 +100,10 @@ private:
     // Shared by the due check and the window's commands
     std::unique_ptr<ReminderIni> reminderIni_;
     std::string CurrentReminderKey;
+
+    // The pending list's order in the user's locale; made once, since
+    // opening a collator costs far more than one due check.
+    PendingLineCollator pendingCollator_;
 };
 
 // "Memvane.ini" in the folder of the running executable.
