@@ -133,10 +133,14 @@ bool TaskbarExclusion::eventFilter(QObject* watched, QEvent* event) {
 
 void TaskbarExclusion::apply(QWindow* window) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !window) {
+    // The offscreen platform answers for X11 too, without a connection.
+    if (!x11 || !window || QGuiApplication::platformName() != QLatin1String("xcb")) {
         return;
     }
     xcb_connection_t* connection = x11->connection();
+    if (!connection) {
+        return;
+    }
     const auto id = static_cast<xcb_window_t>(window->winId());
     const StateAtoms& atoms = Atoms(connection);
     if (atoms.state == XCB_ATOM_NONE) {

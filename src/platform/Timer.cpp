@@ -1,5 +1,6 @@
 #include "platform/Timer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QTimerEvent>
 
 namespace memvane {
@@ -27,10 +28,19 @@ void Timer::setEnabled(bool enabled) {
 
 void Timer::restart() {
     if (enabled_ && interval_ > 0) {
-        timer_.start(interval_, Qt::CoarseTimer, this);
+        // Precise, so that a restarted count is a whole interval: a coarse
+        // timer may move its tick by up to 5 %.
+        timer_.start(interval_, Qt::PreciseTimer, this);
     } else {
         timer_.stop();
     }
+}
+
+int Timer::remainingTime() const {
+    if (!timer_.isActive()) {
+        return -1;
+    }
+    return QAbstractEventDispatcher::instance()->remainingTime(timer_.timerId());
 }
 
 void Timer::timerEvent(QTimerEvent* event) {

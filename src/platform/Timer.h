@@ -24,6 +24,8 @@ public:
 
     // Whether a count is running (enabled with an interval above 0).
     bool isCounting() const { return timer_.isActive(); }
+    // Milliseconds until the next tick, or -1 when not counting.
+    int remainingTime() const;
 
 signals:
     // One tick; the count goes on.

@@ -70,6 +70,7 @@ public:
     // Whether the cycle timer counts. A list of one picture needs no timer,
     // since nothing visible would change.
     bool isCycleTimerRunning() const { return cycleTimer_.isCounting(); }
+    const Timer& cycleTimer() const { return cycleTimer_; }
 
     // --- Handlers, public so that tests can drive them ----------------------
     // One cycle step: the next picture of the list, wrapping to the first.

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <stdexcept>
+
+#include "EventLoop.h"
+#include "platform/Application.h"
+
+namespace memvane {
+namespace {
+
+using testing::kLoopTimedOut;
+using testing::RunLoop;
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(Application::instance(), nullptr);
+        Application::instance()->setErrorReporter(
+            [this](const QString& text) { reported.append(text); });
+    }
+    void TearDown() override { Application::instance()->setErrorReporter({}); }
+
+    QStringList reported;
+};
+
+TEST_F(ApplicationTest, ShowsAnExceptionFromATimerHandlerAndGoesOn) {
+    QTimer failing;
+    failing.setSingleShot(true);
+    QObject::connect(&failing, &QTimer::timeout,
+                     [] { throw std::runtime_error("'ab' is not a valid integer value"); });
+    bool laterEventRan = false;
+    const int code = RunLoop([&] {
+        failing.start(0);
+        QTimer::singleShot(20, [&] {
+            laterEventRan = true;
+            QCoreApplication::exit(0);
+        });
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(laterEventRan);
+    EXPECT_EQ(reported, QStringList{"'ab' is not a valid integer value."});
+}
+
+TEST_F(ApplicationTest, ShowsAnExceptionThatIsNoStdException) {
+    const int code = RunLoop([] {
+        QTimer::singleShot(10, [] { QCoreApplication::exit(0); });
+        throw 42;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(reported, QStringList{"An unknown error occurred."});
+}
+
+TEST_F(ApplicationTest, ShowsAnExceptionFromAnEventHandler) {
+    class FailingWidget final : public QWidget {
+    protected:
+        void closeEvent(QCloseEvent*) override { throw std::runtime_error("refused"); }
+    };
+    FailingWidget widget;
+    widget.show();
+    widget.close();
+    EXPECT_EQ(reported, QStringList{"refused."});
+}
+
+TEST_F(ApplicationTest, TerminateEndsTheLoopWithoutAskingAnyWindow) {
+    class RefusingWidget final : public QWidget {
+    public:
+        int closeQueries = 0;
+
+    protected:
+        void closeEvent(QCloseEvent* event) override {
+            ++closeQueries;
+            event->ignore();
+        }
+    };
+    RefusingWidget widget;
+    widget.show();
+    const int code = RunLoop([] { Application::instance()->terminate(); });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Application::instance()->isTerminated());
+    EXPECT_EQ(widget.closeQueries, 0);
+    EXPECT_TRUE(widget.isVisible());
+}
+
+TEST_F(ApplicationTest, TheLoopDoesNotEndWhenTheLastWindowCloses) {
+    QWidget widget;
+    widget.show();
+    const int code = RunLoop([&] { widget.close(); }, 200);
+    EXPECT_EQ(code, kLoopTimedOut);
+}
+
+}  // namespace
+}  // namespace memvane
