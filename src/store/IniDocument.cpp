@@ -98,11 +98,18 @@ public:
             return false;
         }
         line.begin = pos_;
-        std::size_t i = bytes_.find_first_of("\r\n", pos_);
+        // Two vectorised searches beat a byte loop over both characters.
+        const std::string_view rest = bytes_.substr(pos_);
+        std::size_t i = rest.find('\n');
+        const std::size_t cr = rest.substr(0, i).find('\r');
+        if (cr != std::string_view::npos) {
+            i = cr;
+        }
         if (i == std::string_view::npos) {
             line.contentEnd = line.end = pos_ = bytes_.size();
             return true;
         }
+        i += pos_;
         line.contentEnd = i;
         if (bytes_[i] == '\r' && i + 1 < bytes_.size() && bytes_[i + 1] == '\n') {
             ++i;

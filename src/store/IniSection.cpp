@@ -4,14 +4,30 @@ namespace memvane {
 
 namespace {
 
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+            return false;
         }
     }
-    return lower;
+    return true;
+}
+
+// FNV-1a over the lower-case bytes.
+std::size_t HashIgnoringCase(std::string_view key) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : key) {
+        hash ^= static_cast<unsigned char>(LowerAscii(c));
+        hash *= 1099511628211ULL;
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
 std::string_view KeyOf(std::string_view line) {
@@ -26,29 +42,46 @@ std::string_view ValueOfLine(std::string_view line) {
 }  // namespace
 
 IniSection::IniSection(std::vector<std::string> lines) : lines_(std::move(lines)) {
-    firstLineOf_.reserve(lines_.size());
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const auto [first, added] = firstLineOf_.try_emplace(LowerAscii(KeyOf(lines_[i])), i);
-        if (!added) {
-            // Listed like the Windows functions list it: the name, then the
-            // value a read of that name gives.
-            std::string line(KeyOf(lines_[i]));
-            line.append("=").append(ValueOfLine(lines_[first->second]));
-            lines_[i] = std::move(line);
-        }
+    // At most half full, so that probe runs stay short.
+    std::size_t size = 8;
+    while (size < 2 * lines_.size()) {
+        size *= 2;
     }
+    slots_.assign(size, 0);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const std::string_view key = KeyOf(lines_[i]);
+        const std::size_t slot = SlotOf(key);
+        if (slots_[slot] == 0) {
+            slots_[slot] = static_cast<std::uint32_t>(i + 1);
+            continue;
+        }
+        // Listed like the Windows functions list it: the name, then the
+        // value a read of that name gives.
+        std::string line(key);
+        line.append("=").append(ValueOfLine(lines_[slots_[slot] - 1]));
+        lines_[i] = std::move(line);
+    }
+}
+
+std::size_t IniSection::SlotOf(std::string_view key) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = HashIgnoringCase(key) & mask;
+    while (slots_[slot] != 0 && !EqualIgnoringCase(KeyOf(lines_[slots_[slot] - 1]), key)) {
+        slot = (slot + 1) & mask;
+    }
+    return slot;
 }
 
 std::string IniSection::ValueOf(std::string_view key, std::string_view defaultValue) const {
-    const auto found = firstLineOf_.find(LowerAscii(key));
-    if (found == firstLineOf_.end()) {
+    if (slots_.empty()) {
         return std::string(defaultValue);
     }
-    return std::string(ValueOfLine(lines_[found->second]));
+    const std::uint32_t line = slots_[SlotOf(key)];
+    return std::string(line == 0 ? defaultValue : ValueOfLine(lines_[line - 1]));
 }
 
 bool IniSection::Contains(std::string_view key) const {
-    return firstLineOf_.contains(LowerAscii(key));
+    return !slots_.empty() && slots_[SlotOf(key)] != 0;
 }
 
 }  // namespace memvane

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,9 +26,14 @@ public:
     bool Contains(std::string_view key) const;
 
 private:
+    // The slot of the key's first line, or of the empty slot where it would go.
+    std::size_t SlotOf(std::string_view key) const;
+
     std::vector<std::string> lines_;
-    // Lower-case key to the index of its first line.
-    std::unordered_map<std::string, std::size_t> firstLineOf_;
+    // An open-addressing table over the keys in any letter case: each slot
+    // holds 1 + the index of a key's first line, or 0 when empty. Cheaper
+    // than a node-based map, since a due check builds one on every run.
+    std::vector<std::uint32_t> slots_;
 };
 
 }  // namespace memvane
