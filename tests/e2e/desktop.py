@@ -451,7 +451,7 @@ class Desktop:
         if self.xsm is None:
             raise DesktopError("this desktop runs no session manager")
         main = wait_until(lambda: self.find_windows(name_re=r"^xsm:", viewable=True), 20, "xsm's window")[0]
-        button = self.wait_text("Shutdown", self.stable_geometry(main))
+        button = self.wait_text("Shutdown", self.bring_forward(main))
         before = set(self.find_windows(pid=None, viewable=True))
         self.move_pointer(*button)
         self.xdotool("mousedown", 1)
@@ -468,13 +468,42 @@ class Desktop:
             self.xdotool("mouseup", 1)
         dialog = wait_until(lambda: self.find_windows(name_re=r"^Shutdown$", viewable=True), 20,
                             "xsm's Shutdown dialog")[0]
-        rect = self.stable_geometry(dialog)
+        rect = self.bring_forward(dialog, corner=(10, 200))
         # The session name field has the keyboard focus while the pointer is
         # in the dialog.
         self.move_pointer(rect[0] + rect[2] // 2, rect[1] + rect[3] // 2)
+        self.key("ctrl+a", "ctrl+k")  # the field keeps the last name
         self.type_text(session_name)
-        self.press_release(*self.wait_text("Shutdown", rect))
+        def shutdown_button():
+            found = self.find_text("Shutdown", rect)
+            if found:
+                return found
+            # A highlighted button's thick frame defeats OCR: the Shutdown
+            # button is the one left of Help, 56 px apart in xsm's layout.
+            help_button = self.find_text("Help", rect)
+            return (help_button[0] - 56, help_button[1]) if help_button else None
+        self.press_release(*wait_until(shutdown_button, 20, "the Shutdown button of xsm's dialog", interval=0.3))
         wait_until(lambda: not self.is_viewable(dialog), 20, "xsm's Shutdown dialog to close")
+
+    def xsm_dialogs(self):
+        """Visible windows of xsm other than its main window (the dialogs it
+        shows after a refused log-off)."""
+        if self.xsm is None:
+            return []
+        return [w for w in self.find_windows(viewable=True)
+                if w in self.client_list() and not self.window_name(w).startswith("xsm:")
+                and self._is_xsm_window(w)]
+
+    def _is_xsm_window(self, window):
+        wm_class = (self.x.property(window, "WM_CLASS") or b"").split(b"\0")
+        return len(wm_class) > 1 and wm_class[1] == b"XSm"
+
+    def dismiss_xsm_dialogs(self):
+        """Presses OK in each dialog xsm shows (the "Save Failure" list after a
+        refused log-off), so the next log-off starts from its main window."""
+        for dialog in self.xsm_dialogs():
+            self.press_release(*self.wait_text("OK", self.bring_forward(dialog, corner=(10, 200))))
+            wait_until(lambda: not self.is_viewable(dialog), 20, "xsm's dialog to close")
 
     def stop(self):
         """Ends everything this desktop started, by pid, last started first,
@@ -583,6 +612,18 @@ class Desktop:
             return now if same else None
         return wait_until(settled, timeout, f"a steady geometry of window {window:#x}", interval=0)
 
+    def bring_forward(self, window, corner=(10, 10)):
+        """Moves a managed window to a corner of the screen and keeps it above
+        others, so that windows which stay on top do not cover it; returns
+        its steady rectangle."""
+        x, y = corner
+        self.run(["wmctrl", "-i", "-r", hex(window), "-b", "add,above"])
+        self.run(["wmctrl", "-i", "-r", hex(window), "-e", f"0,{x},{y},-1,-1"])
+        wait_until(lambda: (self.x.geometry(window) or (0, 0))[:2] != (0, 0)
+                   and abs(self.x.geometry(window)[0] - x) < 40 and abs(self.x.geometry(window)[1] - y) < 60,
+                   10, "the window to move")
+        return self.stable_geometry(window)
+
     def close_window(self, window, through_wm=False):
         """Sends a real close request: WM_DELETE_WINDOW to the window itself,
         or through the window manager (wmctrl -c, only for mapped windows)."""
@@ -662,6 +703,17 @@ class Desktop:
             raise DesktopError(f"compare failed: {result.stderr}")
         return int(float(result.stderr.split()[0]))
 
+    def row_brightness(self, path):
+        """Mean brightness (0-255) of each pixel row of an image, top to bottom."""
+        out = self.run(["convert", path, "-alpha", "off", "-colorspace", "Gray", "-scale", "1x!", "-depth", "8",
+                        "txt:-"]).stdout
+        shades = []
+        for line in out.splitlines()[1:]:
+            match = re.search(r"\((\d+(?:\.\d+)?)", line)
+            if match:
+                shades.append(float(match.group(1)))
+        return shades
+
     def count_colour(self, path, colour, rect=None):
         """Number of pixels of exactly `colour` (e.g. "#12EF34") in the image."""
         argv = ["convert", path]
@@ -732,12 +784,16 @@ class Desktop:
             shot = self.crop(shot, rect, label=label)
             origin = rect[:2]
         # Tesseract reads small screen text at one enlargement and not at the
-        # next, depending on the frames around it: try a few.
-        for scale in (2, 3, 4):
-            for found, _, (left, top, right, bottom) in self.ocr_words(shot, origin, scale=scale, sparse=True,
-                                                                         trim_border=0):
-                if found == word:
-                    return (left + right) // 2, (top + bottom) // 2
+        # next, depending on the frames around it: try a few, and the negative
+        # for light text on a dark (highlighted) button.
+        negative = os.path.join(self.tmp, f"shot-{self._shot:03d}-negative.png")
+        self.run(["convert", shot, "-negate", negative])
+        for image in (shot, negative):
+            for scale in (2, 3, 4):
+                for found, _, (left, top, right, bottom) in self.ocr_words(image, origin, scale=scale, sparse=True,
+                                                                             trim_border=0):
+                    if found == word:
+                        return (left + right) // 2, (top + bottom) // 2
         return None
 
     def wait_text(self, word, rect=None, timeout=20):
@@ -922,23 +978,35 @@ class Program:
     def menu_rows(self, timeout=20):
         """Rows of the open popup menu, top to bottom, read by OCR:
         [(text, (x, y))] with the screen centre of each row's text, and
-        ("-", None) where a separator stands between two rows (a gap clearly
-        wider than the item pitch). Qt keeps popup menus out of the
-        accessibility tree, so they are read off the screen."""
+        ("-", None) where a separator line stands between two rows. Qt keeps
+        popup menus out of the accessibility tree, so they are read off the
+        screen."""
         desktop = self.desktop
         menu = self.wait_menu(timeout)
         rect = desktop.stable_geometry(menu)
 
         def read():
-            lines = desktop.ocr_lines(desktop.grab(rect, label="menu"), origin=rect[:2])
-            return lines or None
-        lines = wait_until(read, timeout, "text in the menu", interval=0.3)
-        pitch = min((b[1][1] - a[1][1] for a, b in zip(lines, lines[1:])), default=0)
+            image = desktop.grab(rect, label="menu")
+            lines = {}
+            for word, line, box in desktop.ocr_words(image, origin=rect[:2]):
+                lines.setdefault(line, []).append((box, word))
+            boxes = []
+            for words in lines.values():
+                box = (min(b[0] for b, _ in words), min(b[1] for b, _ in words),
+                       max(b[2] for b, _ in words), max(b[3] for b, _ in words))
+                boxes.append((box, " ".join(w for _, w in sorted(words))))
+            return (image, sorted(boxes, key=lambda item: item[0][1])) if boxes else None
+        image, boxes = wait_until(read, timeout, "text in the menu", interval=0.3)
+        shades = desktop.row_brightness(image)
+        background = sorted(shades)[len(shades) // 2]
         rows = []
-        for i, (text, centre) in enumerate(lines):
-            if i and pitch and centre[1] - lines[i - 1][1][1] > 1.3 * pitch:
-                rows.append(("-", None))
-            rows.append((text, centre))
+        for i, (box, text) in enumerate(boxes):
+            if i:
+                above = boxes[i - 1][0][3] - rect[1] + 1
+                below = box[1] - rect[1] - 1
+                if any(shades[y] < background - 10 for y in range(max(above, 0), min(below, len(shades)))):
+                    rows.append(("-", None))
+            rows.append((text, ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)))
         return rows
 
     def menu_items(self, timeout=20):

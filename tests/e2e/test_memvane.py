@@ -1,0 +1,177 @@
+#!/usr/bin/python3
+"""Memvane on a real desktop: start-up, the tray icon and its menu, the
+windows it opens, and every way it ends."""
+
+import signal
+import time
+
+import e2e_case
+from desktop import find_nodes, stays_true, wait_until
+
+REMINDER_CAPTION = "Memvane v0.2.0"
+PENDING_CAPTION = "Pending Reminders"
+MENU = ["Open", "Pending", "-", "About", "Exit"]
+
+
+class MemvaneCase(e2e_case.DesktopTestCase):
+    def start_memvane(self):
+        self.memvane = self.start_program()
+        self.icon, _ = self.memvane.wait_tray_icon()
+        return self.memvane
+
+    def choose(self, item):
+        self.memvane.right_click_icon()
+        self.memvane.choose_menu_item(item)
+
+    def open_reminder_window(self):
+        self.memvane.double_click_icon()
+        return self.memvane.wait_top_level(REMINDER_CAPTION)
+
+    def assert_no_task_button(self):
+        # The window manager may take a moment to hand a new window to the
+        # panel: a task button that shows up late must be caught too.
+        self.assertTrue(stays_true(lambda: self.desktop.task_button_count() == 0, 1.5),
+                        "a window of the program has a task button")
+
+    def assert_icon_gone(self):
+        self.assertIsNone(self.desktop.x.attributes(self.icon), "the tray icon outlived the program")
+
+
+class StartAndMenuTest(MemvaneCase):
+    def test_starts_as_tray_icon_only_and_creates_no_file(self):
+        memvane = self.start_memvane()
+        self.assertEqual(memvane.read_tooltip(), "Memvane")
+        # The first due check runs about a second after start; it reads, and
+        # a missing file must stay missing.
+        self.assertTrue(stays_true(lambda: memvane.top_level_windows() == [], 2.5), memvane.top_level_windows())
+        self.assertEqual(memvane.popups(), [])
+        self.assertEqual(self.desktop.task_button_count(), 0)
+        self.assertEqual(memvane.files(), [])
+        self.assertTrue(memvane.running())
+
+    def test_right_press_opens_the_menu_with_its_five_entries_in_order(self):
+        memvane = self.start_memvane()
+        memvane.right_click_icon()
+        self.assertEqual(memvane.menu_items(), MENU)
+        self.desktop.key("Escape")
+        wait_until(lambda: memvane.popups() == [], 10, "the menu to close")
+        self.assertEqual(memvane.top_level_windows(), [])
+
+    def test_double_click_opens_the_reminder_window(self):
+        memvane = self.start_memvane()
+        window = self.open_reminder_window()
+        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", self.desktop.net_wm_state(window))
+        tree = memvane.accessible()
+        self.assertTrue(find_nodes(tree, name=REMINDER_CAPTION, state="showing"),
+                        "the reminder window is not in the accessibility tree")
+        self.assertEqual([title for _, title in memvane.top_level_windows()], [REMINDER_CAPTION])
+        self.assert_no_task_button()
+
+    def test_single_left_click_does_nothing(self):
+        memvane = self.start_memvane()
+        self.desktop.click(*memvane.icon_centre(), button=1)
+        self.assertTrue(stays_true(lambda: memvane.top_level_windows() == [] and memvane.popups() == [], 1.5))
+
+    def test_pending_and_about_show_their_windows(self):
+        memvane = self.start_memvane()
+        self.choose("Pending")
+        pending = memvane.wait_top_level(PENDING_CAPTION)
+        self.assert_no_task_button()
+
+        self.choose("About")
+        about = wait_until(lambda: [w for w, _ in memvane.top_level_windows() if w != pending], 20,
+                           "the about window")[0]
+        _, _, width, height = self.desktop.stable_geometry(about)
+        self.assertEqual((width, height), (130, 59))
+        self.assertTrue(self.desktop.is_viewable(pending))
+        self.assert_no_task_button()
+
+    def test_no_window_ever_gets_a_task_button(self):
+        memvane = self.start_memvane()
+        # Each window is shown, closed by the window manager, and shown again:
+        # Qt creates a new native window after the window manager closed one.
+        openers = [(REMINDER_CAPTION, self.open_reminder_window),
+                   (PENDING_CAPTION, lambda: (self.choose("Pending"), memvane.wait_top_level(PENDING_CAPTION))[1])]
+        for caption, opener in openers:
+            with self.subTest(caption):
+                for _ in range(2):
+                    window = opener()
+                    self.assert_no_task_button()
+                    self.desktop.close_window(window, through_wm=True)
+                    wait_until(lambda: not self.desktop.is_viewable(window), 20, f"{caption} to close")
+        self.assertTrue(memvane.running())
+
+
+class EndingTest(MemvaneCase):
+    def test_close_request_hides_the_visible_reminder_window_and_the_program_runs_on(self):
+        memvane = self.start_memvane()
+        window = self.open_reminder_window()
+        self.desktop.close_window(window, through_wm=True)
+        wait_until(lambda: memvane.top_level_windows() == [], 20, "the reminder window to hide")
+        self.assertTrue(stays_true(memvane.running, 1.5), "the program ended on a close request")
+        self.assertIsNotNone(memvane.tray_icon())
+        self.open_reminder_window()
+
+    def test_exit_ends_the_process_and_removes_the_icon_even_with_a_window_open(self):
+        memvane = self.start_memvane()
+        self.open_reminder_window()
+        self.choose("Exit")
+        self.assertEqual(memvane.wait_exit(), 0)
+        self.assert_icon_gone()
+        self.assertEqual(memvane.files(), [])
+
+    def test_close_request_to_the_hidden_main_window_ends_the_program(self):
+        memvane = self.start_memvane()
+        hidden = memvane.hidden_window(REMINDER_CAPTION)
+        if hidden is None:
+            # The native window may be made only when first shown.
+            window = self.open_reminder_window()
+            self.desktop.close_window(window, through_wm=True)
+            wait_until(lambda: memvane.hidden_window(REMINDER_CAPTION), 20, "the reminder window to hide")
+            hidden = memvane.hidden_window(REMINDER_CAPTION)
+        self.desktop.close_window(hidden)
+        self.assertEqual(memvane.wait_exit(), 0)
+        self.assert_icon_gone()
+
+    def test_termination_signals_end_it_like_exit(self):
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(sig.name):
+                memvane = self.start_memvane()
+                memvane.signal(sig)
+                self.assertEqual(memvane.wait_exit(), 0)
+                self.assert_icon_gone()
+
+    def test_restarted_tray_host_gets_the_icon_back(self):
+        memvane = self.start_memvane()
+        self.desktop.stop_tray_host()
+        wait_until(lambda: memvane.tray_icon() is None, 20, "the icon to leave the tray")
+        self.desktop.start_tray_host()
+        memvane.wait_tray_icon()
+        self.assertEqual(memvane.read_tooltip(), "Memvane")
+        self.assertTrue(memvane.running())
+
+
+class LogOffTest(MemvaneCase):
+    session_manager = True
+
+    def test_log_off_is_accepted_while_the_reminder_window_is_hidden(self):
+        memvane = self.start_memvane()
+        self.desktop.log_off()
+        self.assertEqual(memvane.wait_exit(), 0)
+        self.assert_icon_gone()
+
+    def test_log_off_is_refused_while_the_reminder_window_is_visible_then_accepted(self):
+        memvane = self.start_memvane()
+        self.open_reminder_window()
+        self.desktop.log_off("first")
+        wait_until(lambda: memvane.top_level_windows() == [], 20, "the reminder window to hide")
+        self.assertTrue(stays_true(memvane.running, 2), "the program ended although it refused")
+        self.assertTrue(self.desktop.xsm.running(), "the session ended although the program refused")
+
+        self.desktop.dismiss_xsm_dialogs()
+        self.desktop.log_off("second")
+        self.assertEqual(memvane.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    e2e_case.main()
