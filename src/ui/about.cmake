@@ -1,4 +1,4 @@
-# The about box: its colour drift and the maker's web address it links to.
+# The maker's web address that the about box links to.
 # Included from this folder's CMakeLists.txt after memvane_ui is defined.
 include(${CMAKE_CURRENT_LIST_DIR}/HomepageUrl.cmake)
 
@@ -6,7 +6,6 @@ set(MEMVANE_HOMEPAGE_URL "https://www.example.org/memvane" CACHE STRING
     "The maker's web address that the about box links to (an http or https URL)")
 memvane_check_homepage_url("${MEMVANE_HOMEPAGE_URL}")
 
-target_sources(memvane_ui PRIVATE ColourDrift.cpp)
 # Only About.cpp sees the address, so changing it rebuilds one file.
 set_property(SOURCE About.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS "MEMVANE_HOMEPAGE_URL=\"${MEMVANE_HOMEPAGE_URL}\"")
