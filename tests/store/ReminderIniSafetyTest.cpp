@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,15 @@ TEST(ReminderIniSafety, PathThatIsNoRegularFileIsNeverWritten) {
         {"zero device",
          [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0; },
          fs::file_type::character},
+        {"link to a zero device",
+         [](const fs::path& p) {
+             if (::mknod((p.parent_path() / "zero").c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0) {
+                 return false;
+             }
+             fs::create_symlink("zero", p);
+             return true;
+         },
+         fs::file_type::symlink},
         {"link loop",
          [](const fs::path& p) {
              fs::create_symlink(p.filename(), p);
@@ -182,7 +193,9 @@ TEST(ReminderIniSafety, PathThatIsNoRegularFileIsNeverWritten) {
         EXPECT_EQ(ini.ReadEntry(kRemindersSection, "k", "d"), "d");
         ExpectNothingWritten(file);
         EXPECT_EQ(fs::symlink_status(file).type(), row.type);
-        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"Memvane.ini"});
+        for (const std::string& name : FolderEntries(dir.Path())) {
+            EXPECT_TRUE(name == "Memvane.ini" || name == "zero") << name << " left behind";
+        }
     }
 }
 
