@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+#include "ManualClock.h"
+#include "TempDir.h"
+#include "platform/TrayIcon.h"
+#include "ui/MainForm.h"
+
+namespace memvane {
+namespace {
+
+QImage Render(const QIcon& icon, int size) {
+    return icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+int OpaquePixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+class TrayPicturesTest : public ::testing::Test {
+protected:
+    TrayPicturesTest() { form.CoolTrayIcon1->watch().stop(); }
+
+    testing::TempDir folder;
+    testing::ManualClock clock;
+    TReminderForm form{ReminderFormContext{clock, LocaleValues{}, folder.File("Memvane.ini")}};
+};
+
+TEST_F(TrayPicturesTest, EveryPictureIsDrawnAt16AndAtHighDensity) {
+    for (const int size : {16, 32, 64}) {
+        SCOPED_TRACE(size);
+        for (const QIcon* icon :
+             {&form.ImageList1.image(0), &form.ImageList2.image(0), &form.ImageList2.image(1)}) {
+            const QImage image = Render(*icon, size);
+            ASSERT_EQ(image.size(), QSize(size, size));
+            // A picture, not an empty or a full square.
+            EXPECT_GT(OpaquePixels(image), size * size / 5);
+            EXPECT_LT(OpaquePixels(image), size * size * 9 / 10);
+        }
+    }
+}
+
+TEST_F(TrayPicturesTest, TheThreePicturesAreToldApartAtAGlance) {
+    const QImage idle = Render(form.ImageList1.image(0), 16);
+    const QImage first = Render(form.ImageList2.image(0), 16);
+    const QImage second = Render(form.ImageList2.image(1), 16);
+    // A quarter of the 256 pixels or more differ between any two.
+    EXPECT_GE(DifferingPixels(first, second), 64);
+    EXPECT_GE(DifferingPixels(idle, first), 64);
+    EXPECT_GE(DifferingPixels(idle, second), 64);
+}
+
+}  // namespace
+}  // namespace memvane
