@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -39,13 +40,17 @@ private:
     int fd_;
 };
 
-bool ReadAll(int fd, std::size_t expectedSize, std::string& bytes) {
+// False when reading fails or the file holds more than maxSize bytes.
+bool ReadAll(int fd, std::size_t expectedSize, std::size_t maxSize, std::string& bytes) {
     // One read normally takes the whole file; the loop only matters when the
     // file grows between fstat and read.
     bytes.resize(expectedSize + 1);
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
+            if (filled > maxSize) {
+                return false;
+            }
             bytes.resize(bytes.size() * 2);
         }
         const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
@@ -61,7 +66,7 @@ bool ReadAll(int fd, std::size_t expectedSize, std::string& bytes) {
         filled += static_cast<std::size_t>(got);
     }
     bytes.resize(filled);
-    return true;
+    return filled <= maxSize;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -145,7 +150,8 @@ FileReadResult AtomicFile::Read() const {
         result.status = FileReadStatus::NotRegular;
         return result;
     }
-    if (!ReadAll(fd.Get(), static_cast<std::size_t>(st.st_size), result.bytes)) {
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxSize ||
+        !ReadAll(fd.Get(), static_cast<std::size_t>(st.st_size), kMaxSize, result.bytes)) {
         result.bytes.clear();
         result.status = FileReadStatus::Unreadable;
         return result;
@@ -155,6 +161,9 @@ FileReadResult AtomicFile::Read() const {
 }
 
 bool AtomicFile::Replace(std::string_view bytes) const {
+    if (bytes.size() > kMaxSize) {
+        return false;  // it could not be read back
+    }
     // A link stays a link: the file it points to is the one replaced.
     const std::optional<std::filesystem::path> resolved = ResolveLinks(path_);
     if (!resolved) {

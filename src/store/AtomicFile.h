@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@ enum class FileReadStatus {
     Missing,     // no file under the path
     Read,        // a regular file, read whole
     NotRegular,  // a folder, a pipe, a device, ...: never read, never replaced
-    Unreadable,  // there, but could not be read whole
+    Unreadable,  // there, but could not be read whole, or larger than AtomicFile::kMaxSize
 };
 
 struct FileReadResult {
@@ -25,6 +26,14 @@ struct FileReadResult {
 // the old or the new file, never a torn one.
 class AtomicFile final {
 public:
+    // Files above this size are not read. Far more than any reminder file
+    // holds (the Windows functions use at most 1,092 keys of values up to
+    // 2,047 characters), yet small enough that a hostile or damaged file can
+    // neither exhaust memory nor stall the due check for long. Such a file
+    // reads as Unreadable, so it is never replaced by a file that would hold
+    // only the new line.
+    static constexpr std::size_t kMaxSize = std::size_t{16} << 20;
+
     explicit AtomicFile(std::filesystem::path path);
 
     // Never blocks on a pipe and never reads from a device: only a regular
@@ -33,8 +42,9 @@ public:
 
     // Replaces the file (or, for a symbolic link, the file it points to) with
     // the bytes, keeping its permission bits and, where allowed, its owner.
-    // Without write permission on the file or its folder nothing is written,
-    // also for the superuser. False when nothing was changed.
+    // Without write permission on the file or its folder, or when the bytes
+    // are more than kMaxSize, nothing is written, also for the superuser.
+    // False when nothing was changed.
     bool Replace(std::string_view bytes) const;
 
 private:

@@ -21,7 +21,9 @@ public:
     const std::filesystem::path& FileName() const { return filePath_; }
 
     // One "key=value" line per entry of the section, in file order. A
-    // missing file or section gives no lines. Never raises.
+    // missing file or section gives no lines, and so does a path that is no
+    // regular file or a file that cannot be read whole or is larger than
+    // AtomicFile::kMaxSize. Never raises.
     std::vector<std::string> ReadAllEntries(std::string_view section) const;
     // The same reading with its value lookups. Never raises.
     IniSection ReadSection(std::string_view section) const;
@@ -32,8 +34,9 @@ public:
     // Changes the key's line in place, or adds it after the section's last
     // entry, or adds the section at the end, or creates the file. Raises
     // EIniFileException "Unable to write to <path>" when the file cannot be
-    // replaced, also when an existing file could not be read whole; the file
-    // is then as it was.
+    // replaced, also when an existing file could not be read whole or the
+    // file would grow beyond AtomicFile::kMaxSize; the file is then as it
+    // was.
     void WriteEntry(std::string_view section, std::string_view key, std::string_view value);
     // Removes the key's first line; the section header stays. Never reports
     // a failure: a key that cannot be removed stays in the file.

@@ -1,0 +1,8 @@
+# Hostile reminder files and changes made by other programs, through the due
+# check.
+add_executable(check_reliability_tests
+    ${CMAKE_CURRENT_LIST_DIR}/HostileFileTest.cpp
+)
+target_link_libraries(check_reliability_tests PRIVATE
+    memvane_check memvane_test_support memvane_warnings GTest::gtest_main)
+gtest_discover_tests(check_reliability_tests)
