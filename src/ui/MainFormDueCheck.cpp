@@ -1,9 +1,72 @@
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "check/DueScan.h"
+#include "platform/Timer.h"
+#include "platform/TrayIcon.h"
 #include "ui/MainForm.h"
+#include "ui/PendingReminders.h"
+#include "ui/ValueListEditor.h"
 
 namespace memvane {
 
-// The due check: scans the reminder file, raises the tray alert and fills
-// the pending reminders window. Built with the due check.
-void TReminderForm::Timer1Timer() {}
+namespace {
+
+// The interval from the end of one completed run to the next run.
+constexpr int kRegularCheckInterval = 30000;
+
+const QString& PendingHint() {
+    static const QString kHint = QStringLiteral("Memvane - Pending Reminders");
+    return kHint;
+}
+
+}  // namespace
+
+// The due check: reads section "Reminders" once, finds the first due entry
+// in file order, raises the tray alert for it and re-arms the timer; the
+// pending lines go to the pending reminders window while it is hidden. A
+// conversion error stops the run with the timer left off, so a broken entry
+// is reported once rather than every 30 seconds, until a command re-arms
+// the timer.
+void TReminderForm::Timer1Timer() {
+    CoolTrayIcon1->setHint(idleHint());
+    Timer1->setEnabled(false);
+
+    std::vector<std::string> pendingLines;
+    std::exception_ptr failure;
+    try {
+        DueScanResult result = CheckReminderFile(*reminderIni_, clock_, locale_, pendingCollator_);
+        pendingLines = std::move(result.pendingLines);
+        if (result.currentReminderKey) {
+            CurrentReminderKey = std::move(*result.currentReminderKey);
+        }
+        if (result.dueFound) {
+            CoolTrayIcon1->setIconList(&ImageList2);
+            CoolTrayIcon1->setCycleIcons(true);
+        }
+        if (result.Failed()) {
+            failure = result.failure;
+        } else {
+            if (result.dueFound) {
+                CoolTrayIcon1->setHint(PendingHint());
+            }
+            Timer1->setInterval(kRegularCheckInterval);
+            Timer1->setEnabled(true);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    // Also after a failure: a hidden window gets the lines gathered so far.
+    // An open window keeps what the user is looking at.
+    if (PendingRemindersForm != nullptr && !PendingRemindersForm->isVisible()) {
+        PendingRemindersForm->ValueListEditor1->setLines(std::move(pendingLines));
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
 
 }  // namespace memvane

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
+#include <vector>
 
 class QCloseEvent;
 
 namespace memvane {
 
+class ValueListEditor;
+
 // The pending reminders window: a sizeable tool window that lists the
-// pending reminders. Closing it only hides it.
+// pending reminders in a read-only grid. It has no commands; the due check
+// replaces the grid's lines while the window is hidden, so what the user
+// sees stays put while it is open. Closing it only hides it.
 class TPendingRemindersForm final : public QWidget {
     Q_OBJECT
 
@@ -20,7 +26,8 @@ public:
 
     explicit TPendingRemindersForm(QWidget* parent = nullptr);
 
-    // Its grid (ValueListEditor1) comes here.
+    // The grid; fills the window.
+    ValueListEditor* ValueListEditor1;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

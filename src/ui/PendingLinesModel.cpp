@@ -1,0 +1,107 @@
+#include "ui/PendingLinesModel.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "store/TextCodec.h"
+
+namespace memvane {
+
+namespace {
+
+constexpr int kColumnCount = 2;
+// SYMBOL FOR CARRIAGE RETURN and SYMBOL FOR LINE FEED.
+constexpr char16_t kCarriageReturnSymbol = u'\u240D';
+constexpr char16_t kLineFeedSymbol = u'\u240A';
+
+QString FromAnsi(std::string_view text) {
+    const std::string utf8 = AnsiToUtf8(text);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+}  // namespace
+
+PendingLinesModel::PendingLinesModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int PendingLinesModel::RowsFor(std::size_t lineCount) {
+    return static_cast<int>(std::max<std::size_t>(lineCount, 1));
+}
+
+void PendingLinesModel::setLines(std::vector<std::string> lines) {
+    const int oldRows = RowsFor(lines_.size());
+    const int newRows = RowsFor(lines.size());
+    if (newRows > oldRows) {
+        beginInsertRows(QModelIndex(), oldRows, newRows - 1);
+        lines_ = std::move(lines);
+        endInsertRows();
+    } else if (newRows < oldRows) {
+        beginRemoveRows(QModelIndex(), newRows, oldRows - 1);
+        lines_ = std::move(lines);
+        endRemoveRows();
+    } else {
+        lines_ = std::move(lines);
+    }
+    const int common = std::min(oldRows, newRows);
+    emit dataChanged(index(0, 0), index(common - 1, kColumnCount - 1), {Qt::DisplayRole});
+}
+
+int PendingLinesModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : RowsFor(lines_.size());
+}
+
+int PendingLinesModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant PendingLinesModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole) {
+        return {};
+    }
+    const auto row = static_cast<std::size_t>(index.row());
+    if (row >= lines_.size()) {
+        return QString();  // the empty row of an empty list
+    }
+    const std::string& line = lines_[row];
+    return SingleLine(index.column() == kDateColumn ? DateOf(line) : ReminderOf(line));
+}
+
+QVariant PendingLinesModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return {};
+    }
+    switch (section) {
+        case kDateColumn:
+            return QStringLiteral("Date");
+        case kReminderColumn:
+            return QStringLiteral("Reminder");
+        default:
+            return {};
+    }
+}
+
+Qt::ItemFlags PendingLinesModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    // Never editable; only the reminder cells can be selected.
+    return index.column() == kReminderColumn ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                             : Qt::ItemIsEnabled;
+}
+
+QString PendingLinesModel::DateOf(std::string_view line) {
+    const std::size_t equals = line.find('=');
+    return equals == std::string_view::npos ? QString() : FromAnsi(line.substr(0, equals));
+}
+
+QString PendingLinesModel::ReminderOf(std::string_view line) {
+    const std::size_t equals = line.find('=');
+    return FromAnsi(equals == std::string_view::npos ? line : line.substr(equals + 1));
+}
+
+QString PendingLinesModel::SingleLine(QString text) {
+    text.replace(QLatin1Char('\r'), QChar(kCarriageReturnSymbol));
+    text.replace(QLatin1Char('\n'), QChar(kLineFeedSymbol));
+    return text;
+}
+
+}  // namespace memvane

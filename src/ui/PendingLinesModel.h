@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace memvane {
+
+// The pending reminders grid's content: a list of 8-bit lines "date=text",
+// shown as two columns, the text before the first "=" and the text after it.
+// Read-only. The grid always has at least one row: an empty list shows one
+// empty row. Texts are converted for display only when a cell is asked for,
+// so a list of thousands of lines costs nothing until it is scrolled to.
+class PendingLinesModel final : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    static constexpr int kDateColumn = 0;
+    static constexpr int kReminderColumn = 1;
+
+    explicit PendingLinesModel(QObject* parent = nullptr);
+
+    // Replaces every line, keeping the order given. Rows are inserted,
+    // removed and changed rather than the model being reset, so the columns
+    // (and the widths the user gave them) stay as they are.
+    void setLines(std::vector<std::string> lines);
+    const std::vector<std::string>& lines() const { return lines_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The cell texts of one line: before the first "=" and after it; a line
+    // without "=" is all text and no date. 8-bit texts are read as
+    // AnsiToUtf8 reads them.
+    static QString DateOf(std::string_view line);
+    static QString ReminderOf(std::string_view line);
+    // A text as one line: carriage returns and line feeds become the visible
+    // control-picture symbols, drawn in place instead of breaking the line.
+    static QString SingleLine(QString text);
+
+private:
+    static int RowsFor(std::size_t lineCount);
+
+    std::vector<std::string> lines_;
+};
+
+}  // namespace memvane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QTableView>
+#include <string>
+#include <vector>
+
+namespace memvane {
+
+class PendingLinesModel;
+
+// A read-only name/value grid: a title row "Date" | "Reminder" above one
+// row per "date=text" line. Rows are 18 px and fixed; the columns keep their
+// widths when the grid is resized and can be resized from the title row.
+// Nothing can be edited, and the current cell is always a "Reminder" cell.
+class ValueListEditor final : public QTableView {
+    Q_OBJECT
+
+public:
+    static constexpr int kRowHeight = 18;
+    static constexpr int kDateColumnWidth = 129;
+    static constexpr int kReminderColumnWidth = 540;
+
+    explicit ValueListEditor(QWidget* parent = nullptr);
+
+    // Replaces the grid's lines; an empty list shows one empty row.
+    void setLines(std::vector<std::string> lines);
+    const std::vector<std::string>& lines() const;
+
+    PendingLinesModel& linesModel() const { return *model_; }
+
+    // Type-ahead search would move to the "Date" column; the grid has none.
+    void keyboardSearch(const QString& search) override;
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    PendingLinesModel* model_;  // child
+};
+
+}  // namespace memvane

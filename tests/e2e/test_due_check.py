@@ -1,0 +1,100 @@
+#!/usr/bin/python3
+"""The due check on a real desktop: a reminder already due at start makes
+the tray icon alternate with the pending tooltip, nothing due leaves it
+still, and "&Pending" shows the pending list."""
+
+import os
+import shutil
+import tempfile
+import time
+
+import e2e_case
+from desktop import find_nodes, walk, wait_until
+
+PENDING_CAPTION = "Pending Reminders"
+# The alert pictures alternate every 500 ms; shots 250 ms apart catch both.
+SHOT_INTERVAL = 0.25
+SHOTS = 7
+
+
+class DueCheckCase(e2e_case.DesktopTestCase):
+    def start_with_reminders(self, lines):
+        """Starts Memvane from a folder of its own whose Memvane.ini holds
+        these reminder lines (key=stored text). Returns the program and the
+        time at which its tray icon was found."""
+        folder = tempfile.mkdtemp(prefix="app-", dir=self.desktop.tmp)
+        path = os.path.join(folder, os.path.basename(e2e_case.PROGRAM))
+        shutil.copy2(e2e_case.PROGRAM, path)
+        with open(os.path.join(folder, "Memvane.ini"), "wb") as f:
+            f.write(b"[Reminders]\r\n" + b"".join(line.encode() + b"\r\n" for line in lines))
+        self.memvane = self.desktop.start_program(path, copy=False)
+        self.memvane.wait_tray_icon()
+        return self.memvane, time.monotonic()
+
+    def icon_shots(self, count=SHOTS):
+        self.desktop.park_pointer()
+        shots = []
+        for i in range(count):
+            shots.append(self.memvane.icon_picture(label=f"icon-{i}"))
+            time.sleep(SHOT_INTERVAL)
+        return shots
+
+    def distinct_pictures(self, shots):
+        """How many different pictures the shots show (pixel compare)."""
+        pictures = []
+        for shot in shots:
+            if all(self.desktop.differing_pixels(shot, seen) > 0 for seen in pictures):
+                pictures.append(shot)
+        return len(pictures)
+
+
+class AlertTest(DueCheckCase):
+    def test_a_reminder_due_at_start_makes_the_icon_alternate_within_two_seconds(self):
+        memvane, started = self.start_with_reminders(["20990101090000=Not yet", "20200101100000=Past due"])
+        self.desktop.park_pointer()
+        first = memvane.icon_picture(label="first")
+
+        # A shot takes a while on a busy machine: what counts is when the
+        # first shot that shows the change was begun.
+        def changed_since():
+            begun = time.monotonic()
+            return begun if self.desktop.differing_pixels(first, memvane.icon_picture(label="poll")) else None
+        seen = wait_until(changed_since, 10, "the icon to change", interval=0.05)
+        self.assertLess(seen - started, 2.0, "the alert came later than two seconds after the icon appeared")
+
+        self.assertEqual(self.distinct_pictures(self.icon_shots()), 2, "the icon does not alternate")
+        self.assertEqual(memvane.read_tooltip(), "Memvane - Pending Reminders")
+        self.assertEqual(self.distinct_pictures(self.icon_shots()), 2, "the alternation stopped")
+
+    def test_with_nothing_due_the_icon_stays_still(self):
+        memvane, _ = self.start_with_reminders(["20990101090000=Not yet"])
+        time.sleep(2.0)  # past the first due check
+        self.assertEqual(self.distinct_pictures(self.icon_shots()), 1, "the icon changes with nothing due")
+        self.assertEqual(memvane.read_tooltip(), "Memvane")
+        self.assertTrue(memvane.running())
+
+
+class PendingWindowTest(DueCheckCase):
+    def test_pending_shows_the_list_of_the_last_check(self):
+        memvane, _ = self.start_with_reminders(
+            ["20990101133000=Far=future", "20200101100000=Two&#13;&#10;lines", "20210101100000=after the due one"])
+        time.sleep(2.0)  # past the first due check
+        memvane.right_click_icon()
+        memvane.choose_menu_item("Pending")
+        window = memvane.wait_top_level(PENDING_CAPTION)
+        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", self.desktop.net_wm_state(window))
+
+        def cells():
+            tree = memvane.accessible()
+            found = [n["name"] for n in walk(tree) if n["role"] == "table cell"]
+            return found or None
+        names = wait_until(cells, 20, "the grid's cells over AT-SPI", interval=0.5)
+        self.assertEqual(names, ["2020-01-01 10:00:00 am", "Two\u240d\u240alines",
+                                 "2099-01-01 01:30:00 pm", "Far=future"])
+        headers = [n["name"] for n in walk(memvane.accessible()) if n["role"] == "table column header"]
+        self.assertEqual(headers, ["Date", "Reminder"])
+        self.assertTrue(find_nodes(memvane.accessible(), name=PENDING_CAPTION, state="showing"))
+
+
+if __name__ == "__main__":
+    e2e_case.main()

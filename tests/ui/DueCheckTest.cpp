@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QString>
+#include <QTest>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ManualClock.h"
+#include "TempDir.h"
+#include "platform/Application.h"
+#include "platform/Timer.h"
+#include "platform/TrayIcon.h"
+#include "store/DateTime.h"
+#include "store/Errors.h"
+#include "store/LocaleValues.h"
+#include "ui/MainForm.h"
+#include "ui/PendingReminders.h"
+#include "ui/ValueListEditor.h"
+
+namespace memvane {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const QString kIdleHint = QStringLiteral("Memvane");
+const QString kPendingHint = QStringLiteral("Memvane - Pending Reminders");
+
+TDateTime At(int hour, int minute, int second, int millisecond = 0) {
+    return EncodeDateTime({2024, 3, 5, hour, minute, second, millisecond});
+}
+
+// The reminder window with a clock that stands still, a reminder file in a
+// fresh folder and the pending reminders window beside it, as start-up
+// wires them. The tray starts out steady on the idle set, so a run that
+// turns cycling on shows.
+class DueCheckTest : public ::testing::Test {
+protected:
+    DueCheckTest()
+        : form_(std::make_unique<TReminderForm>(
+              ReminderFormContext{clock_, LocaleValues{}, dir_.File("Memvane.ini")})) {
+        form_->SetPendingRemindersForm(&pending_);
+        clock_.Set(At(12, 0, 0));
+        Tray().setCycleIcons(false);
+    }
+
+    void WriteReminders(const Lines& lines) {
+        std::string bytes = "[Reminders]\r\n";
+        for (const std::string& line : lines) {
+            bytes += line + "\r\n";
+        }
+        testing::WriteFileBytes(dir_.File("Memvane.ini"), bytes);
+    }
+
+    // One run; the message of the error it raised, empty when none.
+    std::string Run() {
+        try {
+            form_->Timer1Timer();
+        } catch (const EConvertError& error) {
+            return error.what();
+        }
+        return {};
+    }
+
+    TrayIcon& Tray() { return *form_->CoolTrayIcon1; }
+    Timer& Timer1() { return *form_->Timer1; }
+    const Lines& GridLines() { return pending_.ValueListEditor1->lines(); }
+
+    testing::TempDir dir_;
+    testing::ManualClock clock_;
+    TPendingRemindersForm pending_;
+    std::unique_ptr<TReminderForm> form_;
+};
+
+// One run over a file, after an optional earlier run over another file, and
+// everything it leaves behind.
+struct RunCase {
+    const char* name;
+    std::optional<Lines> before;  // an earlier run's file
+    std::optional<Lines> file;    // none: no reminder file at all
+    // Afterwards:
+    std::string currentReminderKey;
+    bool alert;  // alert icon set, cycling on
+    QString hint;
+    bool timerEnabled;
+    int interval;
+    Lines pendingLines;
+    std::string error;
+};
+
+class DueCheckRunTest : public DueCheckTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(DueCheckRunTest, LeavesTrayTimerKeyAndPendingWindowAsDescribed) {
+    const RunCase& c = GetParam();
+    if (c.before) {
+        WriteReminders(*c.before);
+        ASSERT_EQ(Run(), "");
+    }
+    if (c.file) {
+        WriteReminders(*c.file);
+    } else {
+        std::filesystem::remove(dir_.File("Memvane.ini"));
+    }
+
+    EXPECT_EQ(Run(), c.error);
+    EXPECT_EQ(form_->currentReminderKey(), c.currentReminderKey);
+    EXPECT_EQ(Tray().hint(), c.hint);
+    EXPECT_EQ(Tray().iconList(), c.alert ? &form_->ImageList2 : &form_->ImageList1);
+    EXPECT_EQ(Tray().cycleIcons(), c.alert);
+    EXPECT_EQ(Tray().iconIndex(), 0);
+    EXPECT_EQ(Timer1().enabled(), c.timerEnabled);
+    EXPECT_EQ(Timer1().interval(), c.interval);
+    EXPECT_EQ(GridLines(), c.pendingLines);
+}
+
+const RunCase kRunCases[] = {
+    {"NoFileRaisesNoAlert", std::nullopt, std::nullopt, "", false, kIdleHint, true, 30000, {}, ""},
+    {"EmptySectionKeepsTheKeyOfTheRunBefore",
+     Lines{"20240305130000=later"},
+     Lines{},
+     "20240305130000",
+     false,
+     kIdleHint,
+     true,
+     30000,
+     {},
+     ""},
+    {"NoneDueListsAllAndKeepsTheLastKey",
+     std::nullopt,
+     Lines{"20240306090000=tomorrow", "20240305120000=this second", "20240305133000=Half=past"},
+     "20240305133000",
+     false,
+     kIdleHint,
+     true,
+     30000,
+     {"2024-03-05 01:30:00 pm=Half=past", "2024-03-05 12:00:00 pm=this second",
+      "2024-03-06 09:00:00 am=tomorrow"},
+     ""},
+    {"FirstDueInFileOrderRaisesTheAlertAndEndsTheScan",
+     std::nullopt,
+     Lines{"20240305130000=A", "20240305110000=B", "20240305100000=C"},
+     "20240305110000",
+     true,
+     kPendingHint,
+     true,
+     30000,
+     {"2024-03-05 01:00:00 pm=A", "2024-03-05 11:00:00 am=B"},
+     ""},
+    {"EmptyTextTakesPart",
+     std::nullopt,
+     Lines{"20240305115959="},
+     "20240305115959",
+     true,
+     kPendingHint,
+     true,
+     30000,
+     {"2024-03-05 11:59:59 am="},
+     ""},
+    // A failing run leaves the timer off with its interval, and the tray as
+    // the run before left it (alert), with the idle hint.
+    {"LettersInTheHourStopTheRunWithTheTimerOff",
+     Lines{"20240305110000=due"},
+     Lines{"20240305130000=A", "20240305ab0000=broken", "20240305110000=due"},
+     "20240305ab0000",
+     true,
+     kIdleHint,
+     false,
+     30000,
+     {"2024-03-05 01:00:00 pm=A"},
+     "'ab' is not a valid integer value"},
+    {"MonthThirteenStopsTheFirstRunWithItsInterval",
+     std::nullopt,
+     Lines{"20241301120000=never"},
+     "20241301120000",
+     false,
+     kIdleHint,
+     false,
+     1000,
+     {},
+     "''2024/13/1 12:0:0.0'' is not a valid date and time"},
+    {"UndecodableTextStopsTheRun",
+     std::nullopt,
+     Lines{"20240306090000=fine", "20240306100000=bad &#x; reference"},
+     "20240306100000",
+     false,
+     kIdleHint,
+     false,
+     1000,
+     {"2024-03-06 09:00:00 am=fine"},
+     "'x' is not a valid integer value"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, DueCheckRunTest, ::testing::ValuesIn(kRunCases),
+                         [](const ::testing::TestParamInfo<RunCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST_F(DueCheckTest, AReminderIsDueOnlyOnceItsSecondHasPassed) {
+    WriteReminders({"20240305120000=noon"});
+    clock_.Set(At(12, 0, 0, 999));
+    Run();
+    EXPECT_EQ(Tray().hint(), kIdleHint);
+    EXPECT_EQ(Tray().iconList(), &form_->ImageList1);
+
+    clock_.Set(At(12, 0, 1));
+    Run();
+    EXPECT_EQ(Tray().hint(), kPendingHint);
+    EXPECT_EQ(Tray().iconList(), &form_->ImageList2);
+    EXPECT_TRUE(Tray().cycleIcons());
+}
+
+TEST_F(DueCheckTest, ARunThatFindsNothingDueLeavesTheBlinkingAndRestoresTheHint) {
+    WriteReminders({"20240305110000=due"});
+    Run();
+    ASSERT_EQ(Tray().hint(), kPendingHint);
+
+    WriteReminders({"20240305130000=later"});
+    Run();
+    EXPECT_EQ(Tray().hint(), kIdleHint);
+    EXPECT_EQ(Tray().iconList(), &form_->ImageList2);
+    EXPECT_TRUE(Tray().cycleIcons());
+}
+
+TEST_F(DueCheckTest, AFailedRunRaisesTheConversionError) {
+    WriteReminders({"20240305ab0000=broken"});
+    EXPECT_THROW(form_->Timer1Timer(), EConvertError);
+}
+
+TEST_F(DueCheckTest, TheHiddenWindowIsRefreshedAndTheShownOneKeptUntilHidden) {
+    WriteReminders({"20240305130000=first"});
+    Run();
+    const Lines first{"2024-03-05 01:00:00 pm=first"};
+    ASSERT_EQ(GridLines(), first);
+
+    WriteReminders({"20240305140000=second"});
+    Run();
+    const Lines second{"2024-03-05 02:00:00 pm=second"};
+    EXPECT_EQ(GridLines(), second);
+
+    pending_.show();
+    WriteReminders({"20240305110000=due now"});
+    Run();
+    EXPECT_EQ(GridLines(), second) << "the open window changed under the user";
+    EXPECT_EQ(Tray().hint(), kPendingHint) << "the run itself went on";
+
+    pending_.hide();
+    Run();
+    EXPECT_EQ(GridLines(), Lines{"2024-03-05 11:00:00 am=due now"});
+}
+
+TEST_F(DueCheckTest, TheOpenWindowKeepsItsLinesThroughAFailedRun) {
+    WriteReminders({"20240305130000=kept"});
+    Run();
+    pending_.show();
+    WriteReminders({"20240305130000=other", "2024030513000x=broken"});
+    EXPECT_NE(Run(), "");
+    EXPECT_EQ(GridLines(), Lines{"2024-03-05 01:00:00 pm=kept"});
+}
+
+// Fired by the timer from the message loop: the first run comes at the
+// timer's tick, and a failure reaches the application's error box while the
+// loop goes on.
+TEST_F(DueCheckTest, TheTimerRunsTheCheckAndAFailureReachesTheErrorBox) {
+    Application* application = Application::instance();
+    ASSERT_NE(application, nullptr);
+    std::vector<QString> reported;
+    application->setErrorReporter([&reported](const QString& text) { reported.push_back(text); });
+
+    WriteReminders({"20240305130000=A", "20240305ab0000=broken"});
+    Timer1().setInterval(10);
+    const bool ran = QTest::qWaitFor([this] { return !Timer1().enabled(); }, 5000);
+    application->setErrorReporter({});
+
+    ASSERT_TRUE(ran) << "the timer never ran the due check";
+    EXPECT_EQ(reported, std::vector<QString>{QStringLiteral("'ab' is not a valid integer value.")});
+    EXPECT_EQ(Timer1().interval(), 10) << "a failed run keeps the interval";
+    EXPECT_EQ(GridLines(), Lines{"2024-03-05 01:00:00 pm=A"});
+    EXPECT_EQ(form_->currentReminderKey(), "20240305ab0000");
+}
+
+TEST_F(DueCheckTest, ACompletedRunFromTheTimerRearmsItForThirtySeconds) {
+    WriteReminders({"20240305110000=due"});
+    Timer1().setInterval(10);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Timer1().interval() == 30000; }, 5000));
+    EXPECT_TRUE(Timer1().enabled());
+    EXPECT_TRUE(Timer1().isCounting());
+    EXPECT_EQ(Tray().hint(), kPendingHint);
+    EXPECT_TRUE(Tray().isCycleTimerRunning());
+}
+
+}  // namespace
+}  // namespace memvane

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "ui/PendingLinesModel.h"
+#include "ui/PendingReminders.h"
+#include "ui/ValueListEditor.h"
+
+namespace memvane {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr int kDate = PendingLinesModel::kDateColumn;
+constexpr int kReminder = PendingLinesModel::kReminderColumn;
+
+class PendingRemindersFormTest : public ::testing::Test {
+protected:
+    PendingRemindersFormTest() : grid_(*form_.findChild<ValueListEditor*>("ValueListEditor1")) {}
+
+    QString Cell(int row, int column) const {
+        return grid_.model()->index(row, column).data().toString();
+    }
+
+    TPendingRemindersForm form_;
+    ValueListEditor& grid_;
+};
+
+TEST_F(PendingRemindersFormTest, IsAHiddenSizeableToolWindowAtItsStartingPlace) {
+    EXPECT_EQ(&grid_, form_.ValueListEditor1);
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_EQ(form_.windowTitle(), "Pending Reminders");
+    EXPECT_EQ(form_.windowType(), Qt::Tool);
+    EXPECT_TRUE(form_.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(form_.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(form_.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    EXPECT_EQ(form_.size(), QSize(597, 244));
+    EXPECT_EQ(form_.pos(), QPoint(252, 111));
+    EXPECT_EQ(form_.minimumSize(), QSize(0, 0)) << "the user can make it small";
+}
+
+TEST_F(PendingRemindersFormTest, GridFillsTheWindowAndKeepsItsColumnsOnResize) {
+    form_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    EXPECT_EQ(grid_.geometry(), form_.rect());
+
+    form_.resize(800, 400);
+    QTest::qWait(0);
+    EXPECT_EQ(grid_.geometry(), form_.rect());
+    EXPECT_EQ(grid_.columnWidth(kDate), 129);
+    EXPECT_EQ(grid_.columnWidth(kReminder), 540);
+    form_.hide();
+}
+
+TEST_F(PendingRemindersFormTest, HasTwoTitledColumnsFixedRowsAndGridLines) {
+    const QHeaderView& titles = *grid_.horizontalHeader();
+    ASSERT_EQ(grid_.model()->columnCount(), 2);
+    EXPECT_EQ(grid_.model()->headerData(kDate, Qt::Horizontal).toString(), "Date");
+    EXPECT_EQ(grid_.model()->headerData(kReminder, Qt::Horizontal).toString(), "Reminder");
+    EXPECT_EQ(grid_.columnWidth(kDate), 129);
+    EXPECT_EQ(grid_.columnWidth(kReminder), 540);
+    EXPECT_FALSE(titles.isHidden());
+    EXPECT_EQ(titles.height(), 18);
+    EXPECT_EQ(titles.sectionResizeMode(kDate), QHeaderView::Interactive);
+    EXPECT_EQ(titles.sectionResizeMode(kReminder), QHeaderView::Interactive);
+    EXPECT_FALSE(titles.stretchLastSection());
+    EXPECT_FALSE(titles.sectionsMovable());
+
+    const QHeaderView& rows = *grid_.verticalHeader();
+    EXPECT_TRUE(rows.isHidden());
+    EXPECT_EQ(rows.sectionResizeMode(0), QHeaderView::Fixed);
+    EXPECT_FALSE(rows.sectionsMovable());
+    EXPECT_TRUE(grid_.showGrid());
+    EXPECT_EQ(grid_.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(grid_.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+
+    grid_.setLines({"2024-03-05 01:00:00 pm=one", "2024-03-05 02:00:00 pm=two\r\nlines"});
+    EXPECT_EQ(grid_.rowHeight(0), 18);
+    EXPECT_EQ(grid_.rowHeight(1), 18);
+}
+
+TEST_F(PendingRemindersFormTest, AnEmptyListShowsOneEmptyRow) {
+    EXPECT_EQ(grid_.model()->rowCount(), 1) << "at creation";
+    EXPECT_EQ(Cell(0, kDate), "");
+    EXPECT_EQ(Cell(0, kReminder), "");
+
+    grid_.setLines({"a=1", "b=2", "c=3"});
+    EXPECT_EQ(grid_.model()->rowCount(), 3);
+    grid_.setLines({});
+    EXPECT_EQ(grid_.model()->rowCount(), 1);
+    EXPECT_EQ(Cell(0, kReminder), "");
+    grid_.setLines({"only=one"});
+    EXPECT_EQ(grid_.model()->rowCount(), 1);
+    EXPECT_EQ(Cell(0, kReminder), "one");
+}
+
+struct CellCase {
+    const char* name;
+    std::string line;
+    QString date;
+    QString reminder;
+};
+
+class PendingCellTest : public PendingRemindersFormTest,
+                        public ::testing::WithParamInterface<CellCase> {};
+
+TEST_P(PendingCellTest, SplitsTheLineAtItsFirstEqualsSign) {
+    const CellCase& c = GetParam();
+    grid_.setLines({"2024-03-05 09:00:00 am=before", c.line, "2024-03-05 10:00:00 am=after"});
+    EXPECT_EQ(Cell(1, kDate), c.date);
+    EXPECT_EQ(Cell(1, kReminder), c.reminder);
+    EXPECT_EQ(Cell(2, kReminder), "after") << "rows stay in the order given";
+}
+
+const CellCase kCellCases[] = {
+    {"Plain", "2024-03-05 01:15:00 pm=Call Bob", "2024-03-05 01:15:00 pm", "Call Bob"},
+    {"EqualsInTheText", "2024-03-05 01:15:00 pm=a = b==c=", "2024-03-05 01:15:00 pm", "a = b==c="},
+    {"EmptyText", "2024-03-05 01:15:00 pm=", "2024-03-05 01:15:00 pm", ""},
+    {"NoEqualsSign", "no sign at all", "", "no sign at all"},
+    {"LineBreaksDrawnAsSymbols", "d=one\r\ntwo\nthree\rfour", "d",
+     QString::fromUtf8("one\u240D\u240Atwo\u240Athree\u240Dfour")},
+    {"Utf8Text", "d=caf\xC3\xA9 \xE2\x82\xAC", "d", QString::fromUtf8("caf\u00E9 \u20AC")},
+    {"Windows1252Text", "d=caf\xE9 \x80", "d", QString::fromUtf8("caf\u00E9 \u20AC")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cells, PendingCellTest, ::testing::ValuesIn(kCellCases),
+                         [](const ::testing::TestParamInfo<CellCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST_F(PendingRemindersFormTest, NoCellCanBeEdited) {
+    grid_.setLines({"2024-03-05 01:15:00 pm=text"});
+    form_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    EXPECT_EQ(grid_.editTriggers(), QAbstractItemView::NoEditTriggers);
+    for (int column : {kDate, kReminder}) {
+        const QModelIndex cell = grid_.model()->index(0, column);
+        EXPECT_FALSE(cell.flags().testFlag(Qt::ItemIsEditable));
+        grid_.edit(cell);
+        const QPoint centre = grid_.visualRect(cell).center();
+        QTest::mouseDClick(grid_.viewport(), Qt::LeftButton, {}, centre);
+    }
+    grid_.setFocus();
+    QTest::keyClick(&grid_, Qt::Key_F2);
+    QTest::keyClicks(&grid_, "typed");
+    EXPECT_TRUE(grid_.findChildren<QLineEdit*>().isEmpty()) << "a cell editor opened";
+    EXPECT_EQ(Cell(0, kReminder), "text");
+    form_.hide();
+}
+
+TEST_F(PendingRemindersFormTest, TheCurrentCellStaysInTheReminderColumn) {
+    grid_.setLines({"d1=one", "d2=two", "d3=three"});
+    form_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    grid_.setFocus();
+    QTest::qWait(0);
+    EXPECT_EQ(grid_.currentIndex().column(), kReminder) << "on focus";
+
+    grid_.setCurrentIndex(grid_.model()->index(1, kReminder));
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_Backtab, Qt::Key_D}) {
+        QTest::keyClick(&grid_, key);
+        EXPECT_EQ(grid_.currentIndex().column(), kReminder) << "after key " << key;
+    }
+    EXPECT_EQ(grid_.currentIndex().row(), 1);
+
+    const QModelIndex date = grid_.model()->index(2, kDate);
+    QTest::mouseClick(grid_.viewport(), Qt::LeftButton, {}, grid_.visualRect(date).center());
+    EXPECT_EQ(grid_.currentIndex(), grid_.model()->index(1, kReminder))
+        << "a click on a date cell moved the current cell";
+    EXPECT_FALSE(grid_.selectionModel()->isSelected(date));
+
+    const QModelIndex reminder = grid_.model()->index(2, kReminder);
+    QTest::mouseClick(grid_.viewport(), Qt::LeftButton, {}, grid_.visualRect(reminder).center());
+    EXPECT_EQ(grid_.currentIndex(), reminder);
+
+    grid_.setCurrentIndex(grid_.model()->index(0, kDate));
+    EXPECT_EQ(grid_.currentIndex(), grid_.model()->index(0, kReminder));
+    form_.hide();
+}
+
+TEST_F(PendingRemindersFormTest, ColumnWidthsTheUserSetSurviveANewList) {
+    grid_.horizontalHeader()->resizeSection(kDate, 200);
+    grid_.setLines({"a=1", "b=2"});
+    grid_.setLines({});
+    grid_.setLines({"c=3"});
+    EXPECT_EQ(grid_.columnWidth(kDate), 200);
+    EXPECT_EQ(grid_.columnWidth(kReminder), 540);
+}
+
+TEST_F(PendingRemindersFormTest, ClosingOnlyHides) {
+    form_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    EXPECT_FALSE(form_.close());
+    EXPECT_FALSE(form_.isVisible());
+    form_.show();
+    EXPECT_TRUE(form_.isVisible());
+    form_.hide();
+}
+
+TEST_F(PendingRemindersFormTest, CellsAreReadableByAssistiveTechnology) {
+    grid_.setLines({"2024-03-05 01:15:00 pm=Call=Bob"});
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid_);
+    ASSERT_NE(table, nullptr);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->columnCount(), 2);
+    EXPECT_EQ(cells->rowCount(), 1);
+    ASSERT_NE(cells->cellAt(0, kReminder), nullptr);
+    EXPECT_EQ(cells->cellAt(0, kDate)->text(QAccessible::Name), "2024-03-05 01:15:00 pm");
+    EXPECT_EQ(cells->cellAt(0, kReminder)->text(QAccessible::Name), "Call=Bob");
+}
+
+}  // namespace
+}  // namespace memvane
