@@ -1,6 +1,7 @@
 # Hostile reminder files and changes made by other programs, through the due
 # check.
 add_executable(check_reliability_tests
+    ${CMAKE_CURRENT_LIST_DIR}/ExternalEditTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostileFileTest.cpp
 )
 target_link_libraries(check_reliability_tests PRIVATE

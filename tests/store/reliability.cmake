@@ -4,6 +4,7 @@ target_link_libraries(memvane_crash_writer PRIVATE memvane_store memvane_warning
 
 add_executable(store_reliability_tests
     ${CMAKE_CURRENT_LIST_DIR}/CrashSafetyTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DiskFaultTest.cpp
 )
 target_compile_definitions(store_reliability_tests PRIVATE
     MEMVANE_CRASH_WRITER="$<TARGET_FILE:memvane_crash_writer>")
