@@ -55,6 +55,7 @@ TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent
         move(screen->availableGeometry().center() - rect().center());
     }
 
+    createControls();
     connect(Timer1, &Timer::timeout, this, &TReminderForm::Timer1Timer);
     createMenu();
     createTrayIcon();
@@ -112,14 +113,16 @@ void TReminderForm::FormCreate() {
     // Records the path only: nothing is read, created or locked here.
     reminderIni_ = std::make_unique<ReminderIni>(
         reminderFilePath_.empty() ? DefaultReminderFilePath() : reminderFilePath_);
-    // Setting the pickers to the present moment comes with the pickers.
+    setPickersToNow();
 }
 
 void TReminderForm::Open1Click() {
     if (isVisible()) {
         return;
     }
-    // Setting the pickers to the present moment comes with the pickers.
+    setPickersToNow();
+    // Showing runs the show logic (showEvent); an error there reaches the
+    // application's error box and the window appears all the same.
     ShowWindow(this);
 }
 

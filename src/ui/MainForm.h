@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "check/PendingLineCollator.h"
 #include "platform/ImageList.h"
@@ -12,10 +13,15 @@
 
 class QAction;
 class QCloseEvent;
+class QFrame;
 class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QShowEvent;
 
 namespace memvane {
 
+class DateTimePicker;
 class TAboutForm;
 class TPendingRemindersForm;
 class Timer;
@@ -29,6 +35,9 @@ class TrayIcon;
 // Its behaviour is spread over several files, one job each:
 //   MainForm.cpp          creation, tray menu, close query
 //   MainFormDueCheck.cpp  the due check (Timer1Timer)
+//   MainFormLayout.cpp    the window's controls
+//   MainFormShow.cpp      the show logic (FormShow)
+//   MainFormCommands.cpp  Add Reminder, Delete Reminder, Remind Me Later
 class TReminderForm final : public QWidget {
     Q_OBJECT
 
@@ -59,7 +68,15 @@ public:
     QAction* N1;  // separator
     QAction* About1;
     QAction* Exit1;
-    // The reminder window's controls (pickers, buttons, memo) come here.
+    // The reminder window's controls, top to bottom
+    QFrame* DateTimeSelectorPanel = nullptr;
+    DateTimePicker* DatePicker = nullptr;
+    DateTimePicker* TimePicker = nullptr;
+    QFrame* Panel1 = nullptr;
+    QPushButton* DismissReminderButton = nullptr;  // "Delete Reminder"
+    QPushButton* RemindLaterButton = nullptr;      // "Remind Me Later"
+    QPushButton* AddReminderButton = nullptr;      // "Add Reminder"
+    QPlainTextEdit* MessageMemo = nullptr;
 
     // --- Handlers -----------------------------------------------------------
     // Tray menu
@@ -75,18 +92,46 @@ public:
     void FormCloseQuery(bool& canClose);
     // The due check (MainFormDueCheck.cpp).
     void Timer1Timer();
+    // The show logic: runs each time the window is shown, before it appears
+    // (MainFormShow.cpp). An error it raises is shown by the application;
+    // the window appears all the same.
+    void FormShow();
+    // The buttons (MainFormCommands.cpp).
+    void AddReminderButtonClick();
+    void DismissReminderButtonClick();
+    void RemindLaterButtonClick();
 
     // --- State --------------------------------------------------------------
     // The reminder file; exists once FormCreate has run.
     ReminderIni& reminderIni() { return *reminderIni_; }
     const std::string& currentReminderKey() const { return CurrentReminderKey; }
+    // The key of the reminder the window shows in reminder mode; empty in
+    // entry mode. Delete Reminder and Remind Me Later act on it, whatever
+    // later due checks leave in CurrentReminderKey.
+    const std::string& shownReminderKey() const { return shownReminderKey_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createMenu();
     void createTrayIcon();
+    void createControls();
+    // Both pickers to the present moment.
+    void setPickersToNow();
+    void enterEntryMode();
+    void enterReminderMode();
+    // What every command does once the file holds the change: hide, hint
+    // "Memvane", clear the memo.
+    void hideAfterFiling();
+    // What Delete Reminder and Remind Me Later do next: entry mode, a quick
+    // re-check, no current reminder, the idle icon.
+    void returnToIdle();
+    // The key to file the memo under: the pickers' key, moved on to a free
+    // second of its minute when another reminder holds it. `ownKey` is the
+    // key of the entry being replaced, free for this purpose.
+    std::string freePickerKey(std::string_view ownKey) const;
 
     // Injected
     const Clock& clock_;
@@ -100,6 +145,7 @@ private:
     // Shared by the due check and the window's commands
     std::unique_ptr<ReminderIni> reminderIni_;
     std::string CurrentReminderKey;
+    std::string shownReminderKey_;
 
     // The pending list's order in the user's locale; made once, since
     // opening a collator costs far more than one due check.

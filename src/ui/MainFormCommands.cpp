@@ -1,0 +1,71 @@
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <optional>
+#include <string>
+
+#include "platform/Timer.h"
+#include "platform/TrayIcon.h"
+#include "store/Errors.h"
+#include "store/IniSection.h"
+#include "store/ReminderKey.h"
+#include "ui/DateTimePicker.h"
+#include "ui/FreeKey.h"
+#include "ui/MainForm.h"
+#include "ui/ReminderText.h"
+
+namespace memvane {
+
+std::string TReminderForm::freePickerKey(std::string_view ownKey) const {
+    const std::string key = PickerKey(DatePicker->Value(), TimePicker->Value());
+    const IniSection section = reminderIni_->ReadSection(kRemindersSection);
+    const std::optional<std::string> free = FreeKey(key, [&](std::string_view candidate) {
+        return candidate != ownKey && section.Contains(candidate);
+    });
+    if (!free) {
+        // Every second of the chosen minute holds a reminder: nothing is
+        // overwritten and nothing is filed; the window keeps the text.
+        throw EIniFileException("Unable to write to " + reminderIni_->FileName().string());
+    }
+    return *free;
+}
+
+void TReminderForm::hideAfterFiling() {
+    hide();
+    CoolTrayIcon1->setHint(idleHint());
+    MessageMemo->clear();
+}
+
+void TReminderForm::returnToIdle() {
+    enterEntryMode();
+    Timer1->setInterval(kQuickCheckInterval);
+    Timer1->setEnabled(true);
+    CurrentReminderKey.clear();
+    shownReminderKey_.clear();
+    CoolTrayIcon1->setCycleIcons(false);
+    CoolTrayIcon1->setIconList(&ImageList1);
+}
+
+void TReminderForm::AddReminderButtonClick() {
+    const std::string key = freePickerKey({});
+    const std::string stored = StoredTextOfMemo(MessageMemo->document()->toRawText());
+    reminderIni_->WriteEntry(kRemindersSection, key, stored);
+    hideAfterFiling();
+}
+
+void TReminderForm::DismissReminderButtonClick() {
+    reminderIni_->DeleteEntry(kRemindersSection, shownReminderKey_);
+    hideAfterFiling();
+    returnToIdle();
+}
+
+void TReminderForm::RemindLaterButtonClick() {
+    // The shown entry gives way to the new one in a single replacement of
+    // the file: if writing fails, the file still holds the shown reminder.
+    const std::string key = freePickerKey(shownReminderKey_);
+    const std::string stored = StoredTextOfMemo(MessageMemo->document()->toRawText());
+    reminderIni_->ReplaceEntry(kRemindersSection, shownReminderKey_, key, stored);
+    hideAfterFiling();
+    returnToIdle();
+}
+
+}  // namespace memvane

@@ -1,0 +1,92 @@
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "check/DueScan.h"
+#include "platform/Timer.h"
+#include "platform/TrayIcon.h"
+#include "store/DateFormat.h"
+#include "store/ReminderKey.h"
+#include "store/TextCodec.h"
+#include "ui/DateTimePicker.h"
+#include "ui/MainForm.h"
+#include "ui/ReminderText.h"
+
+namespace memvane {
+
+namespace {
+
+QString QStringOfUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void TReminderForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Only the program's own showing runs the show logic, not the window
+    // system mapping the window again. It runs inside the show event,
+    // before the window appears; an error leaves through the application's
+    // event handling, which reports it, and the window appears all the same.
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+}
+
+void TReminderForm::setPickersToNow() {
+    const TDateTime now = clock_.Now();
+    DatePicker->SetValue(now);
+    TimePicker->SetValue(now);
+}
+
+void TReminderForm::enterEntryMode() {
+    AddReminderButton->setEnabled(true);
+    DismissReminderButton->setEnabled(false);
+    RemindLaterButton->setEnabled(false);
+}
+
+void TReminderForm::enterReminderMode() {
+    AddReminderButton->setEnabled(false);
+    DismissReminderButton->setEnabled(true);
+    RemindLaterButton->setEnabled(true);
+}
+
+void TReminderForm::FormShow() {
+    // Only after a due check has named a reminder is there one to look for;
+    // otherwise the window comes back as it was left.
+    if (CurrentReminderKey.empty()) {
+        return;
+    }
+    CoolTrayIcon1->setIconIndex(0);
+    CoolTrayIcon1->setCycleIcons(false);
+    setPickersToNow();
+
+    const std::vector<std::string> lines = reminderIni().ReadAllEntries(kRemindersSection);
+    const std::string presentKey = PresentKey(clock_);
+    for (const std::string& line : lines) {
+        if (!IsDue(presentKey, line)) {
+            continue;
+        }
+        // The first due line in file order is the one shown.
+        const std::string key(KeyOfLine(line));
+        CurrentReminderKey = key;
+        const TDateTime due = ParseKey(line, locale_);
+        setWindowTitle(QStringOfUtf8(AnsiToUtf8(FormatDateTime(kCaptionDateFormat, due, locale_))));
+        DatePicker->SetValue(due);
+        TimePicker->SetValue(due);
+        const QString text = MemoTextOfStored(reminderIni().ReadEntry(kRemindersSection, key, {}));
+        // The text as one line of its own: it ends with a line break.
+        MessageMemo->setPlainText(text + QLatin1Char('\n'));
+        enterReminderMode();
+        shownReminderKey_ = key;
+        break;
+    }
+    // Not reached when the scan failed: a timer that a failed due check left
+    // stopped stays stopped.
+    Timer1->setEnabled(true);
+}
+
+}  // namespace memvane

@@ -1,0 +1,28 @@
+#include "ui/QtDateTime.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace memvane {
+
+QDateTime ToQDateTime(TDateTime value) {
+    const DateTimeFields fields = DecodeDateTime(value);
+    return QDateTime(QDate(fields.year, fields.month, fields.day),
+                     QTime(fields.hour, fields.minute, fields.second, fields.millisecond), Qt::UTC);
+}
+
+TDateTime FromQDateTime(const QDateTime& dateTime) {
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    DateTimeFields fields;
+    fields.year = date.year();
+    fields.month = date.month();
+    fields.day = date.day();
+    fields.hour = time.hour();
+    fields.minute = time.minute();
+    fields.second = time.second();
+    fields.millisecond = time.msec();
+    return IsValidDateTime(fields) ? EncodeDateTime(fields) : 0.0;
+}
+
+}  // namespace memvane

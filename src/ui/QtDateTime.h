@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDateTime>
+
+#include "store/DateTime.h"
+
+namespace memvane {
+
+// The widgets' date-time for a date-time value, to the millisecond. The
+// result is in UTC only so that no daylight-saving gap or overlap can shift
+// the wall-clock time: both sides are local wall-clock times.
+QDateTime ToQDateTime(TDateTime value);
+
+// The date-time value of a widget's date-time (its date and time as shown,
+// whatever its time spec).
+TDateTime FromQDateTime(const QDateTime& dateTime);
+
+}  // namespace memvane

@@ -1,0 +1,50 @@
+#include "ui/ReminderText.h"
+
+#include <QByteArray>
+#include <QChar>
+
+#include "store/HtmlEntities.h"
+#include "store/TextCodec.h"
+
+namespace memvane {
+
+namespace {
+
+bool IsBlankOrControl(char byte) {
+    return static_cast<unsigned char>(byte) <= 32;
+}
+
+std::string_view Trimmed(std::string_view bytes) {
+    while (!bytes.empty() && IsBlankOrControl(bytes.front())) {
+        bytes.remove_prefix(1);
+    }
+    while (!bytes.empty() && IsBlankOrControl(bytes.back())) {
+        bytes.remove_suffix(1);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::string StoredTextOfMemo(const QString& memoText) {
+    QString text = memoText;
+    // A text document may hold Unicode line and paragraph separators where
+    // a plain text holds line feeds.
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    const QByteArray bytes = text.toUtf8();
+    return HTMLentitiesEncode(
+        Trimmed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+}
+
+QString MemoTextOfStored(std::string_view stored) {
+    const std::string text = AnsiToUtf8(HTMLentitiesDecode(stored));
+    QString memoText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    memoText.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    memoText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return memoText;
+}
+
+}  // namespace memvane

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace memvane {
+
+// The stored form of a memo's text: the text as 8-bit bytes (UTF-8, this
+// system's code page) with line breaks written CR LF as in files from
+// Windows, every leading and trailing byte of code 32 or below removed,
+// then entity-encoded.
+std::string StoredTextOfMemo(const QString& memoText);
+
+// The text of a stored value as the memo shows it: decoded (EConvertError
+// when a character reference is no number), read as UTF-8 or, failing that,
+// as Windows-1252, with CR LF, CR and LF each one line break.
+QString MemoTextOfStored(std::string_view stored);
+
+}  // namespace memvane

@@ -1,0 +1,10 @@
+# The reminder window: its controls, the show logic and the three commands.
+target_sources(memvane_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/DateTimePicker.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FreeKey.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MainFormCommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MainFormLayout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MainFormShow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QtDateTime.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReminderText.cpp
+)
