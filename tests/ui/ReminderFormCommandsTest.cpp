@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <QTime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ReminderFormFixture.h"
+#include "platform/ShowWindow.h"
+#include "platform/Timer.h"
+#include "platform/TrayIcon.h"
+#include "store/ReminderIni.h"
+
+namespace memvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Present moment: 5 March 2024, 14:07:09.480.
+class ReminderFormCommandsTest : public ReminderFormFixture {
+protected:
+    std::vector<std::string> Entries() const {
+        return ReminderIni(IniPath()).ReadAllEntries(kRemindersSection);
+    }
+
+    // Opens the window in entry mode, as the tray's "&Open" does.
+    void OpenForEntry() {
+        Open();
+        ASSERT_TRUE(form_->isVisible());
+        ASSERT_TRUE(AddButton()->isEnabled());
+    }
+
+    // State after Delete Reminder and Remind Me Later.
+    void ExpectIdleAndHidden() const {
+        EXPECT_FALSE(form_->isVisible());
+        EXPECT_EQ(form_->CoolTrayIcon1->hint(), "Memvane");
+        EXPECT_TRUE(Memo()->toPlainText().isEmpty());
+        EXPECT_TRUE(AddButton()->isEnabled());
+        EXPECT_FALSE(DeleteButton()->isEnabled());
+        EXPECT_FALSE(LaterButton()->isEnabled());
+        EXPECT_EQ(form_->Timer1->interval(), 1000);
+        EXPECT_TRUE(form_->Timer1->enabled());
+        EXPECT_TRUE(form_->currentReminderKey().empty());
+        EXPECT_TRUE(form_->shownReminderKey().empty());
+        EXPECT_FALSE(form_->CoolTrayIcon1->cycleIcons());
+        EXPECT_EQ(form_->CoolTrayIcon1->iconList(), &form_->ImageList1);
+        EXPECT_EQ(form_->CoolTrayIcon1->iconIndex(), 0);
+    }
+};
+
+// --- Add Reminder --------------------------------------------------------
+
+struct AddRow {
+    const char* name;
+    const char* memo;
+    const char* stored;
+};
+
+class AddReminderTextTest : public ReminderFormCommandsTest,
+                            public ::testing::WithParamInterface<AddRow> {};
+
+TEST_P(AddReminderTextTest, FilesTrimmedEncodedTextUnderThePickerKeyAsLastEntry) {
+    WriteIni("[Reminders]\r\n20240101000000=older\r\n");
+    OpenForEntry();
+    Memo()->setPlainText(QString::fromUtf8(GetParam().memo));
+    Click(AddButton());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"20240101000000=older",
+                                        std::string("20240305140709=") + GetParam().stored}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AddReminderTextTest,
+    ::testing::Values(AddRow{"Plain", "Buy milk", "Buy milk"},
+                      AddRow{"TwoLinesInnerBreakKept", " \t\nBuy milk\n\tand eggs \n\n",
+                             "Buy milk&#13;&#10;&#9;and eggs"},
+                      AddRow{"EntityCharacters", "a&b=c{}~", "a&#38;b&#61;c&#123;&#125;&#126;"},
+                      AddRow{"NonAsciiAsUtf8", "Zo\u00eb \u20ac",
+                             "Zo&#195;&#171; &#226;&#130;&#172;"},
+                      AddRow{"Empty", "", ""}, AddRow{"OnlyBlanks", " \n \t ", ""}),
+    [](const ::testing::TestParamInfo<AddRow>& row) { return std::string(row.param.name); });
+
+TEST_F(ReminderFormCommandsTest, AddHidesClearsAndLeavesModeTimerKeyAndIconAlone) {
+    WriteIni("[Reminders]\r\n20240306090000=tomorrow\r\n");
+    RunDueCheck();
+    ASSERT_EQ(form_->currentReminderKey(), "20240306090000");
+    OpenForEntry();
+    form_->Timer1->setEnabled(false);
+    form_->CoolTrayIcon1->setHint(QStringLiteral("Memvane - Pending Reminders"));
+    form_->CoolTrayIcon1->setCycleIcons(true);
+    Memo()->setPlainText(QStringLiteral("text"));
+
+    Click(AddButton());
+
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(form_->CoolTrayIcon1->hint(), "Memvane");
+    EXPECT_TRUE(Memo()->toPlainText().isEmpty());
+    EXPECT_TRUE(AddButton()->isEnabled());
+    EXPECT_FALSE(form_->Timer1->enabled());
+    EXPECT_EQ(form_->currentReminderKey(), "20240306090000");
+    EXPECT_TRUE(form_->CoolTrayIcon1->cycleIcons());
+    EXPECT_EQ(form_->CoolTrayIcon1->iconList(), &form_->ImageList1);
+}
+
+TEST_F(ReminderFormCommandsTest, PickerKeyKeepsTheSecondsWhenTheUserStepsHourAndMinute) {
+    OpenForEntry();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    TimePicker()->setFocus(Qt::TabFocusReason);
+    TimePicker()->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClick(TimePicker(), Qt::Key_Up);
+    TimePicker()->setSelectedSection(QDateTimeEdit::MinuteSection);
+    QTest::keyClick(TimePicker(), Qt::Key_Down);
+    TimePicker()->setSelectedSection(QDateTimeEdit::AmPmSection);
+    QTest::keyClick(TimePicker(), Qt::Key_Down);
+    ASSERT_EQ(TimePicker()->time(), QTime(3, 6, 9, 480));
+    DatePicker()->setFocus(Qt::TabFocusReason);
+    DatePicker()->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(DatePicker(), Qt::Key_Up);
+
+    Click(AddButton());
+
+    EXPECT_EQ(Entries(), std::vector<std::string>{"20240306030609="});
+}
+
+TEST_F(ReminderFormCommandsTest, ATakenPickerKeyMovesToTheNextFreeSecond) {
+    WriteIni(
+        "[Reminders]\r\n20240305140709=first\r\n20240305140710=second\r\n"
+        "20240305140712=fourth\r\n");
+    OpenForEntry();
+    Memo()->setPlainText(QStringLiteral("third"));
+    Click(AddButton());
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"20240305140709=first", "20240305140710=second",
+                                        "20240305140712=fourth", "20240305140711=third"}));
+}
+
+TEST_F(ReminderFormCommandsTest, AFullMinuteFilesNothingAndKeepsTheWindow) {
+    std::string file = "[Reminders]\r\n";
+    for (int second = 0; second < 60; ++second) {
+        file += "202403051407" + std::string(second < 10 ? "0" : "") + std::to_string(second) +
+                "=taken\r\n";
+    }
+    WriteIni(file);
+    OpenForEntry();
+    Memo()->setPlainText(QStringLiteral("one too many"));
+    Click(AddButton());
+    EXPECT_EQ(errors_, QStringList{QString::fromStdString("Unable to write to " +
+                                                          IniPath().string() + ".")});
+    EXPECT_EQ(IniBytes(), file);
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(Memo()->toPlainText(), "one too many");
+}
+
+// --- Delete Reminder -------------------------------------------------------
+
+TEST_F(ReminderFormCommandsTest, DeleteRemovesTheShownEntryAndReturnsToIdle) {
+    WriteIni("[Reminders]\r\n20240306090000=tomorrow\r\n20240305090000=due\r\n");
+    ShowDueReminder();
+    Click(DeleteButton());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    EXPECT_EQ(Entries(), std::vector<std::string>{"20240306090000=tomorrow"});
+    ExpectIdleAndHidden();
+    // The caption keeps the deleted reminder's date.
+    EXPECT_EQ(form_->windowTitle(), "Mar 5, 2024 9:00:00 am");
+}
+
+TEST_F(ReminderFormCommandsTest, DeleteActsOnTheShownReminderAfterADueCheckNamedAnother) {
+    WriteIni("[Reminders]\r\n20240305090000=shown\r\n");
+    ShowDueReminder();
+    // Meanwhile an earlier entry in the file has become due.
+    WriteIni("[Reminders]\r\n20240305080000=other\r\n20240305090000=shown\r\n");
+    RunDueCheck();
+    ASSERT_EQ(form_->currentReminderKey(), "20240305080000");
+    Click(DeleteButton());
+    EXPECT_EQ(Entries(), std::vector<std::string>{"20240305080000=other"});
+}
+
+// --- Remind Me Later -------------------------------------------------------
+
+TEST_F(ReminderFormCommandsTest, LaterFilesTheEditedTextUnderThePickersAsLastEntry) {
+    WriteIni("[Reminders]\r\n20240305090000=Call Bob\r\n20240306090000=tomorrow\r\n");
+    ShowDueReminder();
+    // 09:30 PM, typed over the hour and minutes: the seconds stay 00.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    TimePicker()->setFocus(Qt::TabFocusReason);
+    TimePicker()->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(TimePicker(), "09");
+    TimePicker()->setSelectedSection(QDateTimeEdit::MinuteSection);
+    QTest::keyClicks(TimePicker(), "30");
+    TimePicker()->setSelectedSection(QDateTimeEdit::AmPmSection);
+    QTest::keyClick(TimePicker(), Qt::Key_Up);
+    ASSERT_EQ(TimePicker()->time(), QTime(21, 30));
+    Memo()->setPlainText(Memo()->toPlainText() + QStringLiteral("about the budget\n"));
+
+    Click(LaterButton());
+
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"20240306090000=tomorrow",
+                                        "20240305213000=Call Bob&#13;&#10;about the budget"}));
+    ExpectIdleAndHidden();
+}
+
+TEST_F(ReminderFormCommandsTest, LaterUnderItsOwnKeyFilesItAgainAsLastEntry) {
+    WriteIni("[Reminders]\r\n20240305090000=Call Bob\r\n20240306090000=tomorrow\r\n");
+    ShowDueReminder();
+    Click(LaterButton());
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"20240306090000=tomorrow", "20240305090000=Call Bob"}));
+    ExpectIdleAndHidden();
+}
+
+TEST_F(ReminderFormCommandsTest, LaterRefilesWindowsTextsAsUtf8) {
+    WriteIni("[Reminders]\r\n20240305090000=Caf&#233;\r\n");
+    ShowDueReminder();
+    Click(LaterButton());
+    EXPECT_EQ(Entries(), std::vector<std::string>{"20240305090000=Caf&#195;&#169;"});
+}
+
+TEST_F(ReminderFormCommandsTest, LaterToAKeyHeldByAnotherReminderTakesTheNextFreeSecond) {
+    WriteIni("[Reminders]\r\n20240305090000=shown\r\n20240305100000=other\r\n");
+    ShowDueReminder();
+    TimePicker()->SetValue(At(2024, 3, 5, 10, 0, 0));
+    Click(LaterButton());
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"20240305100000=other", "20240305100001=shown"}));
+}
+
+// --- Writing fails -------------------------------------------------------
+
+struct ReadOnlyRow {
+    const char* name;
+    fs::perms file;
+    fs::perms folder;
+};
+
+class ReminderFormReadOnlyTest : public ReminderFormCommandsTest,
+                                 public ::testing::WithParamInterface<ReadOnlyRow> {
+protected:
+    void MakeReadOnly() {
+        fs::permissions(IniPath(), GetParam().file);
+        fs::permissions(dir_.Path(), GetParam().folder);
+    }
+    ~ReminderFormReadOnlyTest() override {
+        fs::permissions(dir_.Path(), fs::perms(0755));
+        fs::permissions(IniPath(), fs::perms(0644));
+    }
+    void ExpectErrorAndWindowKept(const std::string& file, const QString& memo) {
+        EXPECT_EQ(errors_, QStringList{QString::fromStdString("Unable to write to " +
+                                                              IniPath().string() + ".")});
+        EXPECT_EQ(IniBytes(), file);
+        EXPECT_TRUE(form_->isVisible());
+        EXPECT_EQ(Memo()->toPlainText(), memo);
+    }
+};
+
+TEST_P(ReminderFormReadOnlyTest, AddReportsAndKeepsTheText) {
+    const std::string file = "[Reminders]\r\n20240306090000=tomorrow\r\n";
+    WriteIni(file);
+    OpenForEntry();
+    Memo()->setPlainText(QStringLiteral("keep me"));
+    MakeReadOnly();
+    Click(AddButton());
+    ExpectErrorAndWindowKept(file, QStringLiteral("keep me"));
+    EXPECT_TRUE(AddButton()->isEnabled());
+}
+
+TEST_P(ReminderFormReadOnlyTest, LaterLeavesTheShownReminderInTheFile) {
+    const std::string file = "[Reminders]\r\n20240305090000=Call Bob\r\n";
+    WriteIni(file);
+    ShowDueReminder();
+    TimePicker()->SetValue(At(2024, 3, 5, 21, 30, 0));
+    MakeReadOnly();
+    Click(LaterButton());
+    ExpectErrorAndWindowKept(file, QStringLiteral("Call Bob\n"));
+    EXPECT_TRUE(LaterButton()->isEnabled());
+    EXPECT_EQ(form_->currentReminderKey(), "20240305090000");
+    EXPECT_EQ(form_->shownReminderKey(), "20240305090000");
+
+    // Once writing works again, pressing it again files it.
+    fs::permissions(dir_.Path(), fs::perms(0755));
+    fs::permissions(IniPath(), fs::perms(0644));
+    errors_.clear();
+    Click(LaterButton());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    EXPECT_EQ(Entries(), std::vector<std::string>{"20240305213000=Call Bob"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Permissions, ReminderFormReadOnlyTest,
+    ::testing::Values(ReadOnlyRow{"ReadOnlyFile", fs::perms(0444), fs::perms(0755)},
+                      ReadOnlyRow{"ReadOnlyFolder", fs::perms(0644), fs::perms(0555)}),
+    [](const ::testing::TestParamInfo<ReadOnlyRow>& row) { return std::string(row.param.name); });
+
+// --- Close request -------------------------------------------------------
+
+TEST_F(ReminderFormCommandsTest, CloseWhileAReminderIsShownHidesAndKeepsReminderMode) {
+    WriteIni("[Reminders]\r\n20240305090000=Call Bob\r\n");
+    ShowDueReminder();
+    form_->Timer1->setEnabled(false);
+    EXPECT_FALSE(form_->close());
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(form_->CoolTrayIcon1->hint(), "Memvane");
+    EXPECT_EQ(form_->Timer1->interval(), 1000);
+    EXPECT_TRUE(form_->Timer1->enabled());
+    EXPECT_FALSE(AddButton()->isEnabled());
+    EXPECT_TRUE(DeleteButton()->isEnabled());
+    EXPECT_EQ(Memo()->toPlainText(), "Call Bob\n");
+    EXPECT_EQ(form_->currentReminderKey(), "20240305090000");
+    EXPECT_EQ(form_->CoolTrayIcon1->iconList(), &form_->ImageList2);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"20240305090000=Call Bob"});
+    EXPECT_FALSE(Application::instance()->isTerminated());
+}
+
+}  // namespace
+}  // namespace memvane::testing

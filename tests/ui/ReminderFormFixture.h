@@ -1,0 +1,101 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ManualClock.h"
+#include "TempDir.h"
+#include "platform/Application.h"
+#include "store/DateTime.h"
+#include "store/LocaleValues.h"
+#include "ui/DateTimePicker.h"
+#include "ui/MainForm.h"
+
+namespace memvane::testing {
+
+// 5 March 2024, 14:07:09.480: the present moment of every test unless it
+// moves the clock.
+inline TDateTime At(int year, int month, int day, int hour, int minute, int second,
+                    int millisecond = 0) {
+    return EncodeDateTime(DateTimeFields{year, month, day, hour, minute, second, millisecond});
+}
+
+// A reminder window on a reminder file in a fresh folder, with a clock the
+// test sets, and the error box replaced by a list of the texts it would
+// have shown. Controls are found by their names, as a user finds them by
+// their captions.
+class ReminderFormFixture : public ::testing::Test {
+protected:
+    ReminderFormFixture() : clock_(At(2024, 3, 5, 14, 7, 9, 480)) {
+        Application::instance()->setErrorReporter(
+            [this](const QString& text) { errors_.append(text); });
+        form_ =
+            std::make_unique<TReminderForm>(ReminderFormContext{clock_, LocaleValues{}, IniPath()});
+    }
+
+    ~ReminderFormFixture() override {
+        form_.reset();
+        Application::instance()->setErrorReporter({});
+    }
+
+    std::filesystem::path IniPath() const { return dir_.File("Memvane.ini"); }
+    std::string IniBytes() const {
+        return std::filesystem::exists(IniPath()) ? ReadFileBytes(IniPath()) : std::string();
+    }
+    void WriteIni(std::string_view bytes) const { WriteFileBytes(IniPath(), bytes); }
+
+    template <typename T>
+    T* Control(const char* name) const {
+        T* control = form_->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    QPushButton* AddButton() const { return Control<QPushButton>("AddReminderButton"); }
+    QPushButton* DeleteButton() const { return Control<QPushButton>("DismissReminderButton"); }
+    QPushButton* LaterButton() const { return Control<QPushButton>("RemindLaterButton"); }
+    QPlainTextEdit* Memo() const { return Control<QPlainTextEdit>("MessageMemo"); }
+    DateTimePicker* DatePicker() const { return Control<DateTimePicker>("DatePicker"); }
+    DateTimePicker* TimePicker() const { return Control<DateTimePicker>("TimePicker"); }
+
+    // A press of the button with the mouse: goes through the application's
+    // event handling, which reports what a command raises.
+    static void Click(QPushButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    }
+
+    // The due check, as the timer runs it; a run that fails is reported.
+    void RunDueCheck() {
+        try {
+            form_->Timer1Timer();
+        } catch (...) {
+            Application::instance()->reportCurrentException();
+        }
+    }
+
+    // The tray menu's "&Open".
+    void Open() { form_->Open1Click(); }
+
+    // A due reminder shown: the due check has named it, then "&Open".
+    void ShowDueReminder() {
+        RunDueCheck();
+        Open();
+        ASSERT_TRUE(form_->isVisible());
+        ASSERT_FALSE(form_->shownReminderKey().empty()) << errors_.join('\n').toStdString();
+    }
+
+    ManualClock clock_;
+    TempDir dir_;
+    QStringList errors_;
+    std::unique_ptr<TReminderForm> form_;
+};
+
+}  // namespace memvane::testing

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QTime>
+
+#include "ReminderFormFixture.h"
+#include "platform/Timer.h"
+#include "platform/TrayIcon.h"
+
+namespace memvane::testing {
+namespace {
+
+// Present moment: 5 March 2024, 14:07:09.480.
+class ReminderFormShowTest : public ReminderFormFixture {
+protected:
+    bool InReminderMode() const {
+        return !AddButton()->isEnabled() && DeleteButton()->isEnabled() &&
+               LaterButton()->isEnabled();
+    }
+    bool InEntryMode() const {
+        return AddButton()->isEnabled() && !DeleteButton()->isEnabled() &&
+               !LaterButton()->isEnabled();
+    }
+    void ExpectPickersAt(const QDate& date, const QTime& time) const {
+        EXPECT_EQ(DatePicker()->date(), date);
+        EXPECT_EQ(TimePicker()->time(), time);
+    }
+    void ExpectPickersAtPresent() const {
+        ExpectPickersAt(QDate(2024, 3, 5), QTime(14, 7, 9, 480));
+    }
+};
+
+TEST_F(ReminderFormShowTest, ShowsTheFirstDueReminderAndHoldsTheBlinking) {
+    WriteIni(
+        "[Reminders]\r\n"
+        "20240306090000=not yet\r\n"
+        "20240305090000=Call Bob&#13;&#10;re: budget\r\n"
+        "20240305070000=due too, but later in the file\r\n");
+    RunDueCheck();
+    ASSERT_EQ(form_->CoolTrayIcon1->iconList(), &form_->ImageList2);
+    ASSERT_TRUE(form_->CoolTrayIcon1->cycleIcons());
+    form_->CoolTrayIcon1->cycleStep();
+    ASSERT_EQ(form_->CoolTrayIcon1->iconIndex(), 1);
+
+    Open();
+
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    EXPECT_EQ(form_->windowTitle(), "Mar 5, 2024 9:00:00 am");
+    ExpectPickersAt(QDate(2024, 3, 5), QTime(9, 0, 0, 0));
+    EXPECT_EQ(Memo()->toPlainText(), "Call Bob\nre: budget\n");
+    EXPECT_EQ(Memo()->blockCount(), 3);
+    EXPECT_TRUE(InReminderMode());
+    EXPECT_EQ(form_->currentReminderKey(), "20240305090000");
+    EXPECT_EQ(form_->shownReminderKey(), "20240305090000");
+    // The alert set stays, steady on its first picture.
+    EXPECT_EQ(form_->CoolTrayIcon1->iconList(), &form_->ImageList2);
+    EXPECT_EQ(form_->CoolTrayIcon1->iconIndex(), 0);
+    EXPECT_FALSE(form_->CoolTrayIcon1->cycleIcons());
+    EXPECT_FALSE(form_->CoolTrayIcon1->isCycleTimerRunning());
+    EXPECT_TRUE(form_->Timer1->enabled());
+}
+
+TEST_F(ReminderFormShowTest, AReminderIsDueOnlyOnceItsSecondHasPassed) {
+    WriteIni("[Reminders]\r\n20240305140709=this second\r\n20240305140708=last second\r\n");
+    RunDueCheck();
+    Open();
+    EXPECT_EQ(form_->shownReminderKey(), "20240305140708");
+    EXPECT_EQ(Memo()->toPlainText(), "last second\n");
+}
+
+TEST_F(ReminderFormShowTest, TextsWrittenOnWindowsAreReadAsWindows1252) {
+    WriteIni("[Reminders]\r\n20240305090000=Caf&#233; &#128;5&#13;&#10;&#9;done\r\n");
+    RunDueCheck();
+    Open();
+    EXPECT_EQ(Memo()->toPlainText(), QString::fromUtf8("Caf\u00e9 \u20ac5\n\tdone\n"));
+}
+
+TEST_F(ReminderFormShowTest, CaptionMonthNamesInTheLocalesEightBitCharacterSet) {
+    LocaleValues german;
+    german.shortMonthNames[2] = "M\xE4r";  // Latin-1, as a de_DE locale without UTF-8 gives it
+    TReminderForm form(ReminderFormContext{clock_, german, IniPath()});
+    WriteIni("[Reminders]\r\n20240305090000=x\r\n");
+    form.Timer1Timer();
+    form.Open1Click();
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("M\u00e4r 5, 2024 9:00:00 am"));
+}
+
+TEST_F(ReminderFormShowTest, NothingDueLeavesWindowAsItWasButStillStopsTheBlinking) {
+    WriteIni("[Reminders]\r\n20240306090000=tomorrow\r\n");
+    RunDueCheck();
+    ASSERT_EQ(form_->currentReminderKey(), "20240306090000");
+    Memo()->setPlainText("draft");
+    clock_.AdvanceSeconds(5);
+
+    Open();
+
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(form_->windowTitle(), "Memvane v0.2.0");
+    EXPECT_EQ(Memo()->toPlainText(), "draft");
+    EXPECT_TRUE(InEntryMode());
+    ExpectPickersAt(QDate(2024, 3, 5), QTime(14, 7, 14, 480));
+    EXPECT_FALSE(form_->CoolTrayIcon1->cycleIcons());
+    EXPECT_TRUE(form_->shownReminderKey().empty());
+}
+
+TEST_F(ReminderFormShowTest, WithoutCurrentKeyNothingIsLookedForAndTheTimerIsLeftAlone) {
+    WriteIni("[Reminders]\r\n20240305090000=due, but no due check has run\r\n");
+    form_->Timer1->setEnabled(false);
+    Open();
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(InEntryMode());
+    EXPECT_EQ(form_->windowTitle(), "Memvane v0.2.0");
+    ExpectPickersAtPresent();
+    EXPECT_TRUE(form_->CoolTrayIcon1->cycleIcons());
+    EXPECT_FALSE(form_->Timer1->enabled());
+}
+
+TEST_F(ReminderFormShowTest, ShowingRestartsATimerThatAFailedCheckLeftStopped) {
+    WriteIni("[Reminders]\r\n20240305090000=x\r\n");
+    RunDueCheck();
+    form_->Timer1->setEnabled(false);
+    const int interval = form_->Timer1->interval();
+    Open();
+    EXPECT_TRUE(form_->Timer1->enabled());
+    EXPECT_EQ(form_->Timer1->interval(), interval);
+}
+
+TEST_F(ReminderFormShowTest, OpenWhileVisibleChangesNothing) {
+    WriteIni("[Reminders]\r\n20240305090000=x\r\n");
+    RunDueCheck();
+    Open();
+    TimePicker()->SetValue(At(2024, 3, 5, 21, 30, 0));
+    Memo()->setPlainText("edited");
+    form_->CoolTrayIcon1->setCycleIcons(true);
+    Open();
+    EXPECT_EQ(TimePicker()->time(), QTime(21, 30));
+    EXPECT_EQ(Memo()->toPlainText(), "edited");
+    EXPECT_TRUE(form_->CoolTrayIcon1->cycleIcons());
+}
+
+// A due line the show logic cannot convert: the error is shown, the window
+// appears, and what the steps before the failure did stays done.
+struct FailureRow {
+    const char* name;
+    const char* file;
+    const char* key;
+    const char* error;
+    const char* caption;  // after the failure
+    QTime pickerTime;
+};
+
+class ReminderFormShowFailureTest : public ReminderFormShowTest,
+                                    public ::testing::WithParamInterface<FailureRow> {};
+
+TEST_P(ReminderFormShowFailureTest, ErrorIsReportedAndTheWindowShowsAllTheSame) {
+    const FailureRow& row = GetParam();
+    // An earlier reminder was shown and the window closed: reminder mode.
+    WriteIni("[Reminders]\r\n20240305080000=earlier\r\n");
+    ShowDueReminder();
+    form_->close();
+    ASSERT_FALSE(form_->isVisible());
+    WriteIni(row.file);
+    RunDueCheck();  // fails on the same line and leaves the timer stopped
+    ASSERT_EQ(errors_.size(), 1);
+    ASSERT_FALSE(form_->Timer1->enabled());
+    errors_.clear();
+
+    Open();
+
+    EXPECT_TRUE(form_->isVisible());
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_EQ(errors_.front().toStdString(), row.error);
+    EXPECT_EQ(form_->currentReminderKey(), row.key);
+    EXPECT_FALSE(form_->CoolTrayIcon1->cycleIcons());
+    EXPECT_EQ(form_->windowTitle().toStdString(), row.caption);
+    EXPECT_EQ(TimePicker()->time(), row.pickerTime);
+    // Memo and mode still those of the reminder shown before, and so is the
+    // reminder the buttons act on.
+    EXPECT_EQ(Memo()->toPlainText(), "earlier\n");
+    EXPECT_FALSE(AddButton()->isEnabled());
+    EXPECT_EQ(form_->shownReminderKey(), "20240305080000");
+    EXPECT_FALSE(form_->Timer1->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReminderFormShowFailureTest,
+    ::testing::Values(FailureRow{"KeyParse", "[Reminders]\r\n20231301120000=x\r\n",
+                                 "20231301120000",
+                                 "''2023/13/1 12:0:0.0'' is not a valid date and time.",
+                                 "Mar 5, 2024 8:00:00 am", QTime(14, 7, 9, 480)},
+                      FailureRow{"HourNotANumber", "[Reminders]\r\n20230305ab0000=x\r\n",
+                                 "20230305ab0000", "'ab' is not a valid integer value.",
+                                 "Mar 5, 2024 8:00:00 am", QTime(14, 7, 9, 480)},
+                      FailureRow{"Decoding", "[Reminders]\r\n20240305090000=bad&#1x;\r\n",
+                                 "20240305090000", "'1x' is not a valid integer value.",
+                                 "Mar 5, 2024 9:00:00 am", QTime(9, 0)}),
+    [](const ::testing::TestParamInfo<FailureRow>& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace memvane::testing

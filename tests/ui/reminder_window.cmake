@@ -1,0 +1,17 @@
+# The reminder window: layout, show logic, commands and their helpers.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
+add_executable(memvane_reminder_window_tests
+    DateTimePickerTest.cpp
+    FreeKeyTest.cpp
+    ReminderFormCommandsTest.cpp
+    ReminderFormLayoutTest.cpp
+    ReminderFormShowTest.cpp
+    ReminderTextTest.cpp
+)
+target_link_libraries(memvane_reminder_window_tests PRIVATE
+    memvane_qt_test_main memvane_ui memvane_test_support Qt6::Test GTest::gtest
+    memvane_warnings)
+gtest_discover_tests(memvane_reminder_window_tests
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "ui"
+    DISCOVERY_TIMEOUT 30)
