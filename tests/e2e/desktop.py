@@ -518,15 +518,15 @@ class Desktop:
         if self.x is not None:
             self.x.close()
             self.x = None
-        for pid in self._marked_pids():
+        for pid in self.leftover_pids():
             with contextlib.suppress(ProcessLookupError):
                 os.kill(pid, signal.SIGKILL)
         deadline = time.monotonic() + 10
-        while self._marked_pids() and time.monotonic() < deadline:
+        while self.leftover_pids() and time.monotonic() < deadline:
             time.sleep(0.05)
         shutil.rmtree(self.tmp, ignore_errors=True)
 
-    def _marked_pids(self):
+    def leftover_pids(self):
         needle = f"MEMVANE_E2E_SESSION={self.marker}".encode()
         pids = []
         for entry in os.listdir("/proc"):

@@ -53,13 +53,14 @@ class HarnessTest(e2e_case.DesktopTestCase):
             session.stop()
         alive = [pid for pid in pids if os.path.exists(f"/proc/{pid}")]
         self.assertEqual(alive, [])
-        self.assertEqual(session._marked_pids(), [])
+        self.assertEqual(session.leftover_pids(), [])
 
     def test_sigterm_reaches_the_program(self):
         program = self.start_program()
         program.wait_tray_icon()
         program.signal(signal.SIGTERM)
-        self.assertNotEqual(program.wait_exit(), None)
+        # bare_tray has no handler of its own: the signal itself ends it.
+        self.assertEqual(program.wait_exit(), -signal.SIGTERM)
 
 
 class HarnessLogOffTest(e2e_case.DesktopTestCase):

@@ -3,7 +3,6 @@
 windows it opens, and every way it ends."""
 
 import signal
-import time
 
 import e2e_case
 from desktop import find_nodes, stays_true, wait_until
