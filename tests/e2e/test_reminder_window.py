@@ -1,0 +1,210 @@
+#!/usr/bin/python3
+"""The road of one reminder through the real reminder window: typed and
+filed with "Add Reminder", shown when due, deleted or filed again, and kept
+when the window is closed while it is shown."""
+
+import os
+import shutil
+import tempfile
+import time
+
+import e2e_case
+from desktop import find_nodes, stays_true, wait_until, walk
+
+ENTRY_CAPTION = "Memvane v0.2.0"
+DUE_KEY = "20240305140709"
+DUE_CAPTION = "Mar 5, 2024 2:07:09 pm"
+FUTURE_LINE = "20991231120000=far ahead"
+# The alert pictures alternate every 500 ms. A shot itself takes a while on
+# a busy machine, so the pauses between shots vary: a fixed step could keep
+# meeting the same picture.
+SHOT_PAUSES = (0.25, 0.1, 0.4, 0.15, 0.3, 0.05, 0.2)
+
+
+def read_entries(folder):
+    """The lines of section "Reminders" of the program's reminder file."""
+    path = os.path.join(folder, "Memvane.ini")
+    if not os.path.exists(path):
+        return []
+    with open(path, "rb") as f:
+        lines = f.read().decode("latin-1").splitlines()
+    entries, inside = [], False
+    for line in lines:
+        if line.startswith("["):
+            inside = line.strip().lower() == "[reminders]"
+        elif inside and "=" in line:
+            entries.append(line)
+    return entries
+
+
+class ReminderWindowCase(e2e_case.DesktopTestCase):
+    def start_with_reminders(self, lines):
+        """Starts Memvane from a folder of its own; with lines, its
+        Memvane.ini holds them in section "Reminders"."""
+        self.folder = tempfile.mkdtemp(prefix="app-", dir=self.desktop.tmp)
+        path = os.path.join(self.folder, os.path.basename(e2e_case.PROGRAM))
+        shutil.copy2(e2e_case.PROGRAM, path)
+        if lines:
+            with open(os.path.join(self.folder, "Memvane.ini"), "wb") as f:
+                f.write(b"[Reminders]\r\n" + b"".join(line.encode() + b"\r\n" for line in lines))
+        self.memvane = self.desktop.start_program(path, copy=False)
+        self.memvane.wait_tray_icon()
+        return self.memvane
+
+    def entries(self):
+        return read_entries(self.folder)
+
+    # ---- the icon
+
+    def icon_shots(self):
+        self.desktop.park_pointer()
+        shots = []
+        for i, pause in enumerate(SHOT_PAUSES):
+            shots.append(self.memvane.icon_picture(label=f"icon-{i}"))
+            time.sleep(pause)
+        return shots
+
+    def distinct_pictures(self, shots):
+        pictures = []
+        for shot in shots:
+            if all(self.desktop.differing_pixels(shot, seen) > 0 for seen in pictures):
+                pictures.append(shot)
+        return len(pictures)
+
+    def wait_alternating(self):
+        wait_until(lambda: self.distinct_pictures(self.icon_shots()) == 2, 30, "the icon to alternate")
+
+    # ---- the window, read over AT-SPI
+
+    def open_window(self, caption):
+        self.memvane.double_click_icon()
+        return self.memvane.wait_top_level(caption)
+
+    def window_nodes(self, caption):
+        """The accessible node of the showing window with this caption."""
+        def find():
+            nodes = find_nodes(self.memvane.accessible(), name=caption, state="showing")
+            return nodes[0] if nodes else None
+        return wait_until(find, 20, f"the accessible window {caption!r}")
+
+    def button(self, window, name):
+        found = find_nodes(window, role="push button", name=name)
+        self.assertEqual(len(found), 1, f"button {name!r}")
+        return found[0]
+
+    def memo_text(self, window):
+        texts = [n for n in find_nodes(window, role="text") if "multi line" in n["states"]]
+        self.assertEqual(len(texts), 1, [(n["role"], n["name"], n["states"]) for n in walk(window)])
+        return texts[0]["text"]
+
+    def assert_reminder_mode(self, window):
+        self.assertIn("enabled", self.button(window, "Delete Reminder")["states"])
+        self.assertIn("enabled", self.button(window, "Remind Me Later")["states"])
+        self.assertNotIn("enabled", self.button(window, "Add Reminder")["states"])
+
+    def click_node(self, node):
+        x, y, w, h = node["extents"]
+        self.assertGreater(w * h, 0, f"{node['name']!r} has no extents")
+        self.desktop.click(x + w // 2, y + h // 2)
+
+    def wait_hidden(self):
+        wait_until(lambda: self.memvane.top_level_windows() == [], 20, "the reminder window to hide")
+
+
+class AddReminderTest(ReminderWindowCase):
+    def test_typed_text_is_filed_under_the_picker_key_as_the_last_line(self):
+        self.start_with_reminders([FUTURE_LINE])
+        before = time.time()
+        self.open_window(ENTRY_CAPTION)
+        after = time.time()
+        window = self.window_nodes(ENTRY_CAPTION)
+        self.assertIn("enabled", self.button(window, "Add Reminder")["states"])
+        self.assertNotIn("enabled", self.button(window, "Delete Reminder")["states"])
+
+        # The memo has the focus when the window opens.
+        self.desktop.type_text("Call Bob")
+        self.desktop.key("Return")
+        self.desktop.type_text("about the budget ")
+        # Date: one day on. Time: 09:30 PM, typed over the hour and minutes.
+        self.desktop.key("Tab", "Up", "Tab")
+        self.desktop.type_text("0930")
+        self.desktop.key("Up", "Tab", "space")
+
+        self.wait_hidden()
+        entries = self.entries()
+        self.assertEqual(len(entries), 2, entries)
+        self.assertEqual(entries[0], FUTURE_LINE)
+        key, text = entries[1].split("=", 1)
+        self.assertEqual(text, "Call Bob&#13;&#10;about the budget")
+        # The seconds are those of the moment the window was opened.
+        tomorrow = time.localtime(before + 86400)
+        self.assertEqual(key[:12], time.strftime("%Y%m%d", tomorrow) + "2130")
+        seconds = {time.localtime(t).tm_sec for t in range(int(before), int(after) + 1)}
+        self.assertIn(int(key[12:]), seconds)
+
+        # Opened again, the window is empty and in entry mode.
+        self.open_window(ENTRY_CAPTION)
+        window = self.window_nodes(ENTRY_CAPTION)
+        self.assertEqual(self.memo_text(window), "")
+
+
+class DueReminderTest(ReminderWindowCase):
+    def open_due_reminder(self):
+        self.wait_alternating()
+        self.open_window(DUE_CAPTION)
+        window = self.window_nodes(DUE_CAPTION)
+        self.assert_reminder_mode(window)
+        return window
+
+    def test_shown_when_due_then_deleted(self):
+        self.start_with_reminders([FUTURE_LINE, DUE_KEY + "=Call Bob&#13;&#10;re: budget"])
+        window = self.open_due_reminder()
+        self.assertEqual(self.memo_text(window), "Call Bob\nre: budget\n")
+        pickers = [n["text"] for n in find_nodes(window, role="spin button")]
+        self.assertEqual(pickers, ["Tuesday, 5 March 2024", "02:07 PM"])
+        # Showing holds the alert still.
+        self.assertEqual(self.distinct_pictures(self.icon_shots()), 1, "the icon still alternates")
+
+        self.click_node(self.button(window, "Delete Reminder"))
+
+        self.wait_hidden()
+        self.assertEqual(self.entries(), [FUTURE_LINE])
+        time.sleep(1.5)  # past the quick re-check
+        self.assertEqual(self.distinct_pictures(self.icon_shots()), 1, "the icon alternates after Delete")
+        self.assertEqual(self.memvane.read_tooltip(), "Memvane")
+
+    def test_remind_me_later_files_it_again_as_the_last_line(self):
+        self.start_with_reminders([DUE_KEY + "=Call Bob", FUTURE_LINE])
+        window = self.open_due_reminder()
+        # From the memo to the time picker; 09:30 PM; the seconds stay.
+        self.click_node(find_nodes(window, role="text")[0])
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type_text("0930")
+        self.desktop.key("Up")
+        self.click_node(self.button(window, "Remind Me Later"))
+
+        self.wait_hidden()
+        self.assertEqual(self.entries(), [FUTURE_LINE, "20240305213009=Call Bob"])
+        # Still past due: the quick re-check raises the alert again.
+        self.wait_alternating()
+
+    def test_close_request_hides_the_window_and_keeps_the_reminder_shown(self):
+        self.start_with_reminders([DUE_KEY + "=Call Bob"])
+        self.open_due_reminder()
+        window_id = self.memvane.wait_top_level(DUE_CAPTION)
+        self.desktop.close_window(window_id, through_wm=True)
+
+        self.wait_hidden()
+        self.assertTrue(stays_true(self.memvane.running, 1.0), "the program ended")
+        self.assertEqual(self.entries(), [DUE_KEY + "=Call Bob"])
+        # The reminder is still due: the alert returns, and Open shows it
+        # again in reminder mode.
+        self.wait_alternating()
+        self.open_window(DUE_CAPTION)
+        window = self.window_nodes(DUE_CAPTION)
+        self.assert_reminder_mode(window)
+        self.assertEqual(self.memo_text(window), "Call Bob\n")
+
+
+if __name__ == "__main__":
+    e2e_case.main()
