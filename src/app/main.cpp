@@ -6,6 +6,7 @@
 
 #include "platform/Application.h"
 #include "platform/SessionEnd.h"
+#include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
 #include "platform/UnixSignalWatcher.h"
 #include "store/Clock.h"
@@ -20,6 +21,13 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     Application application(argc, argv);
 
+    // A second start on the same reminder file opens the running program's
+    // reminder window instead of adding a second icon.
+    SingleInstance singleInstance(DefaultReminderFilePath());
+    if (!singleInstance.claim()) {
+        return 0;
+    }
+
     // Created in this order and all hidden; the reminder window is the
     // main window.
     const SystemClock clock;
@@ -28,6 +36,9 @@ int main(int argc, char** argv) {
     TPendingRemindersForm PendingRemindersForm;
     ReminderForm.SetAboutForm(&AboutForm);
     ReminderForm.SetPendingRemindersForm(&PendingRemindersForm);
+
+    QObject::connect(&singleInstance, &SingleInstance::openRequested, &ReminderForm,
+                     &TReminderForm::Open1Click);
 
     // The usual ways to end a Linux desktop program end it like "E&xit".
     UnixSignalWatcher signalWatcher({SIGTERM, SIGINT, SIGHUP});

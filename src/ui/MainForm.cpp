@@ -8,6 +8,7 @@
 
 #include "platform/Application.h"
 #include "platform/ExecutablePath.h"
+#include "platform/NamedIconEngine.h"
 #include "platform/ShowWindow.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
@@ -39,9 +40,13 @@ TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Timer1(new Timer(this)),
       CoolTrayIcon1(new TrayIcon(this)),
-      ImageList1{QIcon(QStringLiteral(":/icons/idle.svg"))},
-      ImageList2{QIcon(QStringLiteral(":/icons/alert-1.svg")),
-                 QIcon(QStringLiteral(":/icons/alert-2.svg"))},
+      // The installed icons carry the same pictures under these names.
+      ImageList1{NamedIconEngine::withThemeName(QIcon(QStringLiteral(":/icons/idle.svg")),
+                                                QStringLiteral("org.example.Memvane"))},
+      ImageList2{NamedIconEngine::withThemeName(QIcon(QStringLiteral(":/icons/alert-1.svg")),
+                                                QStringLiteral("org.example.Memvane-alert-1")),
+                 NamedIconEngine::withThemeName(QIcon(QStringLiteral(":/icons/alert-2.svg")),
+                                                QStringLiteral("org.example.Memvane-alert-2"))},
       PopupMenu1(new QMenu(this)),
       clock_(context.clock.get()),
       locale_(context.locale),

@@ -1,0 +1,53 @@
+#include "platform/NamedIconEngine.h"
+
+namespace memvane {
+
+NamedIconEngine::NamedIconEngine(const QIcon& picture, const QString& name)
+    : picture_(picture), name_(name) {}
+
+QIcon NamedIconEngine::withThemeName(const QIcon& picture, const QString& name) {
+    if (!QIcon::hasThemeIcon(name)) {
+        return picture;
+    }
+    return QIcon(new NamedIconEngine(picture, name));
+}
+
+void NamedIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+                            QIcon::State state) {
+    picture_.paint(painter, rect, Qt::AlignCenter, mode, state);
+}
+
+QSize NamedIconEngine::actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) {
+    return picture_.actualSize(size, mode, state);
+}
+
+QPixmap NamedIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
+    return picture_.pixmap(size, mode, state);
+}
+
+QPixmap NamedIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                                      qreal scale) {
+    return picture_.pixmap(size, scale, mode, state);
+}
+
+QList<QSize> NamedIconEngine::availableSizes(QIcon::Mode mode, QIcon::State state) {
+    return picture_.availableSizes(mode, state);
+}
+
+QString NamedIconEngine::iconName() {
+    return name_;
+}
+
+bool NamedIconEngine::isNull() {
+    return picture_.isNull();
+}
+
+QString NamedIconEngine::key() const {
+    return QStringLiteral("NamedIconEngine");
+}
+
+QIconEngine* NamedIconEngine::clone() const {
+    return new NamedIconEngine(picture_, name_);
+}
+
+}  // namespace memvane

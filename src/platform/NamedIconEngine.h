@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QIcon>
+#include <QIconEngine>
+#include <QString>
+
+namespace memvane {
+
+// Draws a given picture unchanged and also carries a theme icon name. A tray
+// icon sent over StatusNotifierItem then hands the host that name (the host
+// loads the installed icon itself), while an XEmbed tray still paints the
+// compiled-in picture.
+class NamedIconEngine final : public QIconEngine {
+public:
+    NamedIconEngine(const QIcon& picture, const QString& name);
+
+    // The picture with `name` when the icon theme has an icon of that name,
+    // else the picture as it is: a host must never be given a name it cannot
+    // find.
+    static QIcon withThemeName(const QIcon& picture, const QString& name);
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override;
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override;
+    QString iconName() override;
+    bool isNull() override;
+    QString key() const override;
+    QIconEngine* clone() const override;
+
+private:
+    QIcon picture_;
+    QString name_;
+};
+
+}  // namespace memvane
