@@ -1,0 +1,84 @@
+# Installing Memvane for one user:
+#
+#   cmake --install build --prefix ~/.local
+#   cmake --install build --prefix ~/.local --component autostart   # start at login
+#   cmake --build build --target uninstall-autostart                # stop that again
+#   cmake --build build --target uninstall                          # remove everything
+#
+# The reminder file lives beside the executable, so the prefix must be a
+# folder the user can write to. Installs the executable, the desktop entry,
+# the icons (hicolor: SVG and PNG sizes of the idle and both alert pictures)
+# and the AppStream metainfo.
+include(GNUInstallDirs)
+
+set(MEMVANE_APP_ID org.example.Memvane)
+set(MEMVANE_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
+set(MEMVANE_ICON_SIZES 16 22 24 32 48 64 128 256)
+
+install(TARGETS memvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${MEMVANE_DATA_DIR}/${MEMVANE_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The pictures: the tray's own drawings under the names the program asks the
+# icon theme for. The PNG sizes are rendered from them at build time.
+find_package(Qt6 REQUIRED COMPONENTS Svg)
+add_executable(memvane_render_icons ${MEMVANE_DATA_DIR}/render_icons.cpp)
+target_link_libraries(memvane_render_icons PRIVATE Qt6::Svg Qt6::Gui memvane_warnings)
+
+set(memvane_icon_folder ${CMAKE_BINARY_DIR}/icons/hicolor)
+set(memvane_icon_pngs)
+foreach(picture idle alert-1 alert-2)
+    if(picture STREQUAL "idle")
+        set(name ${MEMVANE_APP_ID})
+    else()
+        set(name ${MEMVANE_APP_ID}-${picture})
+    endif()
+    set(svg ${PROJECT_SOURCE_DIR}/src/ui/icons/${picture}.svg)
+    set(pngs)
+    foreach(size IN LISTS MEMVANE_ICON_SIZES)
+        list(APPEND pngs ${memvane_icon_folder}/${size}x${size}/apps/${name}.png)
+    endforeach()
+    add_custom_command(
+        OUTPUT ${pngs}
+        COMMAND memvane_render_icons ${svg} ${memvane_icon_folder} ${name} ${MEMVANE_ICON_SIZES}
+        DEPENDS memvane_render_icons ${svg}
+        COMMENT "Rendering the ${name} icon"
+        VERBATIM)
+    list(APPEND memvane_icon_pngs ${pngs})
+    install(FILES ${svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+            RENAME ${name}.svg)
+endforeach()
+add_custom_target(memvane_icons ALL DEPENDS ${memvane_icon_pngs})
+install(DIRECTORY ${memvane_icon_folder} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
+        FILES_MATCHING PATTERN "*.png")
+
+# The desktop entry names the installed executable by its full path, which
+# is only known at install time (--prefix, DESTDIR).
+set(memvane_entry_args
+    "\"${MEMVANE_DATA_DIR}/${MEMVANE_APP_ID}.desktop.in\" \"${CMAKE_BINARY_DIR}/desktop-entry\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/memvane\"")
+install(CODE "
+    include(\"${CMAKE_CURRENT_LIST_DIR}/MemvaneDesktopEntry.cmake\")
+    memvane_install_desktop_entry(${memvane_entry_args}
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+")
+
+# Start at login: the same entry in the user's autostart folder
+# ($XDG_CONFIG_HOME/autostart, by default ~/.config/autostart). Only on
+# request: a plain install leaves the login alone.
+install(CODE "
+    include(\"${CMAKE_CURRENT_LIST_DIR}/MemvaneDesktopEntry.cmake\")
+    memvane_autostart_folder(autostart)
+    memvane_install_desktop_entry(${memvane_entry_args} \"\$ENV{DESTDIR}\${autostart}\")
+" COMPONENT autostart EXCLUDE_FROM_ALL)
+
+# Uninstalling removes what the install manifests of this build list; the
+# reminder file beside the executable is not among them and stays.
+add_custom_target(uninstall
+    COMMAND ${CMAKE_COMMAND} -DMEMVANE_MANIFESTS=install_manifest.txt,install_manifest_autostart.txt
+            -P ${CMAKE_CURRENT_LIST_DIR}/MemvaneUninstall.cmake
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} VERBATIM)
+add_custom_target(uninstall-autostart
+    COMMAND ${CMAKE_COMMAND} -DMEMVANE_MANIFESTS=install_manifest_autostart.txt
+            -P ${CMAKE_CURRENT_LIST_DIR}/MemvaneUninstall.cmake
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} VERBATIM)

@@ -1,0 +1,22 @@
+# Removes the files that the given install manifests list (comma-separated
+# names, read in the working folder), then the manifests themselves. Run by
+# the targets uninstall and uninstall-autostart.
+string(REPLACE "," ";" manifests "${MEMVANE_MANIFESTS}")
+set(found FALSE)
+foreach(manifest IN LISTS manifests)
+    if(NOT EXISTS "${manifest}")
+        continue()
+    endif()
+    set(found TRUE)
+    file(STRINGS "${manifest}" files)
+    foreach(file IN LISTS files)
+        if(IS_SYMLINK "${file}" OR EXISTS "${file}")
+            message(STATUS "Removing ${file}")
+            file(REMOVE "${file}")
+        endif()
+    endforeach()
+    file(REMOVE "${manifest}")
+endforeach()
+if(NOT found)
+    message(STATUS "Nothing to uninstall: no install manifest (${MEMVANE_MANIFESTS})")
+endif()
