@@ -9,6 +9,7 @@
 #include <QTextOption>
 #include <initializer_list>
 
+#include "platform/Application.h"
 #include "ui/DateTimePicker.h"
 #include "ui/MainForm.h"
 
@@ -66,6 +67,22 @@ QPushButton* MakeButton(const QString& name, const QString& caption, int left, Q
     return button;
 }
 
+// Runs a button's command and hands an error it raises to the application's
+// error box right here, so that it does not unwind through the toolkit's
+// mouse and key handling, which is not written for exceptions (it would
+// leak the event it was delivering).
+void RunCommand(TReminderForm* form, void (TReminderForm::*command)()) {
+    try {
+        (form->*command)();
+    } catch (...) {
+        Application* application = Application::instance();
+        if (application == nullptr) {
+            throw;
+        }
+        application->reportCurrentException();
+    }
+}
+
 }  // namespace
 
 void TReminderForm::createControls() {
@@ -111,10 +128,12 @@ void TReminderForm::createControls() {
     setTabOrder(DismissReminderButton, RemindLaterButton);
     MessageMemo->setFocus();
 
-    connect(AddReminderButton, &QPushButton::clicked, this, &TReminderForm::AddReminderButtonClick);
+    connect(AddReminderButton, &QPushButton::clicked, this,
+            [this] { RunCommand(this, &TReminderForm::AddReminderButtonClick); });
     connect(DismissReminderButton, &QPushButton::clicked, this,
-            &TReminderForm::DismissReminderButtonClick);
-    connect(RemindLaterButton, &QPushButton::clicked, this, &TReminderForm::RemindLaterButtonClick);
+            [this] { RunCommand(this, &TReminderForm::DismissReminderButtonClick); });
+    connect(RemindLaterButton, &QPushButton::clicked, this,
+            [this] { RunCommand(this, &TReminderForm::RemindLaterButtonClick); });
 }
 
 }  // namespace memvane
