@@ -9,13 +9,13 @@ Needs the build folder in MEMVANE_BUILD_DIR (set by CTest)."""
 
 import contextlib
 import os
-import shutil
 import signal
 import subprocess
 
 import e2e_case
 from desktop import wait_until
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 REMINDER_CAPTION = "Memvane v0.2.0"
 APP_ID = "org.example.Memvane"
 ICON_NAMES = [APP_ID, APP_ID + "-alert-1", APP_ID + "-alert-2"]
@@ -129,6 +129,26 @@ class InstallTest(e2e_case.DesktopTestCase):
         self.assertEqual(fourth.wait_exit(), 0, fourth.log())
         third.wait_top_level(REMINDER_CAPTION)
         self.assertTrue(third.running())
+
+    def test_status_notifier_host_is_handed_icon_names(self):
+        # With a watcher on the bus Qt uses StatusNotifierItem instead of
+        # XEmbed; the stand-in host logs each IconName it reads.
+        watcher = self.desktop.spawn("sni-watcher",
+                                     ["/usr/bin/python3", os.path.join(HERE, "sni_watcher.py")])
+        wait_until(lambda: "ready" in watcher.log().split(), 20, "the stand-in watcher")
+        # A reminder that is due at once: the icon alternates.
+        with open(os.path.join(self.prefix, "bin", "Memvane.ini"), "wb") as f:
+            f.write(b"[Reminders]\r\n20200101090000=Due\r\n")
+        memvane = self.start_installed("memvane")
+
+        def names():
+            return [line[len("icon "):] for line in watcher.log().splitlines()
+                    if line.startswith("icon")]
+
+        wait_until(lambda: set(ICON_NAMES) <= set(names()), 30, "the idle and both alert names")
+        self.assertEqual(names()[0], APP_ID)
+        self.assertNotIn("", names())
+        self.assertTrue(memvane.running())
 
     def test_autostart_entry_installs_and_uninstalls(self):
         autostart = os.path.join(self.config, "autostart", APP_ID + ".desktop")
