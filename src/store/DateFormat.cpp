@@ -59,6 +59,14 @@ void AppendNumber(std::string& out, int value, std::size_t width) {
     }
 }
 
+// Writes a number from 0 to 10^width - 1 as exactly `width` digits.
+void WriteDigits(char* out, int value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
 }  // namespace
 
 std::string FormatDateTime(std::string_view format, TDateTime value, const LocaleValues& locale) {
@@ -132,6 +140,41 @@ std::string FormatDateTime(std::string_view format, TDateTime value, const Local
                 break;
         }
     }
+    if (out.size() > kMaxFormattedLength) {
+        out.resize(kMaxFormattedLength);
+    }
+    return out;
+}
+
+std::string FormatListDate(TDateTime value, const LocaleValues& locale) {
+    const DateTimeFields fields = DecodeDateTime(value);
+    int hour = fields.hour % 12;
+    if (hour == 0) {
+        hour = 12;
+    }
+    // DecodeDateTime keeps the year within 1 to 9999: four digits.
+    char date[] = "yyyy-mm-dd hh";
+    WriteDigits(date, fields.year, 4);
+    WriteDigits(date + 5, fields.month, 2);
+    WriteDigits(date + 8, fields.day, 2);
+    WriteDigits(date + 11, hour, 2);
+    char minute[2];
+    char second[] = "ss am";
+    WriteDigits(minute, fields.minute, 2);
+    WriteDigits(second, fields.second, 2);
+    if (fields.hour >= 12) {
+        second[3] = 'p';
+    }
+
+    const std::string& separator = locale.timeSeparator;
+    std::string out;
+    out.reserve(sizeof date - 1 + 2 * separator.size() + sizeof minute + sizeof second - 1);
+    out.append(date, sizeof date - 1);
+    out += separator;
+    out.append(minute, sizeof minute);
+    out += separator;
+    out.append(second, sizeof second - 1);
+    // Cut where FormatDateTime cuts: only a very long time separator gets there.
     if (out.size() > kMaxFormattedLength) {
         out.resize(kMaxFormattedLength);
     }

@@ -32,4 +32,8 @@ inline constexpr std::size_t kMaxFormattedLength = 256;
 // The result is cut at kMaxFormattedLength bytes.
 std::string FormatDateTime(std::string_view format, TDateTime value, const LocaleValues& locale);
 
+// FormatDateTime(kListDateFormat, value, locale), written straight from the
+// fields: the due check formats every reminder's date on every run.
+std::string FormatListDate(TDateTime value, const LocaleValues& locale);
+
 }  // namespace memvane

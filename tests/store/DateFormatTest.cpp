@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "store/DateFormat.h"
@@ -142,6 +144,38 @@ TEST(FormatDateTime, CutsTheOutputAt256Characters) {
 
     EXPECT_EQ(FormatDateTime(std::string(256, 'x'), value, LocaleValues{}).size(), 256u);
     EXPECT_EQ(FormatDateTime(std::string(255, 'x'), value, LocaleValues{}).size(), 255u);
+}
+
+// The due check's list dates come from FormatListDate: the same text as the
+// general formatter, for any date-time (fractions and both ends of the range
+// included) and any time separator, down to the cut at 256 characters.
+TEST(FormatListDate, WritesWhatTheGeneralFormatterWrites) {
+    const LocaleValues plain;
+    LocaleValues dotValues;
+    dotValues.timeSeparator = ".";
+    const LocaleValues& dot = dotValues;
+    LocaleValues longValues;
+    longValues.timeSeparator = std::string(130, ':');
+    const LocaleValues& longSeparator = longValues;
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> anyValue(-700000.0, 3000000.0);
+    std::uniform_int_distribution<std::int64_t> anySecond(0, 86400LL * 3652059);
+    for (const LocaleValues* locale : {&plain, &dot, &longSeparator}) {
+        for (const TDateTime value :
+             {0.0, -693593.0, 2958465.99999999, 45356.0, 45356.5, 45356.999994, -1.25}) {
+            ASSERT_EQ(FormatListDate(value, *locale),
+                      FormatDateTime(kListDateFormat, value, *locale))
+                << value;
+        }
+        for (int i = 0; i < 20000; ++i) {
+            const TDateTime value =
+                i % 2 == 0 ? anyValue(random)
+                           : -693593.0 + static_cast<double>(anySecond(random)) / 86400.0;
+            ASSERT_EQ(FormatListDate(value, *locale),
+                      FormatDateTime(kListDateFormat, value, *locale))
+                << value;
+        }
+    }
 }
 
 }  // namespace
