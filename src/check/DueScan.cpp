@@ -26,7 +26,7 @@ DueScanResult ScanReminders(const IniSection& section, std::string_view presentK
             currentLine = &line;
             const std::string_view key = KeyOfLine(line);
             const TDateTime when = ParseKey(line, locale);
-            std::string pendingLine = FormatDateTime(kListDateFormat, when, locale);
+            std::string pendingLine = FormatListDate(when, locale);
             pendingLine += '=';
             // The value comes from the lookup by the line's first 14
             // characters in this same reading, not from the line: a longer

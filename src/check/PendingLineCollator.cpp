@@ -3,9 +3,15 @@
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/stringpiece.h>
+#include <unicode/ucol.h>
+#include <unicode/uniset.h>
+#include <unicode/usetiter.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 #include "store/TextCodec.h"
@@ -32,32 +38,139 @@ icu::StringPiece Piece(std::string_view text) {
     return icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size()));
 }
 
+// The index of the first byte where the texts differ, or the length of the
+// shorter one. Eight bytes at a time: pending lines share long beginnings.
+std::size_t FirstDifference(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + sizeof(std::uint64_t) <= common; i += sizeof(std::uint64_t)) {
+            std::uint64_t wordA = 0;
+            std::uint64_t wordB = 0;
+            std::memcpy(&wordA, a.data() + i, sizeof wordA);
+            std::memcpy(&wordB, b.data() + i, sizeof wordB);
+            if (wordA != wordB) {
+                return i + static_cast<std::size_t>(std::countr_zero(wordA ^ wordB)) / 8;
+            }
+        }
+    }
+    while (i < common && a[i] == b[i]) {
+        ++i;
+    }
+    return i;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The characters of a pending line's date ("yyyy-mm-dd hh:nn:ss ", with the
+// time separators of the usual locales).
+bool IsDateCharacter(char c) {
+    return IsDigit(c) || c == ' ' || c == '-' || c == ':' || c == '.' || c == '/';
+}
+
+// Whether an element of the set (a character or a string) begins with a
+// date character.
+bool BeginsWithDateCharacter(const icu::UnicodeSet& set) {
+    icu::UnicodeSetIterator it(set);
+    while (it.next()) {
+        const icu::UnicodeString& text = it.getString();
+        const char16_t first = text.isEmpty() ? char16_t{0x80} : text.charAt(0);
+        if (first < 0x80 && IsDateCharacter(static_cast<char>(first))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether two lines that agree up to a byte where both hold a different
+// digit, all the agreed bytes being date characters, are ordered by those
+// two digits alone. They are when the collator maps each date character to
+// collation elements of its own whatever follows it (no contraction or
+// context mapping begins with one) and gives the ten digits distinct primary
+// weights in their numeric order (no numeric collation): the equal
+// beginnings give equal weights, and the first different primary weight is
+// the digits'. The root collation has no such mapping (a test enumerates
+// them); a locale's rules could add one, and those are checked here, at a
+// fraction of the cost of enumerating every mapping of the collator.
+bool CollatorLetsDigitsDecide(const icu::Collator& collator) {
+    UErrorCode status = U_ZERO_ERROR;
+    if (collator.getAttribute(UCOL_NUMERIC_COLLATION, status) != UCOL_OFF || U_FAILURE(status)) {
+        return false;
+    }
+    const std::unique_ptr<icu::UnicodeSet> tailored(collator.getTailoredSet(status));
+    if (U_FAILURE(status) || !tailored) {
+        return false;
+    }
+    if (BeginsWithDateCharacter(*tailored)) {
+        return false;
+    }
+    // Distinct primary weights in numeric order: "1z" before "2a" can only
+    // come from the digits.
+    for (char digit = '0'; digit < '9'; ++digit) {
+        const char lower[] = {digit, 'z'};
+        const char higher[] = {static_cast<char>(digit + 1), 'a'};
+        if (collator.compareUTF8(icu::StringPiece(lower, 2), icu::StringPiece(higher, 2), status) !=
+                UCOL_LESS ||
+            collator.compareUTF8(icu::StringPiece(higher, 2), icu::StringPiece(lower, 2), status) !=
+                UCOL_GREATER ||
+            U_FAILURE(status)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
+// The ICU collator is made at the first comparison, not with the object:
+// its rules and data cost start-up time and memory that a program waiting in
+// the tray need not pay before its first due check.
 struct PendingLineCollator::Impl {
+    icu::Locale locale;
+    std::once_flag created;
     std::unique_ptr<icu::Collator> collator;
+    // See CollatorLetsDigitsDecide; checked once for the collator in use.
+    bool digitsDecideAfterEqualDates = false;
+
+    void Create();
 };
 
-PendingLineCollator::PendingLineCollator(const std::string& localeName)
-    : impl_(std::make_unique<Impl>()) {
+void PendingLineCollator::Impl::Create() {
     UErrorCode status = U_ZERO_ERROR;
-    impl_->collator.reset(icu::Collator::createInstance(ChooseLocale(localeName), status));
-    if (U_FAILURE(status) || !impl_->collator) {
+    std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(locale, status));
+    if (U_FAILURE(status) || !made) {
         status = U_ZERO_ERROR;
-        impl_->collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+        made.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
     }
-    if (U_FAILURE(status) || !impl_->collator) {
+    if (U_FAILURE(status) || !made) {
         throw std::runtime_error(std::string("No collator for the pending list: ") +
                                  u_errorName(status));
     }
-    impl_->collator->setStrength(icu::Collator::SECONDARY);
+    made->setStrength(icu::Collator::SECONDARY);
     // Punctuation and blanks stay significant (ICU's default, set here so a
     // locale's own default cannot turn it off): ignoring them at secondary
     // strength would make "a b" equal "ab" and drop one of the two lines.
-    impl_->collator->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, status);
+    made->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, status);
     if (U_FAILURE(status)) {
         throw std::runtime_error(std::string("Collator set-up failed: ") + u_errorName(status));
     }
+    digitsDecideAfterEqualDates = CollatorLetsDigitsDecide(*made);
+    collator = std::move(made);
+}
+
+// The locale is taken now, so a later change of ICU's default does not
+// change the order of this object.
+PendingLineCollator::PendingLineCollator(const std::string& localeName)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->locale = ChooseLocale(localeName);
+}
+
+const PendingLineCollator::Impl& PendingLineCollator::Ready() const {
+    // A failed creation throws and is tried again at the next comparison.
+    std::call_once(impl_->created, [this] { impl_->Create(); });
+    return *impl_;
 }
 
 PendingLineCollator::~PendingLineCollator() = default;
@@ -75,21 +188,67 @@ int PendingLineCollator::Compare(std::string_view a, std::string_view b) const {
     return CompareUtf8(ToUtf8(a), ToUtf8(b));
 }
 
-// ICU's compare skips the common beginning (pending lines share their date's
-// leading digits) and has a fast path for Latin text; on reminder lines it
-// is several times cheaper than building a sort key per line.
+// Most pairs of pending lines differ first in a digit of their dates, which
+// decides their order without ICU (where the collator allows it; see
+// CollatorLetsDigitsDecide). The others go to ICU's compare, which skips
+// the common beginning and has a fast path for Latin text; on reminder lines
+// it is several times cheaper than building a sort key per line.
 int PendingLineCollator::CompareUtf8(std::string_view a, std::string_view b) const {
+    return CompareDated(a, DateLength(a), b, DateLength(b));
+}
+
+int PendingLineCollator::CompareDated(std::string_view a, std::size_t aDateLength,
+                                      std::string_view b, std::size_t bDateLength) const {
+    if (Ready().digitsDecideAfterEqualDates) {
+        // Bytes before the first difference are equal, so they are all date
+        // characters when they lie within both dates.
+        const std::size_t i = FirstDifference(a, b);
+        if (i < aDateLength && i < bDateLength && IsDigit(a[i]) && IsDigit(b[i])) {
+            return a[i] < b[i] ? -1 : 1;
+        }
+    }
+    return CompareWithIcu(a, b);
+}
+
+std::size_t PendingLineCollator::DateLength(std::string_view line) {
+    std::size_t length = 0;
+    while (length < line.size() && IsDateCharacter(line[length])) {
+        ++length;
+    }
+    return length;
+}
+
+int PendingLineCollator::CompareWithIcu(std::string_view a, std::string_view b) const {
     UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult result = impl_->collator->compareUTF8(Piece(a), Piece(b), status);
+    const UCollationResult result = Ready().collator->compareUTF8(Piece(a), Piece(b), status);
     if (U_FAILURE(status)) {
         throw std::runtime_error(std::string("Collation failed: ") + u_errorName(status));
     }
     return static_cast<int>(result);
 }
 
+bool PendingLineCollator::RootMapsDateCharactersAlone() {
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Collator> root(
+        icu::Collator::createInstance(icu::Locale::getRoot(), status));
+    icu::UnicodeSet mappings;
+    if (U_SUCCESS(status)) {
+        ucol_getContractionsAndExpansions(root->toUCollator(), mappings.toUSet(), nullptr, true,
+                                          &status);
+    }
+    if (U_FAILURE(status)) {
+        throw std::runtime_error(std::string("Root collation unreadable: ") + u_errorName(status));
+    }
+    return !mappings.isEmpty() && !BeginsWithDateCharacter(mappings);
+}
+
+bool PendingLineCollator::DigitsDecideAfterEqualDates() const {
+    return Ready().digitsDecideAfterEqualDates;
+}
+
 std::string PendingLineCollator::LocaleName() const {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale = impl_->collator->getLocale(ULOC_VALID_LOCALE, status);
+    const icu::Locale locale = Ready().collator->getLocale(ULOC_VALID_LOCALE, status);
     const std::string name = locale.getName();
     return name.empty() ? "root" : name;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ public:
     // An empty locale name means the user's locale: ICU's default, which
     // follows LC_ALL, LC_COLLATE and LANG. "C" and "POSIX" give the root
     // collation: the POSIX tailoring would order every capital before every
-    // small letter, and a case-blind order is what the list needs.
+    // small letter, and a case-blind order is what the list needs. The
+    // locale is taken now; ICU's collator is made at the first comparison.
     explicit PendingLineCollator(const std::string& localeName = {});
     ~PendingLineCollator();
     PendingLineCollator(const PendingLineCollator&) = delete;
@@ -29,6 +31,22 @@ public:
     // The same order for texts already in UTF-8 (as ToUtf8 gives them), so a
     // list converts each line once rather than once per comparison.
     int CompareUtf8(std::string_view a, std::string_view b) const;
+    // CompareUtf8 for texts whose DateLength is known, so that a list
+    // measures each line once rather than at every comparison.
+    int CompareDated(std::string_view a, std::size_t aDateLength, std::string_view b,
+                     std::size_t bDateLength) const;
+    // How many bytes at the start of a text are date characters: digits,
+    // blanks and the separators "-", ":", ".", "/".
+    static std::size_t DateLength(std::string_view text);
+    // CompareUtf8 always through ICU, without the shortcut for lines whose
+    // dates differ in a digit: the reference that the shortcut must match.
+    int CompareWithIcu(std::string_view a, std::string_view b) const;
+    // Whether the shortcut is in use for this collator's rules.
+    bool DigitsDecideAfterEqualDates() const;
+    // Whether no contraction or context mapping of ICU's root collation
+    // begins with a date character, as the shortcut assumes of the root.
+    // Enumerates every mapping: milliseconds, for tests.
+    static bool RootMapsDateCharactersAlone();
 
     // An 8-bit line as the collator reads it: valid UTF-8 unchanged, anything
     // else read as Windows-1252 (AnsiToUtf8).
@@ -42,6 +60,9 @@ public:
 
 private:
     struct Impl;
+    // The collator, made at the first use.
+    const Impl& Ready() const;
+
     std::unique_ptr<Impl> impl_;
 };
 

@@ -15,6 +15,7 @@ bool PendingList::Add(std::string line) {
         }
     }
     entry.line = std::move(line);
+    entry.dateLength = PendingLineCollator::DateLength(entry.Text());
     // An equal line already there stops the insertion and stays.
     return entries_.insert(std::move(entry)).second;
 }

@@ -34,13 +34,15 @@ private:
         mutable std::string line;
         // The line read as UTF-8; empty when the line already is UTF-8.
         std::string utf8;
+        // PendingLineCollator::DateLength of the text.
+        std::size_t dateLength = 0;
 
         std::string_view Text() const { return utf8.empty() ? line : utf8; }
     };
     struct EntryLess {
         const PendingLineCollator* collator;
         bool operator()(const Entry& a, const Entry& b) const {
-            return collator->CompareUtf8(a.Text(), b.Text()) < 0;
+            return collator->CompareDated(a.Text(), a.dateLength, b.Text(), b.dateLength) < 0;
         }
     };
 

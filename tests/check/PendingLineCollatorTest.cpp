@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "check/PendingLineCollator.h"
 
@@ -122,6 +124,117 @@ TEST_F(DefaultLocaleTest, EmptyNameUsesTheDefaultLocale) {
     const PendingLineCollator posix;
     EXPECT_EQ(posix.Compare("ABC", "abc"), 0);
     EXPECT_LT(posix.Compare("a", "B"), 0);
+}
+
+// The collator is made at its first use, but with the locale of the moment
+// it was constructed.
+TEST_F(DefaultLocaleTest, KeepsTheLocaleOfItsConstruction) {
+    SetDefault("sv_SE");
+    const PendingLineCollator swedish;
+    SetDefault("en_US");
+    EXPECT_GT(swedish.Compare("\xC3\xA4", "z"), 0);
+    EXPECT_EQ(swedish.LocaleName(), "sv");
+}
+
+// Lines whose dates differ first in a digit are ordered without ICU where the
+// collator allows it; the order and the equality must stay exactly ICU's.
+// Random lines of pending-list shape (dates close together, so that many
+// share a long beginning, with either time separator) and random texts of
+// date characters, letters, digits, symbols and accents are compared both
+// ways, with and without the shortcut.
+std::string RandomLine(std::mt19937& random) {
+    static const std::vector<std::string> kPieces = {"0",
+                                                     "1",
+                                                     "2",
+                                                     "5",
+                                                     "9",
+                                                     " ",
+                                                     "-",
+                                                     ":",
+                                                     ".",
+                                                     "/",
+                                                     "=",
+                                                     "a",
+                                                     "A",
+                                                     "b",
+                                                     "z",
+                                                     "Z",
+                                                     "am",
+                                                     "PM",
+                                                     "\xC3\xA9",
+                                                     "\xC3\xA4",
+                                                     "e\xCC\x81",
+                                                     "\xC3\x9F",
+                                                     "\xE0\xB9\x80",
+                                                     "\xE0\xB8\x81",
+                                                     "'",
+                                                     "&",
+                                                     "\xE2\x82\xAC",
+                                                     "\xEF\xBC\x91"};
+    auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    std::string line;
+    if (pick(4) != 0) {
+        const char* separator = pick(3) == 0 ? "." : ":";
+        auto two = [&](int limit) {
+            const int value = pick(limit);
+            return std::string(1, static_cast<char>('0' + value / 10)) +
+                   static_cast<char>('0' + value % 10);
+        };
+        line = "202" + std::to_string(pick(3)) + "-" + two(13) + "-" + two(32) + " " + two(13) +
+               separator + two(60) + separator + two(60) + (pick(2) == 0 ? " am" : " pm");
+        if (pick(3) != 0) {
+            line += "=";
+        }
+    }
+    const int pieces = pick(6);
+    for (int i = 0; i < pieces; ++i) {
+        line += kPieces[static_cast<std::size_t>(pick(static_cast<int>(kPieces.size())))];
+    }
+    return line;
+}
+
+TEST(PendingLineCollatorShortcutTest, OrdersExactlyAsIcuDoes) {
+    for (const char* name : {"en_US", "C", "sv_SE", "de_DE", "fr_FR", "th_TH", "ja_JP", "hu_HU",
+                             "en_US@colNumeric=yes", "en_US@colReorder=digit-latn"}) {
+        SCOPED_TRACE(name);
+        const PendingLineCollator collator(name);
+        std::mt19937 random(42);
+        std::vector<std::string> lines;
+        for (int i = 0; i < 600; ++i) {
+            lines.push_back(RandomLine(random));
+            // Near-copies: the same line with one digit of its date changed.
+            if (i % 3 == 0 && lines.back().size() > 18) {
+                std::string copy = lines.back();
+                const auto at =
+                    static_cast<std::size_t>(std::uniform_int_distribution<int>(0, 18)(random));
+                if (copy[at] >= '0' && copy[at] <= '9') {
+                    copy[at] = static_cast<char>('0' + (copy[at] - '0' + 3) % 10);
+                }
+                lines.push_back(copy);
+            }
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            for (std::size_t j = 0; j < lines.size(); j += 1 + i % 3) {
+                const int expected = Sign(collator.CompareWithIcu(lines[i], lines[j]));
+                ASSERT_EQ(Sign(collator.CompareUtf8(lines[i], lines[j])), expected)
+                    << '"' << lines[i] << "\" vs \"" << lines[j] << '"';
+            }
+        }
+    }
+}
+
+// The shortcut is in use where it pays (the usual locales) and off where
+// digits do not compare one by one. It relies on the root collation mapping
+// every date character on its own, which holds for the ICU in use.
+TEST(PendingLineCollatorShortcutTest, IsUsedOnlyWhereDigitsDecide) {
+    EXPECT_TRUE(PendingLineCollator::RootMapsDateCharactersAlone());
+    for (const char* name : {"en_US", "C", "sv_SE", "de_DE", "fr_FR", "ja_JP"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(PendingLineCollator(name).DigitsDecideAfterEqualDates());
+    }
+    const PendingLineCollator numeric("en_US@colNumeric=yes");
+    EXPECT_FALSE(numeric.DigitsDecideAfterEqualDates());
+    EXPECT_GT(numeric.CompareUtf8("2024-03-05 10", "2024-03-05 9"), 0);
 }
 
 }  // namespace
