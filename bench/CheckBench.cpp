@@ -103,6 +103,16 @@ void BM_ScanReminders(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanReminders)->Apply(AddMinMax);
 
+// The collator's set-up (ICU's rules for the locale and the check of the
+// date shortcut); the program pays it once.
+void BM_PendingLineCollatorCreate(benchmark::State& state) {
+    for (auto _ : state) {
+        const PendingLineCollator collator("en_US");
+        benchmark::DoNotOptimize(collator.DigitsDecideAfterEqualDates());
+    }
+}
+BENCHMARK(BM_PendingLineCollatorCreate)->Unit(benchmark::kMicrosecond);
+
 // A whole run: read the reminder file once, take the present key, scan.
 void BM_CheckReminderFile(benchmark::State& state) {
     std::string file = "[Reminders]\r\n";

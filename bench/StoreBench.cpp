@@ -4,13 +4,20 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "store/DateFormat.h"
+#include "store/DateTime.h"
 #include "store/HtmlEntities.h"
+#include "store/IniSection.h"
+#include "store/LocaleValues.h"
 #include "store/ReminderIni.h"
 
 namespace {
@@ -90,6 +97,110 @@ void BM_WriteEntry(benchmark::State& state) {
     }
 }
 
+// The file updates of the reminder window's three commands, the flush to
+// disk and the rename included. Each iteration starts from the same file:
+// it is put back, untimed, after each command.
+class CommandFile final {
+public:
+    CommandFile(const ScratchFolder& folder, std::int64_t entries)
+        : path_(MakeFile(folder, entries)), ini_(path_), entries_(entries) {
+        std::ifstream in(path_, std::ios::binary);
+        original_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ReminderIni& Ini() { return ini_; }
+    // A key in the middle of the file, and one that is free.
+    std::string TakenKey() const { return std::to_string(20240101000000 + entries_ / 2); }
+    static std::string FreeKey() { return "20300101120000"; }
+    void Restore(benchmark::State& state) {
+        state.PauseTiming();
+        std::ofstream(path_, std::ios::binary | std::ios::trunc)
+            .write(original_.data(), static_cast<std::streamsize>(original_.size()));
+        state.ResumeTiming();
+    }
+
+private:
+    fs::path path_;
+    ReminderIni ini_;
+    std::int64_t entries_;
+    std::string original_;
+};
+
+// "Add Reminder": one reading to find a free second for the picked key,
+// then the new line written after the last one.
+void BM_AddReminder(benchmark::State& state) {
+    const ScratchFolder folder;
+    CommandFile file(folder, state.range(0));
+    for (auto _ : state) {
+        const memvane::IniSection section = file.Ini().ReadSection(kRemindersSection);
+        if (section.Contains(CommandFile::FreeKey())) {
+            state.SkipWithError("the free key is taken");
+        }
+        file.Ini().WriteEntry(kRemindersSection, CommandFile::FreeKey(),
+                              "Call Ann&#13;&#10;Room 4 &#38; 5");
+        file.Restore(state);
+    }
+}
+
+// "Delete Reminder": the shown entry removed.
+void BM_DeleteReminder(benchmark::State& state) {
+    const ScratchFolder folder;
+    CommandFile file(folder, state.range(0));
+    const std::string key = file.TakenKey();
+    for (auto _ : state) {
+        file.Ini().DeleteEntry(kRemindersSection, key);
+        file.Restore(state);
+    }
+}
+
+// "Remind Me Later": one reading to find a free second, then the shown
+// entry replaced by the new one in a single rewrite of the file.
+void BM_RemindMeLater(benchmark::State& state) {
+    const ScratchFolder folder;
+    CommandFile file(folder, state.range(0));
+    const std::string key = file.TakenKey();
+    for (auto _ : state) {
+        const memvane::IniSection section = file.Ini().ReadSection(kRemindersSection);
+        if (section.Contains(CommandFile::FreeKey())) {
+            state.SkipWithError("the free key is taken");
+        }
+        file.Ini().ReplaceEntry(kRemindersSection, key, CommandFile::FreeKey(),
+                                "Call Ann later&#13;&#10;Room 4 &#38; 5");
+        file.Restore(state);
+    }
+}
+
+// The list date of one reminder: the general formatter and the due check's.
+void BM_FormatDateTimeList(benchmark::State& state) {
+    const memvane::LocaleValues locale;
+    double value = 45356.5;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(memvane::FormatDateTime(memvane::kListDateFormat, value, locale));
+        value += 433.0 / 86400.0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FormatListDate(benchmark::State& state) {
+    const memvane::LocaleValues locale;
+    double value = 45356.5;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(memvane::FormatListDate(value, locale));
+        value += 433.0 / 86400.0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FormatCaptionDate(benchmark::State& state) {
+    const memvane::LocaleValues locale;
+    double value = 45356.5;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            memvane::FormatDateTime(memvane::kCaptionDateFormat, value, locale));
+        value += 433.0 / 86400.0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 std::string SampleText(std::int64_t bytes) {
     std::string text;
     for (std::int64_t i = 0; i < bytes; ++i) {
@@ -114,11 +225,26 @@ void BM_Decode(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+// Five repetitions with their minimum and maximum: the flush to disk varies.
+void CommandRuns(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1092)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+    bench->ComputeStatistics(
+        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    bench->ComputeStatistics(
+        "max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadAllEntries)->Arg(1092)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadSection)->Arg(1092)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteEntry)->Arg(1092)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddReminder)->Apply(CommandRuns);
+BENCHMARK(BM_DeleteReminder)->Apply(CommandRuns);
+BENCHMARK(BM_RemindMeLater)->Apply(CommandRuns);
+BENCHMARK(BM_FormatDateTimeList);
+BENCHMARK(BM_FormatListDate);
+BENCHMARK(BM_FormatCaptionDate);
 BENCHMARK(BM_Encode)->Arg(1000)->Arg(100000);
 BENCHMARK(BM_Decode)->Arg(1000)->Arg(100000);
 

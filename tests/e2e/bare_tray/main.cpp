@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -22,6 +23,21 @@ int main(int argc, char* argv[]) {
     icon.setToolTip(QStringLiteral("Bare Tray"));
     icon.setContextMenu(&menu);
     icon.show();
+
+    // "--alternate": two pictures every 500 ms, the floor for an alerting
+    // tray icon in the performance comparison.
+    QPixmap other(16, 16);
+    other.fill(QColor(0xc0, 0x40, 0x20));
+    const QIcon pictures[] = {QIcon(picture), QIcon(other)};
+    int shown = 0;
+    QTimer cycle;
+    QObject::connect(&cycle, &QTimer::timeout, &icon, [&] {
+        shown = 1 - shown;
+        icon.setIcon(pictures[shown]);
+    });
+    if (QApplication::arguments().contains(QStringLiteral("--alternate"))) {
+        cycle.start(500);
+    }
 
     return QApplication::exec();
 }
