@@ -1,5 +1,6 @@
 #include "check/DueScan.h"
 
+#include <optional>
 #include <utility>
 
 #include "check/PendingList.h"
@@ -19,9 +20,12 @@ bool IsDue(std::string_view presentKey, std::string_view line) {
 DueScanResult ScanReminders(const IniSection& section, std::string_view presentKey,
                             const LocaleValues& locale, const PendingLineCollator& collator) {
     DueScanResult result;
-    PendingList pending(collator);
+    // Made inside the guard: the list's first use of the collator makes
+    // ICU's collator, which could fail.
+    std::optional<PendingList> pending;
     const std::string* currentLine = nullptr;
     try {
+        pending.emplace(collator);
         for (const std::string& line : section.Lines()) {
             currentLine = &line;
             const std::string_view key = KeyOfLine(line);
@@ -32,7 +36,7 @@ DueScanResult ScanReminders(const IniSection& section, std::string_view presentK
             // characters in this same reading, not from the line: a longer
             // hand-edited key finds no value, a repeated key its first one.
             pendingLine += HTMLentitiesDecode(section.ValueOf(key));
-            pending.Add(std::move(pendingLine));
+            pending->Add(std::move(pendingLine));
             if (IsDue(presentKey, line)) {
                 result.dueFound = true;
                 break;
@@ -44,7 +48,9 @@ DueScanResult ScanReminders(const IniSection& section, std::string_view presentK
     if (currentLine != nullptr) {
         result.currentReminderKey.emplace(KeyOfLine(*currentLine));
     }
-    result.pendingLines = pending.TakeLines();
+    if (pending) {
+        result.pendingLines = pending->TakeLines();
+    }
     return result;
 }
 

@@ -8,9 +8,8 @@
 #include <unicode/usetiter.h>
 
 #include <algorithm>
-#include <bit>
+#include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <stdexcept>
 
@@ -36,28 +35,6 @@ icu::Locale ChooseLocale(const std::string& localeName) {
 
 icu::StringPiece Piece(std::string_view text) {
     return icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size()));
-}
-
-// The index of the first byte where the texts differ, or the length of the
-// shorter one. Eight bytes at a time: pending lines share long beginnings.
-std::size_t FirstDifference(std::string_view a, std::string_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    std::size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; i + sizeof(std::uint64_t) <= common; i += sizeof(std::uint64_t)) {
-            std::uint64_t wordA = 0;
-            std::uint64_t wordB = 0;
-            std::memcpy(&wordA, a.data() + i, sizeof wordA);
-            std::memcpy(&wordB, b.data() + i, sizeof wordB);
-            if (wordA != wordB) {
-                return i + static_cast<std::size_t>(std::countr_zero(wordA ^ wordB)) / 8;
-            }
-        }
-    }
-    while (i < common && a[i] == b[i]) {
-        ++i;
-    }
-    return i;
 }
 
 bool IsDigit(char c) {
@@ -130,6 +107,7 @@ bool CollatorLetsDigitsDecide(const icu::Collator& collator) {
 struct PendingLineCollator::Impl {
     icu::Locale locale;
     std::once_flag created;
+    std::atomic<bool> ready{false};
     std::unique_ptr<icu::Collator> collator;
     // See CollatorLetsDigitsDecide; checked once for the collator in use.
     bool digitsDecideAfterEqualDates = false;
@@ -169,7 +147,12 @@ PendingLineCollator::PendingLineCollator(const std::string& localeName)
 
 const PendingLineCollator::Impl& PendingLineCollator::Ready() const {
     // A failed creation throws and is tried again at the next comparison.
-    std::call_once(impl_->created, [this] { impl_->Create(); });
+    if (!impl_->ready.load(std::memory_order_acquire)) {
+        std::call_once(impl_->created, [this] {
+            impl_->Create();
+            impl_->ready.store(true, std::memory_order_release);
+        });
+    }
     return *impl_;
 }
 
@@ -200,11 +183,9 @@ int PendingLineCollator::CompareUtf8(std::string_view a, std::string_view b) con
 int PendingLineCollator::CompareDated(std::string_view a, std::size_t aDateLength,
                                       std::string_view b, std::size_t bDateLength) const {
     if (Ready().digitsDecideAfterEqualDates) {
-        // Bytes before the first difference are equal, so they are all date
-        // characters when they lie within both dates.
-        const std::size_t i = FirstDifference(a, b);
-        if (i < aDateLength && i < bDateLength && IsDigit(a[i]) && IsDigit(b[i])) {
-            return a[i] < b[i] ? -1 : 1;
+        const int order = DigitOrder(a, aDateLength, b, bDateLength);
+        if (order != 0) {
+            return order;
         }
     }
     return CompareWithIcu(a, b);

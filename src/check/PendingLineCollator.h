@@ -1,6 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +42,43 @@ public:
     // How many bytes at the start of a text are date characters: digits,
     // blanks and the separators "-", ":", ".", "/".
     static std::size_t DateLength(std::string_view text);
+    // The order of two texts that agree up to a byte where both hold a
+    // different digit, all within both dates: <0 or >0 as that digit says,
+    // which is the collator's order when DigitsDecideAfterEqualDates.
+    // 0 when the dates do not decide. Inline: a list calls it at every step.
+    static int DigitOrder(std::string_view a, std::size_t aDateLength, std::string_view b,
+                          std::size_t bDateLength) {
+        // Bytes before the first difference are equal, so they are all date
+        // characters when they lie within both dates.
+        const std::size_t i = FirstDifference(a, b);
+        if (i < aDateLength && i < bDateLength && a[i] >= '0' && a[i] <= '9' && b[i] >= '0' &&
+            b[i] <= '9') {
+            return a[i] < b[i] ? -1 : 1;
+        }
+        return 0;
+    }
+    // The index of the first byte where the texts differ, or the length of
+    // the shorter one. Eight bytes at a time: pending lines share long
+    // beginnings.
+    static std::size_t FirstDifference(std::string_view a, std::string_view b) {
+        const std::size_t common = std::min(a.size(), b.size());
+        std::size_t i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; i + sizeof(std::uint64_t) <= common; i += sizeof(std::uint64_t)) {
+                std::uint64_t wordA = 0;
+                std::uint64_t wordB = 0;
+                std::memcpy(&wordA, a.data() + i, sizeof wordA);
+                std::memcpy(&wordB, b.data() + i, sizeof wordB);
+                if (wordA != wordB) {
+                    return i + static_cast<std::size_t>(std::countr_zero(wordA ^ wordB)) / 8;
+                }
+            }
+        }
+        while (i < common && a[i] == b[i]) {
+            ++i;
+        }
+        return i;
+    }
     // CompareUtf8 always through ICU, without the shortcut for lines whose
     // dates differ in a digit: the reference that the shortcut must match.
     int CompareWithIcu(std::string_view a, std::string_view b) const;

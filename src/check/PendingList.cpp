@@ -4,7 +4,9 @@
 
 namespace memvane {
 
-PendingList::PendingList(const PendingLineCollator& collator) : entries_(EntryLess{&collator}) {}
+// Makes the collator, if this is its first use.
+PendingList::PendingList(const PendingLineCollator& collator)
+    : entries_(EntryLess{&collator, collator.DigitsDecideAfterEqualDates()}) {}
 
 bool PendingList::Add(std::string line) {
     Entry entry;

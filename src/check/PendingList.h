@@ -41,8 +41,17 @@ private:
     };
     struct EntryLess {
         const PendingLineCollator* collator;
+        // The collator's DigitsDecideAfterEqualDates, asked once.
+        bool digitsDecide;
         bool operator()(const Entry& a, const Entry& b) const {
-            return collator->CompareDated(a.Text(), a.dateLength, b.Text(), b.dateLength) < 0;
+            if (digitsDecide) {
+                const int order =
+                    PendingLineCollator::DigitOrder(a.Text(), a.dateLength, b.Text(), b.dateLength);
+                if (order != 0) {
+                    return order < 0;
+                }
+            }
+            return collator->CompareWithIcu(a.Text(), b.Text()) < 0;
         }
     };
 
