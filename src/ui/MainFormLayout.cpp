@@ -94,6 +94,8 @@ void TReminderForm::createControls() {
     // Created first, so that it is the first control the keyboard reaches.
     MessageMemo = new QPlainTextEdit(this);
     MessageMemo->setObjectName(QStringLiteral("MessageMemo"));
+    // Screen readers announce these names; the window shows no labels.
+    MessageMemo->setAccessibleName(QStringLiteral("Reminder text"));
     MessageMemo->setGeometry(0, kSelectorPanelHeight + kButtonPanelHeight, kClientWidth,
                              kClientHeight - kSelectorPanelHeight - kButtonPanelHeight);
     MessageMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -107,9 +109,11 @@ void TReminderForm::createControls() {
                                       QRect(0, 0, kClientWidth, kSelectorPanelHeight), this);
     DatePicker = new DateTimePicker(DateTimePicker::Kind::Date, DateTimeSelectorPanel);
     DatePicker->setObjectName(QStringLiteral("DatePicker"));
+    DatePicker->setAccessibleName(QStringLiteral("Reminder date"));
     DatePicker->setGeometry(2, 2, 185, 21);
     TimePicker = new DateTimePicker(DateTimePicker::Kind::Time, DateTimeSelectorPanel);
     TimePicker->setObjectName(QStringLiteral("TimePicker"));
+    TimePicker->setAccessibleName(QStringLiteral("Reminder time"));
     TimePicker->setGeometry(188, 2, 74, 21);
 
     Panel1 = MakePanel(QStringLiteral("Panel1"),

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 #include "ReminderFormFixture.h"
@@ -41,6 +42,20 @@ TEST_F(ReminderFormLayoutTest, ControlsStandWhereTheWindowPlacesThem) {
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->parentWidget()->objectName().toStdString(), row.parent);
         EXPECT_EQ(control->geometry(), row.geometry);
+    }
+}
+
+TEST_F(ReminderFormLayoutTest, ControlsWithoutVisibleLabelsCarryAccessibleNames) {
+    const std::vector<std::pair<const char*, const char*>> rows = {
+        {"MessageMemo", "Reminder text"},
+        {"DatePicker", "Reminder date"},
+        {"TimePicker", "Reminder time"},
+    };
+    for (const auto& [name, accessibleName] : rows) {
+        SCOPED_TRACE(name);
+        const QWidget* control = Control<QWidget>(name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->accessibleName().toStdString(), accessibleName);
     }
 }
 
