@@ -88,10 +88,33 @@ Maker Sparse(std::string head, std::uintmax_t size) {
 }
 
 // A file of exactly the size: the entries, then one comment line as filler.
-Maker Padded(const std::string& entries, std::size_t size) {
-    std::string bytes = entries + ";";
-    bytes += std::string(size - bytes.size() - 2, 'x') + "\r\n";
-    return Bytes(std::move(bytes));
+// Made only when the test runs, not when the table is listed.
+Maker Padded(std::string entries, std::size_t size) {
+    return [entries = std::move(entries), size](const fs::path& path) {
+        std::string bytes = entries + ";";
+        bytes += std::string(size - bytes.size() - 2, 'x') + "\r\n";
+        testing::WriteFileBytes(path, bytes);
+        return true;
+    };
+}
+
+// Stands for ten megabytes of "a" in the table, so that listing the tests
+// builds no large text.
+constexpr std::string_view kTenMegabytesMark = "<10 MB of a>";
+
+std::string Expand(std::string text) {
+    const std::size_t mark = text.find(kTenMegabytesMark);
+    if (mark != std::string::npos) {
+        text.replace(mark, kTenMegabytesMark.size(), 10 * kMegabyte, 'a');
+    }
+    return text;
+}
+
+Maker ExpandedBytes(std::string bytes) {
+    return [bytes = std::move(bytes)](const fs::path& path) {
+        testing::WriteFileBytes(path, Expand(bytes));
+        return true;
+    };
 }
 
 struct HostileCase {
@@ -110,7 +133,6 @@ void PrintTo(const HostileCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-const std::string kTenMegabytes(10 * kMegabyte, 'a');
 const std::string kHeader = "[Reminders]\r\n";
 const std::string kDentist = "20240306090000=Dentist\r\n";
 
@@ -131,10 +153,12 @@ std::vector<HostileCase> Cases() {
          "",
          false},
         {"TenMegabyteLine",
-         Bytes(kHeader + "20240306090000=" + kTenMegabytes + "\r\n20240307090000=Next\r\n"),
+         ExpandedBytes(kHeader + "20240306090000=" + std::string(kTenMegabytesMark) +
+                       "\r\n20240307090000=Next\r\n"),
          "20240307090000",
          false,
-         {"2024-03-06 09:00:00 am=" + kTenMegabytes, "2024-03-07 09:00:00 am=Next"},
+         {"2024-03-06 09:00:00 am=" + std::string(kTenMegabytesMark),
+          "2024-03-07 09:00:00 am=Next"},
          "",
          true},
         {"NulBytes",
@@ -268,7 +292,11 @@ TEST_P(HostileFileTest, DueCheckAndWrite) {
     const DueScanResult result = CheckReminderFile(ini, clock_, locale_, collator_);
     EXPECT_EQ(result.currentReminderKey, c.currentReminderKey);
     EXPECT_EQ(result.dueFound, c.dueFound);
-    EXPECT_EQ(result.pendingLines, c.pendingLines);
+    Lines expectedLines;
+    for (const std::string& line : c.pendingLines) {
+        expectedLines.push_back(Expand(line));
+    }
+    EXPECT_EQ(result.pendingLines, expectedLines);
     EXPECT_EQ(ConversionMessage(result.failure), c.failure);
 
     const Lines entries = ini.ReadAllEntries(kRemindersSection);
