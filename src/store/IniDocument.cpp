@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "store/AsciiCase.h"
+
 namespace memvane {
 
 namespace {
@@ -23,22 +25,6 @@ std::string_view Trim(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // One line of the file: [begin, contentEnd) is its text, [contentEnd, end)

@@ -1,24 +1,10 @@
 #include "store/IniSection.h"
 
+#include "store/AsciiCase.h"
+
 namespace memvane {
 
 namespace {
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // FNV-1a over the lower-case bytes.
 std::size_t HashIgnoringCase(std::string_view key) {
