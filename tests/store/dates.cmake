@@ -8,4 +8,5 @@ add_executable(store_dates_tests
 )
 target_link_libraries(store_dates_tests PRIVATE
     memvane_store memvane_test_support memvane_warnings GTest::gtest_main)
-gtest_discover_tests(store_dates_tests)
+# Listing the cases may be slow under the sanitizers on a busy machine.
+gtest_discover_tests(store_dates_tests DISCOVERY_TIMEOUT 60)

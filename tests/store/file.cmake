@@ -11,4 +11,5 @@ target_compile_definitions(store_file_tests PRIVATE
     MEMVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
 target_link_libraries(store_file_tests PRIVATE
     memvane_store memvane_test_support memvane_warnings GTest::gtest_main ICU::uc)
-gtest_discover_tests(store_file_tests)
+# Listing the cases may be slow under the sanitizers on a busy machine.
+gtest_discover_tests(store_file_tests DISCOVERY_TIMEOUT 60)

@@ -11,4 +11,5 @@ target_compile_definitions(store_reliability_tests PRIVATE
 target_link_libraries(store_reliability_tests PRIVATE
     memvane_store memvane_test_support memvane_warnings GTest::gtest_main)
 add_dependencies(store_reliability_tests memvane_crash_writer)
-gtest_discover_tests(store_reliability_tests)
+# Listing the cases may be slow under the sanitizers on a busy machine.
+gtest_discover_tests(store_reliability_tests DISCOVERY_TIMEOUT 60)
