@@ -1,6 +1,6 @@
 # Install-time helpers for the desktop entry, included by the install script.
 
-# The user's autostart folder (freedesktop autostart specification).
+# The user's autostart folder, as the freedesktop autostart standard places it.
 function(memvane_autostart_folder out)
     if(DEFINED ENV{XDG_CONFIG_HOME} AND IS_ABSOLUTE "$ENV{XDG_CONFIG_HOME}")
         set(${out} "$ENV{XDG_CONFIG_HOME}/autostart" PARENT_SCOPE)
@@ -11,8 +11,8 @@ function(memvane_autostart_folder out)
     endif()
 endfunction()
 
-# An Exec= value that runs exactly `program`: quoted as the desktop entry
-# specification asks, so any path works (spaces, quotes, '$', '%').
+# An Exec= value that runs exactly `program`: quoted as freedesktop desktop
+# entries require, so any path works (spaces, quotes, '$', '%').
 function(memvane_desktop_exec program out)
     if(program MATCHES "[\n\r]")
         message(FATAL_ERROR "A line break in the install path cannot go into a desktop entry")

@@ -12,7 +12,7 @@ namespace memvane {
 QDateTime ToQDateTime(TDateTime value);
 
 // The date-time value of a widget's date-time (its date and time as shown,
-// whatever its time spec).
+// whatever its Qt::TimeSpec).
 TDateTime FromQDateTime(const QDateTime& dateTime);
 
 }  // namespace memvane
