@@ -703,6 +703,14 @@ class Desktop:
             raise DesktopError(f"compare failed: {result.stderr}")
         return int(float(result.stderr.split()[0]))
 
+    def distinct_pictures(self, shots):
+        """How many different pictures a series of screenshots shows (pixel compare)."""
+        pictures = []
+        for shot in shots:
+            if all(self.differing_pixels(shot, seen) > 0 for seen in pictures):
+                pictures.append(shot)
+        return len(pictures)
+
     def row_brightness(self, path):
         """Mean brightness (0-255) of each pixel row of an image, top to bottom."""
         out = self.run(["convert", path, "-alpha", "off", "-colorspace", "Gray", "-scale", "1x!", "-depth", "8",

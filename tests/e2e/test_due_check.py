@@ -39,14 +39,6 @@ class DueCheckCase(e2e_case.DesktopTestCase):
             time.sleep(SHOT_INTERVAL)
         return shots
 
-    def distinct_pictures(self, shots):
-        """How many different pictures the shots show (pixel compare)."""
-        pictures = []
-        for shot in shots:
-            if all(self.desktop.differing_pixels(shot, seen) > 0 for seen in pictures):
-                pictures.append(shot)
-        return len(pictures)
-
 
 class AlertTest(DueCheckCase):
     def test_a_reminder_due_at_start_makes_the_icon_alternate_within_two_seconds(self):
@@ -62,14 +54,14 @@ class AlertTest(DueCheckCase):
         seen = wait_until(changed_since, 10, "the icon to change", interval=0.05)
         self.assertLess(seen - started, 2.0, "the alert came later than two seconds after the icon appeared")
 
-        self.assertEqual(self.distinct_pictures(self.icon_shots()), 2, "the icon does not alternate")
+        self.assertEqual(self.desktop.distinct_pictures(self.icon_shots()), 2, "the icon does not alternate")
         self.assertEqual(memvane.read_tooltip(), "Memvane - Pending Reminders")
-        self.assertEqual(self.distinct_pictures(self.icon_shots()), 2, "the alternation stopped")
+        self.assertEqual(self.desktop.distinct_pictures(self.icon_shots()), 2, "the alternation stopped")
 
     def test_with_nothing_due_the_icon_stays_still(self):
         memvane, _ = self.start_with_reminders(["20990101090000=Not yet"])
         time.sleep(2.0)  # past the first due check
-        self.assertEqual(self.distinct_pictures(self.icon_shots()), 1, "the icon changes with nothing due")
+        self.assertEqual(self.desktop.distinct_pictures(self.icon_shots()), 1, "the icon changes with nothing due")
         self.assertEqual(memvane.read_tooltip(), "Memvane")
         self.assertTrue(memvane.running())
 

@@ -64,15 +64,8 @@ class ReminderWindowCase(e2e_case.DesktopTestCase):
             time.sleep(pause)
         return shots
 
-    def distinct_pictures(self, shots):
-        pictures = []
-        for shot in shots:
-            if all(self.desktop.differing_pixels(shot, seen) > 0 for seen in pictures):
-                pictures.append(shot)
-        return len(pictures)
-
     def wait_alternating(self):
-        wait_until(lambda: self.distinct_pictures(self.icon_shots()) == 2, 30, "the icon to alternate")
+        wait_until(lambda: self.desktop.distinct_pictures(self.icon_shots()) == 2, 30, "the icon to alternate")
 
     # ---- the window, read over AT-SPI
 
@@ -163,14 +156,14 @@ class DueReminderTest(ReminderWindowCase):
         pickers = [n["text"] for n in find_nodes(window, role="spin button")]
         self.assertEqual(pickers, ["Tuesday, 5 March 2024", "02:07 PM"])
         # Showing holds the alert still.
-        self.assertEqual(self.distinct_pictures(self.icon_shots()), 1, "the icon still alternates")
+        self.assertEqual(self.desktop.distinct_pictures(self.icon_shots()), 1, "the icon still alternates")
 
         self.click_node(self.button(window, "Delete Reminder"))
 
         self.wait_hidden()
         self.assertEqual(self.entries(), [FUTURE_LINE])
         time.sleep(1.5)  # past the quick re-check
-        self.assertEqual(self.distinct_pictures(self.icon_shots()), 1, "the icon alternates after Delete")
+        self.assertEqual(self.desktop.distinct_pictures(self.icon_shots()), 1, "the icon alternates after Delete")
         self.assertEqual(self.memvane.read_tooltip(), "Memvane")
 
     def test_remind_me_later_files_it_again_as_the_last_line(self):
