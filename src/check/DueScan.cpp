@@ -1,6 +1,8 @@
 #include "check/DueScan.h"
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "check/PendingList.h"
@@ -17,26 +19,48 @@ bool IsDue(std::string_view presentKey, std::string_view line) {
     return presentKey.compare(line) >= 0;
 }
 
+namespace {
+
+// The value that a read of `key` gives, `key` being the first characters of
+// line `index`. When they are the line's whole key, that is the line's own
+// value part (a repeated key's later lines carry its first value), and no
+// lookup is needed.
+std::string_view ValueOfKey(const IniSection& section, std::size_t index, std::string_view key) {
+    const std::string_view line = section.Line(index);
+    if (line.size() > key.size() && line[key.size()] == '=' &&
+        key.find('=') == std::string_view::npos) {
+        return section.ValueOfLine(index);
+    }
+    return section.Find(key).value_or(std::string_view());
+}
+
+}  // namespace
+
 DueScanResult ScanReminders(const IniSection& section, std::string_view presentKey,
                             const LocaleValues& locale, const PendingLineCollator& collator) {
     DueScanResult result;
     // Made inside the guard: the list's first use of the collator makes
     // ICU's collator, which could fail.
     std::optional<PendingList> pending;
-    const std::string* currentLine = nullptr;
+    std::optional<std::size_t> current;
     try {
         pending.emplace(collator);
-        for (const std::string& line : section.Lines()) {
-            currentLine = &line;
+        // One buffer for every pending line of the run.
+        std::string pendingLine;
+        for (std::size_t i = 0; i < section.Size(); ++i) {
+            current = i;
+            const std::string_view line = section.Line(i);
             const std::string_view key = KeyOfLine(line);
-            const TDateTime when = ParseKey(line, locale);
-            std::string pendingLine = FormatListDate(when, locale);
+            pendingLine.clear();
+            // Formatted straight from the key's fields: encoding them and
+            // decoding the date-time again would give the same fields.
+            AppendListDate(pendingLine, ParseKeyFields(line, locale), locale);
             pendingLine += '=';
             // The value comes from the lookup by the line's first 14
             // characters in this same reading, not from the line: a longer
             // hand-edited key finds no value, a repeated key its first one.
-            pendingLine += HTMLentitiesDecode(section.ValueOf(key));
-            pending->Add(std::move(pendingLine));
+            AppendHTMLentitiesDecoded(pendingLine, ValueOfKey(section, i, key));
+            pending->Add(pendingLine);
             if (IsDue(presentKey, line)) {
                 result.dueFound = true;
                 break;
@@ -45,11 +69,21 @@ DueScanResult ScanReminders(const IniSection& section, std::string_view presentK
     } catch (...) {
         result.failure = std::current_exception();
     }
-    if (currentLine != nullptr) {
-        result.currentReminderKey.emplace(KeyOfLine(*currentLine));
+    if (current) {
+        // At most 14 characters: no allocation.
+        result.currentReminderKey.emplace(KeyOfLine(section.Line(*current)));
     }
     if (pending) {
-        result.pendingLines = pending->TakeLines();
+        try {
+            result.pendingLines = pending->TakeLines();
+        } catch (...) {
+            // Putting the lines in order failed (out of memory, or the
+            // collator): no list, and the error is shown like any other.
+            if (!result.failure) {
+                result.failure = std::current_exception();
+                result.dueFound = false;
+            }
+        }
     }
     return result;
 }

@@ -39,6 +39,7 @@ struct DueScanResult {
     bool dueFound = false;
     // The pending lines, "date=text" in the pending order, for the entries up
     // to and including the first due one, or those before the failing one.
+    // Empty when putting them in order failed (failure then tells why).
     std::vector<std::string> pendingLines;
     // The exception that stopped the scan: a conversion error (EConvertError)
     // from the key parse or the text decoding, or anything else that a step

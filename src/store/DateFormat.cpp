@@ -147,12 +147,17 @@ std::string FormatDateTime(std::string_view format, TDateTime value, const Local
 }
 
 std::string FormatListDate(TDateTime value, const LocaleValues& locale) {
-    const DateTimeFields fields = DecodeDateTime(value);
+    std::string out;
+    AppendListDate(out, DecodeDateTime(value), locale);
+    return out;
+}
+
+void AppendListDate(std::string& out, const DateTimeFields& fields, const LocaleValues& locale) {
     int hour = fields.hour % 12;
     if (hour == 0) {
         hour = 12;
     }
-    // DecodeDateTime keeps the year within 1 to 9999: four digits.
+    // Valid fields have a year within 1 to 9999: four digits.
     char date[] = "yyyy-mm-dd hh";
     WriteDigits(date, fields.year, 4);
     WriteDigits(date + 5, fields.month, 2);
@@ -167,18 +172,16 @@ std::string FormatListDate(TDateTime value, const LocaleValues& locale) {
     }
 
     const std::string& separator = locale.timeSeparator;
-    std::string out;
-    out.reserve(sizeof date - 1 + 2 * separator.size() + sizeof minute + sizeof second - 1);
+    const std::size_t start = out.size();
     out.append(date, sizeof date - 1);
     out += separator;
     out.append(minute, sizeof minute);
     out += separator;
     out.append(second, sizeof second - 1);
     // Cut where FormatDateTime cuts: only a very long time separator gets there.
-    if (out.size() > kMaxFormattedLength) {
-        out.resize(kMaxFormattedLength);
+    if (out.size() - start > kMaxFormattedLength) {
+        out.resize(start + kMaxFormattedLength);
     }
-    return out;
 }
 
 }  // namespace memvane

@@ -35,5 +35,9 @@ std::string FormatDateTime(std::string_view format, TDateTime value, const Local
 // FormatDateTime(kListDateFormat, value, locale), written straight from the
 // fields: the due check formats every reminder's date on every run.
 std::string FormatListDate(TDateTime value, const LocaleValues& locale);
+// Appends FormatListDate of the date-time of valid fields (IsValidDateTime)
+// to `out`, without a date-time in between: decoding an encoded date-time
+// gives its fields back.
+void AppendListDate(std::string& out, const DateTimeFields& fields, const LocaleValues& locale);
 
 }  // namespace memvane

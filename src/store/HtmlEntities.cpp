@@ -51,10 +51,23 @@ std::string HTMLentitiesEncode(std::string_view text) {
 std::string HTMLentitiesDecode(std::string_view encoded) {
     std::string out;
     out.reserve(encoded.size());
+    AppendHTMLentitiesDecoded(out, encoded);
+    return out;
+}
+
+void AppendHTMLentitiesDecoded(std::string& out, std::string_view encoded) {
     const std::size_t n = encoded.size();
     std::size_t i = 0;
     while (i < n) {
-        if (encoded[i] == '&' && i + 1 < n && encoded[i + 1] == '#') {
+        // Plain text up to the next "&" goes over in one piece.
+        const std::size_t amp = encoded.find('&', i);
+        if (amp == std::string_view::npos) {
+            out.append(encoded.substr(i));
+            return;
+        }
+        out.append(encoded.substr(i, amp - i));
+        i = amp;
+        if (i + 1 < n && encoded[i + 1] == '#') {
             // The reference ends at the nearest ";" one, two or three
             // characters after the "#"; anything longer is plain text.
             std::size_t end = 0;
@@ -70,10 +83,9 @@ std::string HTMLentitiesDecode(std::string_view encoded) {
                 continue;
             }
         }
-        out += encoded[i];
+        out += '&';
         ++i;
     }
-    return out;
 }
 
 }  // namespace memvane

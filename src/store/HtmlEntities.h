@@ -13,5 +13,8 @@ std::string HTMLentitiesEncode(std::string_view text);
 // later is a reference; its digits go through StrToInt (EConvertError when
 // they are no number) and the value modulo 256 is the byte.
 std::string HTMLentitiesDecode(std::string_view encoded);
+// HTMLentitiesDecode appended to `out`. On an error `out` may hold part of
+// the text.
+void AppendHTMLentitiesDecoded(std::string& out, std::string_view encoded);
 
 }  // namespace memvane

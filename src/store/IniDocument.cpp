@@ -1,6 +1,10 @@
 #include "store/IniDocument.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -157,13 +161,19 @@ std::string EntryLine(std::string_view key, std::string_view value) {
     return text;
 }
 
-}  // namespace
-
-IniDocument::IniDocument(std::string bytes) : bytes_(std::move(bytes)) {}
-
-IniSection IniDocument::ReadSection(std::string_view section) const {
-    std::vector<std::string> lines;
-    LineReader reader(bytes_);
+// The section's entries as "name=value" lines, gathered at the front of
+// the file's own bytes: a line is never longer than the text it comes from
+// and is written no further on than that text begins, so the bytes still to
+// be read stay intact, and the whole section costs no allocation beyond the
+// line table.
+IniSection CollectSection(std::string bytes, std::string_view section) {
+    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("Section too large");
+    }
+    std::vector<IniSection::LineSpan> spans;
+    char* const out = bytes.data();
+    std::size_t written = 0;
+    LineReader reader(bytes);
     Line line;
     bool inSection = false;
     while (reader.Next(line)) {
@@ -174,12 +184,32 @@ IniSection IniDocument::ReadSection(std::string_view section) const {
             }
             inSection = EqualIgnoringCase(parsed.name, section);
         } else if (parsed.kind == LineKind::Entry && inSection) {
-            std::string& entry = lines.emplace_back();
-            entry.reserve(parsed.name.size() + 1 + parsed.value.size());
-            entry.append(parsed.name).append("=").append(parsed.value);
+            const std::size_t nameSize = parsed.name.size();
+            const std::size_t valueSize = parsed.value.size();
+            std::memmove(out + written, parsed.name.data(), nameSize);
+            out[written + nameSize] = '=';
+            std::memmove(out + written + nameSize + 1, parsed.value.data(), valueSize);
+            IniSection::LineSpan& span = spans.emplace_back();
+            span.begin = static_cast<std::uint32_t>(written);
+            span.keySize = static_cast<std::uint32_t>(nameSize);
+            span.size = static_cast<std::uint32_t>(nameSize + 1 + valueSize);
+            written += span.size;
         }
     }
-    return IniSection(std::move(lines));
+    bytes.resize(written);
+    return IniSection(std::move(bytes), std::move(spans));
+}
+
+}  // namespace
+
+IniDocument::IniDocument(std::string bytes) : bytes_(std::move(bytes)) {}
+
+IniSection IniDocument::ReadSection(std::string_view section) const& {
+    return CollectSection(bytes_, section);
+}
+
+IniSection IniDocument::ReadSection(std::string_view section) && {
+    return CollectSection(std::move(bytes_), section);
 }
 
 bool IniDocument::SetKey(std::string_view section, std::string_view key, std::string_view value) {

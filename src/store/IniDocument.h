@@ -23,7 +23,9 @@ public:
 
     const std::string& Bytes() const { return bytes_; }
 
-    IniSection ReadSection(std::string_view section) const;
+    IniSection ReadSection(std::string_view section) const&;
+    // The same reading, made in the document's own bytes, which it uses up.
+    IniSection ReadSection(std::string_view section) &&;
 
     // Changes the first line of the key in place, or adds the line after
     // the section's last entry, or adds the section at the end. False when

@@ -1,10 +1,16 @@
 #include "store/IniSection.h"
 
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
 #include "store/AsciiCase.h"
 
 namespace memvane {
 
 namespace {
+
+constexpr std::size_t kMaxOffset = std::numeric_limits<std::uint32_t>::max();
 
 // FNV-1a over the lower-case bytes.
 std::size_t HashIgnoringCase(std::string_view key) {
@@ -16,18 +22,41 @@ std::size_t HashIgnoringCase(std::string_view key) {
     return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
-std::string_view KeyOf(std::string_view line) {
-    return line.substr(0, line.find('='));
-}
-
-std::string_view ValueOfLine(std::string_view line) {
-    const std::size_t equals = line.find('=');
-    return equals == std::string_view::npos ? std::string_view() : line.substr(equals + 1);
+void CheckFits(std::size_t size) {
+    if (size > kMaxOffset) {
+        throw std::length_error("Section too large");
+    }
 }
 
 }  // namespace
 
-IniSection::IniSection(std::vector<std::string> lines) : lines_(std::move(lines)) {
+IniSection::IniSection(const std::vector<std::string>& lines) {
+    std::size_t total = 0;
+    for (const std::string& line : lines) {
+        total += line.size();
+    }
+    CheckFits(total);
+    text_.reserve(total);
+    lines_.reserve(lines.size());
+    for (const std::string& line : lines) {
+        const std::size_t equals = line.find('=');
+        LineSpan& span = lines_.emplace_back();
+        span.begin = static_cast<std::uint32_t>(text_.size());
+        span.size = static_cast<std::uint32_t>(line.size());
+        span.keySize =
+            static_cast<std::uint32_t>(equals == std::string::npos ? line.size() : equals);
+        text_ += line;
+    }
+    Index();
+}
+
+IniSection::IniSection(std::string text, std::vector<LineSpan> lines)
+    : text_(std::move(text)), lines_(std::move(lines)) {
+    CheckFits(text_.size());
+    Index();
+}
+
+void IniSection::Index() {
     // At most half full, so that probe runs stay short.
     std::size_t size = 8;
     while (size < 2 * lines_.size()) {
@@ -35,17 +64,30 @@ IniSection::IniSection(std::vector<std::string> lines) : lines_(std::move(lines)
     }
     slots_.assign(size, 0);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const std::string_view key = KeyOf(lines_[i]);
-        const std::size_t slot = SlotOf(key);
+        const std::size_t slot = SlotOf(KeyOf(lines_[i]));
         if (slots_[slot] == 0) {
             slots_[slot] = static_cast<std::uint32_t>(i + 1);
             continue;
         }
         // Listed like the Windows functions list it: the name, then the
-        // value a read of that name gives.
-        std::string line(key);
-        line.append("=").append(ValueOfLine(lines_[slots_[slot] - 1]));
-        lines_[i] = std::move(line);
+        // value a read of that name gives. The new line goes to the end of
+        // the buffer; spans hold offsets, so a reallocation moves nothing
+        // that they name.
+        const std::string_view firstValue = ValueOfLine(slots_[slot] - 1);
+        const LineSpan old = lines_[i];
+        const std::size_t lineSize = std::size_t{old.keySize} + 1 + firstValue.size();
+        CheckFits(text_.size() + lineSize);
+        // Reserved first, so the views into the buffer stay valid while it
+        // grows.
+        const std::size_t valueBegin =
+            firstValue.empty() ? 0 : static_cast<std::size_t>(firstValue.data() - text_.data());
+        text_.reserve(text_.size() + lineSize);
+        LineSpan& span = lines_[i];
+        span.begin = static_cast<std::uint32_t>(text_.size());
+        span.size = static_cast<std::uint32_t>(lineSize);
+        text_.append(text_.data() + old.begin, old.keySize);
+        text_ += '=';
+        text_.append(text_.data() + valueBegin, firstValue.size());
     }
 }
 
@@ -58,12 +100,28 @@ std::size_t IniSection::SlotOf(std::string_view key) const {
     return slot;
 }
 
-std::string IniSection::ValueOf(std::string_view key, std::string_view defaultValue) const {
+std::vector<std::string> IniSection::Lines() const {
+    std::vector<std::string> lines;
+    lines.reserve(lines_.size());
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        lines.emplace_back(Line(i));
+    }
+    return lines;
+}
+
+std::optional<std::string_view> IniSection::Find(std::string_view key) const {
     if (slots_.empty()) {
-        return std::string(defaultValue);
+        return std::nullopt;
     }
     const std::uint32_t line = slots_[SlotOf(key)];
-    return std::string(line == 0 ? defaultValue : ValueOfLine(lines_[line - 1]));
+    if (line == 0) {
+        return std::nullopt;
+    }
+    return ValueOfLine(line - 1);
+}
+
+std::string IniSection::ValueOf(std::string_view key, std::string_view defaultValue) const {
+    return std::string(Find(key).value_or(defaultValue));
 }
 
 bool IniSection::Contains(std::string_view key) const {

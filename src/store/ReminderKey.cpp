@@ -70,6 +70,27 @@ void AppendValue(std::string& out, int value) {
     throw EConvertError(text);
 }
 
+// Whether the line begins with 14 decimal digits.
+bool IsDigitKey(std::string_view line) {
+    if (line.size() < kReminderKeyLength) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kReminderKeyLength; ++i) {
+        if (line[i] < '0' || line[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+int DigitsValue(std::string_view line, std::size_t first, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = first; i < first + count; ++i) {
+        value = value * 10 + (line[i] - '0');
+    }
+    return value;
+}
+
 }  // namespace
 
 std::string MakeKey(TDateTime value) {
@@ -91,19 +112,34 @@ std::string_view KeyOfLine(std::string_view line) {
     return line.substr(0, kReminderKeyLength);
 }
 
-TDateTime ParseKey(std::string_view line, const LocaleValues& locale) {
+DateTimeFields ParseKeyFields(std::string_view line, const LocaleValues& locale) {
     DateTimeFields fields;
-    fields.hour = FieldValue(line, 9, 10);
-    fields.minute = FieldValue(line, 11, 12);
-    fields.second = FieldValue(line, 13, 14);
-    fields.day = FieldValue(line, 7, 8);
-    fields.month = FieldValue(line, 5, 6);
-    fields.year = FieldValue(line, 1, 4);
     fields.millisecond = 0;
+    if (IsDigitKey(line)) {
+        // Plain decimal fields, which StrToInt reads to the same numbers:
+        // every key the program writes takes this way.
+        fields.year = DigitsValue(line, 0, 4);
+        fields.month = DigitsValue(line, 4, 2);
+        fields.day = DigitsValue(line, 6, 2);
+        fields.hour = DigitsValue(line, 8, 2);
+        fields.minute = DigitsValue(line, 10, 2);
+        fields.second = DigitsValue(line, 12, 2);
+    } else {
+        fields.hour = FieldValue(line, 9, 10);
+        fields.minute = FieldValue(line, 11, 12);
+        fields.second = FieldValue(line, 13, 14);
+        fields.day = FieldValue(line, 7, 8);
+        fields.month = FieldValue(line, 5, 6);
+        fields.year = FieldValue(line, 1, 4);
+    }
     if (!IsValidDateTime(fields)) {
         ThrowInvalidDate(fields, locale);
     }
-    return EncodeDateTime(fields);
+    return fields;
+}
+
+TDateTime ParseKey(std::string_view line, const LocaleValues& locale) {
+    return EncodeDateTime(ParseKeyFields(line, locale));
 }
 
 }  // namespace memvane

@@ -39,5 +39,8 @@ std::string_view KeyOfLine(std::string_view line);
 // integer, or "''<y/m/d h:n:s.ms>'' is not a valid date and time" (locale
 // separators, 65535 written "?") when the values form no valid date-time.
 TDateTime ParseKey(std::string_view line, const LocaleValues& locale);
+// The fields that ParseKey encodes, with the same checks and errors; they
+// form a valid date-time.
+DateTimeFields ParseKeyFields(std::string_view line, const LocaleValues& locale);
 
 }  // namespace memvane
