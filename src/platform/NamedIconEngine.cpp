@@ -6,9 +6,6 @@ NamedIconEngine::NamedIconEngine(const QIcon& picture, const QString& name)
     : picture_(picture), name_(name) {}
 
 QIcon NamedIconEngine::withThemeName(const QIcon& picture, const QString& name) {
-    if (!QIcon::hasThemeIcon(name)) {
-        return picture;
-    }
     return QIcon(new NamedIconEngine(picture, name));
 }
 
@@ -35,7 +32,10 @@ QList<QSize> NamedIconEngine::availableSizes(QIcon::Mode mode, QIcon::State stat
 }
 
 QString NamedIconEngine::iconName() {
-    return name_;
+    if (found_ == Found::Unknown) {
+        found_ = QIcon::hasThemeIcon(name_) ? Found::Yes : Found::No;
+    }
+    return found_ == Found::Yes ? name_ : QString();
 }
 
 bool NamedIconEngine::isNull() {
@@ -47,7 +47,9 @@ QString NamedIconEngine::key() const {
 }
 
 QIconEngine* NamedIconEngine::clone() const {
-    return new NamedIconEngine(picture_, name_);
+    auto* copy = new NamedIconEngine(picture_, name_);
+    copy->found_ = found_;
+    return copy;
 }
 
 }  // namespace memvane

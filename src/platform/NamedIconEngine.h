@@ -10,13 +10,18 @@ namespace memvane {
 // icon sent over StatusNotifierItem then hands the host that name (the host
 // loads the installed icon itself), while an XEmbed tray still paints the
 // compiled-in picture.
+//
+// The name is given only when the icon theme has an icon of that name: a
+// host must never be given a name it cannot find. The theme is searched the
+// first time the name is asked for, not when the icon is made, since the
+// search reads the theme's index files and costs start-up time that an
+// XEmbed tray, which never asks, would pay for nothing.
 class NamedIconEngine final : public QIconEngine {
 public:
     NamedIconEngine(const QIcon& picture, const QString& name);
 
-    // The picture with `name` when the icon theme has an icon of that name,
-    // else the picture as it is: a host must never be given a name it cannot
-    // find.
+    // The picture, carrying `name` as long as the icon theme has an icon of
+    // that name.
     static QIcon withThemeName(const QIcon& picture, const QString& name);
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
@@ -31,8 +36,11 @@ public:
     QIconEngine* clone() const override;
 
 private:
+    enum class Found { Unknown, Yes, No };
+
     QIcon picture_;
     QString name_;
+    Found found_ = Found::Unknown;
 };
 
 }  // namespace memvane
