@@ -3,8 +3,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
+#include <QPixmap>
 #include <QScreen>
+#include <span>
 
 #include "platform/Application.h"
 #include "platform/ExecutablePath.h"
@@ -14,12 +18,29 @@
 #include "platform/TrayIcon.h"
 #include "ui/About.h"
 #include "ui/PendingReminders.h"
+#include "ui/TrayPictureData.h"
 
 namespace memvane {
 
 namespace {
+
 const char kReminderFileName[] = "Memvane.ini";
+
+// One tray picture at every size it was rendered at. Taken from pixels
+// compiled into the program: no file is decoded and no image or icon-engine
+// plugin is loaded.
+QIcon TrayPicture(std::span<const TrayPictureSize> sizes, const QString& themeName) {
+    QIcon icon;
+    for (const TrayPictureSize& size : sizes) {
+        const QImage image(reinterpret_cast<const uchar*>(size.pixels), size.size, size.size,
+                           QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    // The installed icons carry the same pictures under these names.
+    return NamedIconEngine::withThemeName(icon, themeName);
 }
+
+}  // namespace
 
 const QString& TReminderForm::initialCaption() {
     static const QString kCaption = QStringLiteral("Memvane v0.2.0");
@@ -40,13 +61,9 @@ TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Timer1(new Timer(this)),
       CoolTrayIcon1(new TrayIcon(this)),
-      // The installed icons carry the same pictures under these names.
-      ImageList1{NamedIconEngine::withThemeName(QIcon(QStringLiteral(":/icons/idle.svg")),
-                                                QStringLiteral("org.example.Memvane"))},
-      ImageList2{NamedIconEngine::withThemeName(QIcon(QStringLiteral(":/icons/alert-1.svg")),
-                                                QStringLiteral("org.example.Memvane-alert-1")),
-                 NamedIconEngine::withThemeName(QIcon(QStringLiteral(":/icons/alert-2.svg")),
-                                                QStringLiteral("org.example.Memvane-alert-2"))},
+      ImageList1{TrayPicture(kIdleTrayPicture, QStringLiteral("org.example.Memvane"))},
+      ImageList2{TrayPicture(kAlert1TrayPicture, QStringLiteral("org.example.Memvane-alert-1")),
+                 TrayPicture(kAlert2TrayPicture, QStringLiteral("org.example.Memvane-alert-2"))},
       PopupMenu1(new QMenu(this)),
       clock_(context.clock.get()),
       locale_(context.locale),
