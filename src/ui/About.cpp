@@ -94,6 +94,29 @@ TAboutForm::TAboutForm(RandomGenerator& random, UrlOpener& opener, QWidget* pare
     Panel1->setAutoFillBackground(true);
     setPanelColour(QApplication::palette().color(QPalette::Button));
 
+    Timer1 = new Timer(this, kDriftInterval, false);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &Timer::timeout, this, &TAboutForm::Timer1Timer);
+
+    // Clicks are told apart in eventFilter: the link opens, the rest hides.
+    for (QWidget* clickable : std::initializer_list<QWidget*>{this, Panel1}) {
+        clickable->installEventFilter(this);
+    }
+}
+
+void TAboutForm::setVisible(bool visible) {
+    // Built before the window is polished and shown, so that the labels are
+    // polished and shown with it.
+    if (visible) {
+        ensureControls();
+    }
+    QWidget::setVisible(visible);
+}
+
+void TAboutForm::ensureControls() {
+    if (Label1 != nullptr) {
+        return;
+    }
     // Created in the order the window declares its components.
     Label2 = addLabel(QStringLiteral("Label2"), WithoutScheme(homepageUrl()), 16, 36);
     Label2->setToolTip(homepageUrl());
@@ -104,14 +127,7 @@ TAboutForm::TAboutForm(RandomGenerator& random, UrlOpener& opener, QWidget* pare
     Label2->resize(Label2->sizeHint().width(), kLabelHeight);
     Label3 = addLabel(QStringLiteral("Label3"), QStringLiteral("21 Sept, 2005"), 29, 22);
     Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Memvane v0.2.0"), 25, 8);
-
-    Timer1 = new Timer(this, kDriftInterval, false);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &Timer::timeout, this, &TAboutForm::Timer1Timer);
-
-    // Clicks are told apart in eventFilter: the link opens, the rest hides.
-    for (QWidget* clickable :
-         std::initializer_list<QWidget*>{this, Panel1, Label1, Label2, Label3}) {
+    for (QWidget* clickable : std::initializer_list<QWidget*>{Label1, Label2, Label3}) {
         clickable->installEventFilter(this);
     }
 }
@@ -150,6 +166,7 @@ void TAboutForm::Label2Click(QObject* sender) {
 }
 
 void TAboutForm::Timer1Timer() {
+    ensureControls();
     const DriftedColours drifted =
         ColourDriftStep(ToRgb(Panel1->palette().color(QPalette::Window)), random_);
     setPanelColour(ToQColor(drifted.panel));

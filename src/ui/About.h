@@ -40,10 +40,18 @@ public:
 
     // --- Components (owned by the form) -------------------------------------
     QFrame* Panel1;  // fills the window and holds the labels
-    QLabel* Label2;  // the link
-    QLabel* Label3;  // the date line
-    QLabel* Label1;  // product and version
-    Timer* Timer1;   // the colour drift: 100 ms, disabled until shown
+    // The labels are sized to their texts, which loads the font
+    // configuration and the fonts: they are built when the window is first
+    // shown or by ensureControls(). Null until then.
+    QLabel* Label2 = nullptr;  // the link
+    QLabel* Label3 = nullptr;  // the date line
+    QLabel* Label1 = nullptr;  // product and version
+    Timer* Timer1;             // the colour drift: 100 ms, disabled until shown
+
+    // Builds the labels now unless they are built already.
+    void ensureControls();
+    // Showing builds the labels first.
+    void setVisible(bool visible) override;
 
     // --- Handlers -----------------------------------------------------------
     void FormShow();  // starts the drift

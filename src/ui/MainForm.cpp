@@ -77,7 +77,7 @@ TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent
         move(screen->availableGeometry().center() - rect().center());
     }
 
-    createControls();
+    // The controls wait for the first showing (ensureControls).
     connect(Timer1, &Timer::timeout, this, &TReminderForm::Timer1Timer);
     createMenu();
     createTrayIcon();

@@ -8,6 +8,7 @@
 
 #include "check/PendingLineCollator.h"
 #include "platform/ImageList.h"
+#include "store/DateTime.h"
 #include "store/ReminderIni.h"
 #include "ui/ReminderFormContext.h"
 
@@ -68,7 +69,10 @@ public:
     QAction* N1;  // separator
     QAction* About1;
     QAction* Exit1;
-    // The reminder window's controls, top to bottom
+    // The reminder window's controls, top to bottom. Built when the window
+    // is first shown or by ensureControls(): the program starts in the tray,
+    // and laying out text loads the font configuration and the fonts. Null
+    // until then.
     QFrame* DateTimeSelectorPanel = nullptr;
     DateTimePicker* DatePicker = nullptr;
     DateTimePicker* TimePicker = nullptr;
@@ -101,6 +105,11 @@ public:
     void DismissReminderButtonClick();
     void RemindLaterButtonClick();
 
+    // Builds the controls now unless they are built already.
+    void ensureControls();
+    // Showing builds the controls first.
+    void setVisible(bool visible) override;
+
     // --- State --------------------------------------------------------------
     // The reminder file; exists once FormCreate has run.
     ReminderIni& reminderIni() { return *reminderIni_; }
@@ -118,7 +127,11 @@ private:
     void createMenu();
     void createTrayIcon();
     void createControls();
-    // Both pickers to the present moment.
+    // The desktop's font at the largest size up to the design's at which
+    // every button caption fits.
+    void chooseFont();
+    // Both pickers to the present moment; before the controls are built,
+    // the moment they will show.
     void setPickersToNow();
     void enterEntryMode();
     void enterReminderMode();
@@ -146,6 +159,8 @@ private:
     std::unique_ptr<ReminderIni> reminderIni_;
     std::string CurrentReminderKey;
     std::string shownReminderKey_;
+    // What the pickers show once they are built.
+    TDateTime pickerMoment_ = 0;
 
     // The pending list's order in the user's locale; made once, since
     // opening a collator costs far more than one due check.

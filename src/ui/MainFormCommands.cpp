@@ -46,6 +46,7 @@ void TReminderForm::returnToIdle() {
 }
 
 void TReminderForm::AddReminderButtonClick() {
+    ensureControls();
     const std::string key = freePickerKey({});
     const std::string stored = StoredTextOfMemo(MessageMemo->document()->toRawText());
     reminderIni_->WriteEntry(kRemindersSection, key, stored);
@@ -53,12 +54,14 @@ void TReminderForm::AddReminderButtonClick() {
 }
 
 void TReminderForm::DismissReminderButtonClick() {
+    ensureControls();
     reminderIni_->DeleteEntry(kRemindersSection, shownReminderKey_);
     hideAfterFiling();
     returnToIdle();
 }
 
 void TReminderForm::RemindLaterButtonClick() {
+    ensureControls();
     // The shown entry gives way to the new one in a single replacement of
     // the file: if writing fails, the file still holds the shown reminder.
     const std::string key = freePickerKey(shownReminderKey_);

@@ -8,7 +8,6 @@
 #include "platform/TrayIcon.h"
 #include "ui/MainForm.h"
 #include "ui/PendingReminders.h"
-#include "ui/ValueListEditor.h"
 
 namespace memvane {
 
@@ -62,7 +61,7 @@ void TReminderForm::Timer1Timer() {
     // Also after a failure: a hidden window gets the lines gathered so far.
     // An open window keeps what the user is looking at.
     if (PendingRemindersForm != nullptr && !PendingRemindersForm->isVisible()) {
-        PendingRemindersForm->ValueListEditor1->setLines(std::move(pendingLines));
+        PendingRemindersForm->setLines(std::move(pendingLines));
     }
     if (failure) {
         std::rethrow_exception(failure);

@@ -85,11 +85,34 @@ void RunCommand(TReminderForm* form, void (TReminderForm::*command)()) {
 
 }  // namespace
 
+void TReminderForm::chooseFont() {
+    setFont(WindowFont(
+        {AddReminderButton->text(), DismissReminderButton->text(), RemindLaterButton->text()}));
+}
+
+void TReminderForm::setVisible(bool visible) {
+    // Built before the window is polished and shown, so that the controls
+    // are polished and shown with it.
+    if (visible) {
+        ensureControls();
+    }
+    QWidget::setVisible(visible);
+}
+
+void TReminderForm::ensureControls() {
+    if (MessageMemo != nullptr) {
+        return;
+    }
+    createControls();
+    chooseFont();
+    DatePicker->SetValue(pickerMoment_);
+    TimePicker->SetValue(pickerMoment_);
+}
+
 void TReminderForm::createControls() {
     const QString addCaption = QStringLiteral("Add Reminder");
     const QString deleteCaption = QStringLiteral("Delete Reminder");
     const QString laterCaption = QStringLiteral("Remind Me Later");
-    setFont(WindowFont({addCaption, deleteCaption, laterCaption}));
 
     // Created first, so that it is the first control the keyboard reaches.
     MessageMemo = new QPlainTextEdit(this);

@@ -37,9 +37,11 @@ void TReminderForm::showEvent(QShowEvent* event) {
 }
 
 void TReminderForm::setPickersToNow() {
-    const TDateTime now = clock_.Now();
-    DatePicker->SetValue(now);
-    TimePicker->SetValue(now);
+    pickerMoment_ = clock_.Now();
+    if (DatePicker != nullptr) {
+        DatePicker->SetValue(pickerMoment_);
+        TimePicker->SetValue(pickerMoment_);
+    }
 }
 
 void TReminderForm::enterEntryMode() {
@@ -60,6 +62,7 @@ void TReminderForm::FormShow() {
     if (CurrentReminderKey.empty()) {
         return;
     }
+    ensureControls();
     CoolTrayIcon1->setIconIndex(0);
     CoolTrayIcon1->setCycleIcons(false);
     setPickersToNow();

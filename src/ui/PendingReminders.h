@@ -26,11 +26,26 @@ public:
 
     explicit TPendingRemindersForm(QWidget* parent = nullptr);
 
-    // The grid; fills the window.
-    ValueListEditor* ValueListEditor1;
+    // The grid; fills the window. Laying out its title row loads the font
+    // configuration and the fonts, so it is built when the window is first
+    // shown or by ensureControls(). Null until then.
+    ValueListEditor* ValueListEditor1 = nullptr;
+
+    // Builds the grid now unless it is built already.
+    void ensureControls();
+    // Showing builds the grid first.
+    void setVisible(bool visible) override;
+
+    // Replaces the lines the grid shows; kept for the grid until it is
+    // built.
+    void setLines(std::vector<std::string> lines);
+    const std::vector<std::string>& lines() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::vector<std::string> lines_;  // until the grid is built
 };
 
 }  // namespace memvane

@@ -53,6 +53,8 @@ protected:
         palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
         QApplication::setPalette(palette);
         form_ = std::make_unique<TAboutForm>(random_, opener_);
+        // Built now, as a first showing would, so that tests reach them.
+        form_->ensureControls();
     }
 
     ~AboutFormTest() override {

@@ -66,7 +66,7 @@ protected:
 
     TrayIcon& Tray() { return *form_->CoolTrayIcon1; }
     Timer& Timer1() { return *form_->Timer1; }
-    const Lines& GridLines() { return pending_.ValueListEditor1->lines(); }
+    const Lines& GridLines() { return pending_.lines(); }
 
     testing::TempDir dir_;
     testing::ManualClock clock_;

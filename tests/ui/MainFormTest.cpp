@@ -2,16 +2,20 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "EventLoop.h"
 #include "ManualClock.h"
 #include "TempDir.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
+#include "store/ReminderKey.h"
 #include "ui/About.h"
+#include "ui/DateTimePicker.h"
 #include "ui/MainForm.h"
 #include "ui/PendingReminders.h"
 
@@ -74,6 +78,26 @@ TEST_F(MainFormTest, TheTrayIconStartsIdleWithItsHintAndMenu) {
 TEST_F(MainFormTest, FormCreateOpensTheGivenFileWithoutTouchingIt) {
     EXPECT_EQ(form.reminderIni().FileName(), folder.File("Memvane.ini"));
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
+TEST_F(MainFormTest, ControlsBuiltAtTheFirstShowingShowTheMomentOfCreationUntilOpened) {
+    const std::string created = PickerKey(clock.Now(), clock.Now());
+    // Nothing of the window is built while the program sits in the tray.
+    EXPECT_EQ(form.MessageMemo, nullptr);
+    EXPECT_EQ(form.DatePicker, nullptr);
+
+    clock.AdvanceSeconds(3600);
+    form.ensureControls();
+    ASSERT_NE(form.DatePicker, nullptr);
+    EXPECT_EQ(PickerKey(form.DatePicker->Value(), form.TimePicker->Value()).substr(0, 12),
+              created.substr(0, 12));
+    EXPECT_TRUE(form.AddReminderButton->isEnabled());
+    EXPECT_FALSE(form.DismissReminderButton->isEnabled());
+
+    form.Open1Click();
+    EXPECT_EQ(PickerKey(form.DatePicker->Value(), form.TimePicker->Value()).substr(0, 12),
+              PickerKey(clock.Now(), clock.Now()).substr(0, 12));
+    form.hide();
 }
 
 TEST(MainFormDefaultFileTest, TheReminderFileIsBesideTheRealExecutableAndNotCreated) {

@@ -22,7 +22,13 @@ constexpr int kReminder = PendingLinesModel::kReminderColumn;
 
 class PendingRemindersFormTest : public ::testing::Test {
 protected:
-    PendingRemindersFormTest() : grid_(*form_.findChild<ValueListEditor*>("ValueListEditor1")) {}
+    PendingRemindersFormTest() : grid_(BuiltGrid(form_)) {}
+
+    // Built now, as a first showing would, so that tests reach it.
+    static ValueListEditor& BuiltGrid(TPendingRemindersForm& form) {
+        form.ensureControls();
+        return *form.findChild<ValueListEditor*>("ValueListEditor1");
+    }
 
     QString Cell(int row, int column) const {
         return grid_.model()->index(row, column).data().toString();
@@ -43,6 +49,26 @@ TEST_F(PendingRemindersFormTest, IsAHiddenSizeableToolWindowAtItsStartingPlace) 
     EXPECT_EQ(form_.size(), QSize(597, 244));
     EXPECT_EQ(form_.pos(), QPoint(252, 111));
     EXPECT_EQ(form_.minimumSize(), QSize(0, 0)) << "the user can make it small";
+}
+
+TEST(PendingRemindersFormGridTest, LinesGivenBeforeTheGridIsBuiltAreShownWhenItIs) {
+    TPendingRemindersForm form;
+    // The grid waits for the first showing; the lines wait with the form.
+    EXPECT_EQ(form.ValueListEditor1, nullptr);
+    const Lines lines = {"2024-03-05 09:00:00 am=first", "2024-03-06 09:00:00 am=second"};
+    form.setLines(lines);
+    EXPECT_EQ(form.lines(), lines);
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_NE(form.ValueListEditor1, nullptr);
+    const QAbstractItemModel& model = *form.ValueListEditor1->model();
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.index(1, kDate).data().toString(), "2024-03-06 09:00:00 am");
+    EXPECT_EQ(model.index(1, kReminder).data().toString(), "second");
+    EXPECT_EQ(form.lines(), lines);
+    EXPECT_EQ(form.ValueListEditor1->geometry(), form.rect());
+    form.hide();
 }
 
 TEST_F(PendingRemindersFormTest, GridFillsTheWindowAndKeepsItsColumnsOnResize) {

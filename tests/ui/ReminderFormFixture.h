@@ -40,6 +40,8 @@ protected:
             [this](const QString& text) { errors_.append(text); });
         form_ =
             std::make_unique<TReminderForm>(ReminderFormContext{clock_, LocaleValues{}, IniPath()});
+        // Built now, as a first showing would, so that tests reach them.
+        form_->ensureControls();
     }
 
     ~ReminderFormFixture() override {
