@@ -37,14 +37,10 @@ icu::StringPiece Piece(std::string_view text) {
     return icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size()));
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The characters of a pending line's date ("yyyy-mm-dd hh:nn:ss ", with the
 // time separators of the usual locales).
 bool IsDateCharacter(char c) {
-    return IsDigit(c) || c == ' ' || c == '-' || c == ':' || c == '.' || c == '/';
+    return PendingLineCollator::IsDateCharacter(c);
 }
 
 // Whether an element of the set (a character or a string) begins with a

@@ -42,6 +42,10 @@ public:
     // How many bytes at the start of a text are date characters: digits,
     // blanks and the separators "-", ":", ".", "/".
     static std::size_t DateLength(std::string_view text);
+    // Whether a byte is one of those date characters.
+    static bool IsDateCharacter(char c) {
+        return (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == ':' || c == '.' || c == '/';
+    }
     // The order of two texts that agree up to a byte where both hold a
     // different digit, all within both dates: <0 or >0 as that digit says,
     // which is the collator's order when DigitsDecideAfterEqualDates.

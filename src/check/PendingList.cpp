@@ -35,33 +35,50 @@ void PendingList::Add(std::string_view line) {
     entry.begin = Offset(text_.size());
     entry.size = Offset(line.size());
     Offset(text_.size() + line.size());
-    const std::size_t dateLength = PendingLineCollator::DateLength(line);
-    entry.dateLength = static_cast<std::uint32_t>(dateLength);
-    const std::string_view date = line.substr(0, dateLength);
     if (entries_.empty()) {
-        shape_.assign(date);
+        shape_.assign(line.substr(0, PendingLineCollator::DateLength(line)));
         std::replace_if(shape_.begin(), shape_.end(), IsDigit, '0');
         sameShape_ = static_cast<std::size_t>(std::count(shape_.begin(), shape_.end(), '0')) <=
                      kMaxDateDigits;
     }
-    if (sameShape_) {
-        if (date.size() != shape_.size()) {
-            sameShape_ = false;
-        }
-        std::uint64_t digits = 0;
-        for (std::size_t i = 0; sameShape_ && i < date.size(); ++i) {
-            if (IsDigit(date[i])) {
-                // Only a date digit's place in the shape holds "0".
-                sameShape_ = shape_[i] == '0';
-                digits = digits * 10 + static_cast<std::uint64_t>(date[i] - '0');
-            } else {
-                sameShape_ = shape_[i] == date[i];
-            }
-        }
-        entry.dateDigits = digits;
+    if (sameShape_ && ReadDate(line, entry)) {
+        entry.dateLength = static_cast<std::uint32_t>(shape_.size());
+    } else {
+        sameShape_ = false;
+        entry.dateLength = static_cast<std::uint32_t>(PendingLineCollator::DateLength(line));
     }
     entries_.push_back(entry);
     text_.append(line);
+}
+
+// Whether the line's date has the shape of the first one's; if so, notes
+// its digits. The shape's pattern of digits and separators is the same for
+// every line, so the branches here are well predicted.
+bool PendingList::ReadDate(std::string_view line, Entry& entry) const {
+    const std::size_t size = shape_.size();
+    if (line.size() < size ||
+        (line.size() > size && PendingLineCollator::IsDateCharacter(line[size]))) {
+        return false;
+    }
+    std::uint64_t digits = 0;
+    bool same = true;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = line[i];
+        if (shape_[i] == '0') {
+            const auto digit = static_cast<unsigned char>(c - '0');
+            same = same && digit < 10;
+            digits = digits * 10 + digit;
+        } else {
+            same = same && c == shape_[i];
+        }
+    }
+    entry.dateDigits = digits;
+    return same;
+}
+
+void PendingList::Reserve(std::size_t lines, std::size_t bytes) {
+    entries_.reserve(lines);
+    text_.reserve(bytes);
 }
 
 void PendingList::PrepareUtf8(Entry& entry) {

@@ -27,6 +27,9 @@ public:
     explicit PendingList(const PendingLineCollator& collator);
 
     void Add(std::string_view line);
+    // Room for this many lines of this many bytes in all, so that adding
+    // them moves nothing.
+    void Reserve(std::size_t lines, std::size_t bytes);
 
     // The lines added so far, equal ones included.
     std::size_t Added() const { return entries_.size(); }
@@ -59,6 +62,7 @@ private:
         return entry.hasUtf8 ? std::string_view(utf8Text_).substr(entry.utf8Begin, entry.utf8Size)
                              : LineOf(entry);
     }
+    bool ReadDate(std::string_view line, Entry& entry) const;
     // Notes the UTF-8 form of a line that is not plain ASCII.
     void PrepareUtf8(Entry& entry);
     // The collator's order of two entries, through the date digits where

@@ -1,5 +1,7 @@
 #include "store/IniSection.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -12,12 +14,29 @@ namespace {
 
 constexpr std::size_t kMaxOffset = std::numeric_limits<std::uint32_t>::max();
 
-// FNV-1a over the lower-case bytes.
+// Eight bytes with their ASCII capitals made small, all at once.
+std::uint64_t LowerAsciiWord(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    const std::uint64_t low = word & ~kHigh;
+    // The high bit of each byte says: at least "A", or above "Z".
+    const std::uint64_t fromA = low + (0x80 - 'A') * kOnes;
+    const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kOnes;
+    const std::uint64_t capitals = fromA & ~pastZ & ~word & kHigh;
+    return word | (capitals >> 2);  // 0x80 >> 2 is the 0x20 of the case
+}
+
+// A multiplicative hash over the lower-case bytes, eight at a time: keys are
+// 14 characters, and the table is built on every reading.
 std::size_t HashIgnoringCase(std::string_view key) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : key) {
-        hash ^= static_cast<unsigned char>(LowerAscii(c));
-        hash *= 1099511628211ULL;
+    std::uint64_t hash = key.size();
+    while (!key.empty()) {
+        std::uint64_t word = 0;
+        const std::size_t count = std::min(key.size(), sizeof word);
+        std::memcpy(&word, key.data(), count);
+        hash = (hash ^ LowerAsciiWord(word)) * 0x9E3779B97F4A7C15ULL;
+        hash ^= hash >> 29;
+        key.remove_prefix(count);
     }
     return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
@@ -98,6 +117,14 @@ std::size_t IniSection::SlotOf(std::string_view key) const {
         slot = (slot + 1) & mask;
     }
     return slot;
+}
+
+std::size_t IniSection::TextSize() const {
+    std::size_t size = 0;
+    for (const LineSpan& span : lines_) {
+        size += span.size;
+    }
+    return size;
 }
 
 std::vector<std::string> IniSection::Lines() const {

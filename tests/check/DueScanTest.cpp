@@ -176,6 +176,23 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {"2024-03-05 12:00:00 pm=First"},
                  ""},
+        // A longer key's first 14 characters can be another line's key:
+        // that line's value is read, and the two pending lines are equal.
+        ScanCase{"LongerKeyReadsTheValueOfItsFirst14Characters",
+                 {"20240305120000=Short", "20240305120000X=Long"},
+                 "20240305100000",
+                 "20240305120000",
+                 false,
+                 {"2024-03-05 12:00:00 pm=Short"},
+                 ""},
+        // Keys match in any letter case (here a hex hour field).
+        ScanCase{"RepeatedKeyInOtherLetterCase",
+                 {"20240305$a0000=first", "20240305150000=x", "20240305$A0000=second"},
+                 "20240301000000",
+                 "20240305$A0000",
+                 false,
+                 {"2024-03-05 03:00:00 pm=x", "2024-03-05 10:00:00 am=first"},
+                 ""},
         // Within a day the 12-hour text order stands.
         ScanCase{"TwelveHourOrderTwo",
                  {"20240305013000=Call", "20240305131500=Call"},

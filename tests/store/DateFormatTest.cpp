@@ -157,10 +157,17 @@ TEST(FormatListDate, WritesWhatTheGeneralFormatterWrites) {
     LocaleValues longValues;
     longValues.timeSeparator = std::string(130, ':');
     const LocaleValues& longSeparator = longValues;
+    // The longest separator written in one piece, and one more.
+    LocaleValues eightValues;
+    eightValues.timeSeparator = "h 8 .:/-";
+    const LocaleValues& eight = eightValues;
+    LocaleValues nineValues;
+    nineValues.timeSeparator = "h 9 .:/-x";
+    const LocaleValues& nine = nineValues;
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> anyValue(-700000.0, 3000000.0);
     std::uniform_int_distribution<std::int64_t> anySecond(0, 86400LL * 3652059);
-    for (const LocaleValues* locale : {&plain, &dot, &longSeparator}) {
+    for (const LocaleValues* locale : {&plain, &dot, &longSeparator, &eight, &nine}) {
         for (const TDateTime value :
              {0.0, -693593.0, 2958465.99999999, 45356.0, 45356.5, 45356.999994, -1.25}) {
             ASSERT_EQ(FormatListDate(value, *locale),

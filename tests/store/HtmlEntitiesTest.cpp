@@ -85,6 +85,10 @@ class EntityDecodeOddInput : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(EntityDecodeOddInput, Decodes) {
     EXPECT_EQ(HTMLentitiesDecode(GetParam().encoded), GetParam().text);
+    // Appended, the text follows what was there.
+    std::string out = "2024-03-05=";
+    AppendHTMLentitiesDecoded(out, GetParam().encoded);
+    EXPECT_EQ(out, "2024-03-05=" + GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"WrapsTo0", "&#256;", "\0"s}, DecodeCase{"MinusOneIs255", "&#-1;", "\xFF"},
         DecodeCase{"NegativeWrapsIntoByteRange", "&#-25;", "\xE7"},
         DecodeCase{"Hexadecimal", "&#$41;", "A"}, DecodeCase{"LeadingZero", "&#09;", "\t"},
-        DecodeCase{"LoneAmpersandAtEnd", "a&", "a&"}),
+        DecodeCase{"LoneAmpersandAtEnd", "a&", "a&"},
+        DecodeCase{"PlainRunsBetweenReferences", "a&b&#65;c&#0;&&#66;d&", "a&bAc\0&Bd&"s}),
     [](const auto& named) { return std::string(named.param.name); });
 
 struct BrokenCase {

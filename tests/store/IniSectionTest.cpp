@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/IniSection.h"
@@ -30,6 +35,46 @@ TEST(IniSection, EmptySectionHasNothing) {
     EXPECT_TRUE(section.Lines().empty());
     EXPECT_FALSE(section.Contains(""));
     EXPECT_EQ(section.ValueOf("k", "d"), "d");
+}
+
+TEST(IniSection, GivesEachLineAndItsValuePart) {
+    const IniSection section({"a=1", "b", "A=2", "c=x=y"});
+    ASSERT_EQ(section.Size(), 4u);
+    EXPECT_EQ(section.Line(1), "b");
+    EXPECT_EQ(section.ValueOfLine(1), "");
+    // A repeated key's line carries the first value.
+    EXPECT_EQ(section.Line(2), "A=1");
+    EXPECT_EQ(section.ValueOfLine(2), "1");
+    EXPECT_EQ(section.ValueOfLine(3), "x=y");
+    EXPECT_EQ(section.TextSize(), 3u + 1u + 3u + 5u);
+    EXPECT_EQ(section.Find("B"), std::optional<std::string_view>(""));
+    EXPECT_EQ(section.Find("d"), std::nullopt);
+}
+
+// Many repeated keys make the buffer grow while lines are listed again with
+// values taken from the same buffer; the result must match a plain model.
+TEST(IniSection, ListsManyRepeatedKeysLikeAPlainModel) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string key = (i % 3 == 0 ? "Key" : "kEY") + std::to_string(i % 37);
+        lines.push_back(key + "=" + std::string(static_cast<std::size_t>(i % 50), 'v') +
+                        std::to_string(i));
+    }
+    std::vector<std::string> expected;
+    std::map<std::string, std::string> first;
+    for (const std::string& line : lines) {
+        const std::string key = line.substr(0, line.find('='));
+        std::string lower = key;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](char c) { return static_cast<char>(std::tolower(c)); });
+        const auto [place, isNew] = first.emplace(lower, line.substr(line.find('=') + 1));
+        expected.push_back(key + "=" + place->second);
+    }
+    const IniSection section(lines);
+    EXPECT_EQ(section.Lines(), expected);
+    for (const auto& [key, value] : first) {
+        EXPECT_EQ(section.ValueOf(key), value) << key;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "ManualClock.h"
 #include "store/DateFormat.h"
@@ -211,6 +212,47 @@ INSTANTIATE_TEST_SUITE_P(
         ParseErrorCase{"EmptyLine", "", "'' is not a valid integer value"},
         ParseErrorCase{"PartialHourThenNothing", "202403051", "'' is not a valid integer value"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The due check formats the list date straight from the key's fields; that
+// must be the text of the date-time that ParseKey gives, over the whole range
+// and every second of a day, for keys in digits and in other forms.
+TEST(ParseKeyFields, GiveTheListDateOfTheParsedDateTime) {
+    LocaleValues locale;
+    locale.timeSeparator = ".";
+    std::vector<std::string> lines;
+    for (double day = -693593.0; day <= 2958465.0; day += 97.0) {
+        lines.push_back(MakeKey(day + 0.37) + "=x");
+    }
+    for (int second = 0; second < 86400; ++second) {
+        lines.push_back(MakeKey(45356.0 + second / 86400.0));
+    }
+    lines.insert(lines.end(), {"2024 3 5 9 7+9", "$7E8030512x1$9", "2024030512345"});
+    for (const std::string& line : lines) {
+        std::string listDate = "<";
+        AppendListDate(listDate, ParseKeyFields(line, locale), locale);
+        ASSERT_EQ(listDate, "<" + FormatListDate(ParseKey(line, locale), locale)) << line;
+    }
+}
+
+TEST(ParseKeyFields, RaisesWhatParseKeyRaises) {
+    for (const char* line : {"20240131ab0000=x", "20241301120000", "2024030512"}) {
+        try {
+            ParseKeyFields(line, LocaleValues{});
+            ADD_FAILURE() << "no error for " << line;
+        } catch (const EConvertError& fieldsError) {
+            EXPECT_THROW(
+                {
+                    try {
+                        ParseKey(line, LocaleValues{});
+                    } catch (const EConvertError& keyError) {
+                        EXPECT_STREQ(keyError.what(), fieldsError.what());
+                        throw;
+                    }
+                },
+                EConvertError);
+        }
+    }
+}
 
 TEST(ParseKey, WritesTheDateErrorWithTheLocaleSeparators) {
     LocaleValues locale;
