@@ -93,8 +93,7 @@ void BM_ScanReminders(benchmark::State& state) {
     const PendingLineCollator collator("en_US");
     for (auto _ : state) {
         DueScanResult result = ScanReminders(section, kPresentKey, locale, collator);
-        if (result.dueFound || result.failure ||
-            result.pendingLines.size() != section.Lines().size()) {
+        if (result.dueFound || result.failure || result.pendingLines.size() != section.Size()) {
             state.SkipWithError("unexpected scan result");
         }
         benchmark::DoNotOptimize(result);

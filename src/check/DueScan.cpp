@@ -45,12 +45,7 @@ DueScanResult ScanReminders(const IniSection& section, std::string_view presentK
     std::optional<std::size_t> current;
     try {
         pending.emplace(collator);
-        // A pending line puts the list date (22 characters and two time
-        // separators) in place of the 14-character key, and decoding never
-        // lengthens a text: room for every line of a file the program wrote.
-        pending->Reserve(
-            section.Size(),
-            section.TextSize() + section.Size() * (8 + 2 * locale.timeSeparator.size()));
+        pending->Reserve(section.Size());
         // One buffer for every pending line of the run.
         std::string pendingLine;
         for (std::size_t i = 0; i < section.Size(); ++i) {

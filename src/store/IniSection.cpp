@@ -119,14 +119,6 @@ std::size_t IniSection::SlotOf(std::string_view key) const {
     return slot;
 }
 
-std::size_t IniSection::TextSize() const {
-    std::size_t size = 0;
-    for (const LineSpan& span : lines_) {
-        size += span.size;
-    }
-    return size;
-}
-
 std::vector<std::string> IniSection::Lines() const {
     std::vector<std::string> lines;
     lines.reserve(lines_.size());

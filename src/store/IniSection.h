@@ -34,8 +34,6 @@ public:
     IniSection(std::string text, std::vector<LineSpan> lines);
 
     std::size_t Size() const { return lines_.size(); }
-    // The bytes of all lines together.
-    std::size_t TextSize() const;
     // Line i, 0 <= i < Size(); valid while the section lives.
     std::string_view Line(std::size_t i) const {
         const LineSpan& span = lines_[i];

@@ -46,7 +46,6 @@ TEST(IniSection, GivesEachLineAndItsValuePart) {
     EXPECT_EQ(section.Line(2), "A=1");
     EXPECT_EQ(section.ValueOfLine(2), "1");
     EXPECT_EQ(section.ValueOfLine(3), "x=y");
-    EXPECT_EQ(section.TextSize(), 3u + 1u + 3u + 5u);
     EXPECT_EQ(section.Find("B"), std::optional<std::string_view>(""));
     EXPECT_EQ(section.Find("d"), std::nullopt);
 }
