@@ -1,6 +1,7 @@
 #include "store/IniSection.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -39,6 +40,15 @@ std::size_t HashIgnoringCase(std::string_view key) {
         key.remove_prefix(count);
     }
     return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+// A slot holds 1 + the index of a line; 0 is an empty slot.
+std::uint32_t SlotValue(std::size_t line) {
+    return static_cast<std::uint32_t>(line + 1);
+}
+
+std::size_t LineOfSlot(std::uint32_t slot) {
+    return static_cast<std::size_t>(slot) - 1;
 }
 
 void CheckFits(std::size_t size) {
@@ -82,17 +92,35 @@ void IniSection::Index() {
         size *= 2;
     }
     slots_.assign(size, 0);
+    // On a large section every insertion lands on a slot far from the last
+    // one; hashing a few lines ahead and fetching their slots early lets
+    // those memory reads overlap.
+    constexpr std::size_t kAhead = 8;
+    std::array<std::size_t, kAhead> hashes{};
+    const std::size_t mask = slots_.size() - 1;
+    const auto hashAhead = [&](std::size_t i) {
+        if (i < lines_.size()) {
+            const std::size_t hash = HashIgnoringCase(KeyOf(lines_[i]));
+            hashes[i % kAhead] = hash;
+            __builtin_prefetch(&slots_[hash & mask]);
+        }
+    };
+    for (std::size_t i = 0; i < kAhead; ++i) {
+        hashAhead(i);
+    }
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const std::size_t slot = SlotOf(KeyOf(lines_[i]));
+        const std::size_t hash = hashes[i % kAhead];
+        hashAhead(i + kAhead);
+        const std::size_t slot = SlotOf(KeyOf(lines_[i]), hash);
         if (slots_[slot] == 0) {
-            slots_[slot] = static_cast<std::uint32_t>(i + 1);
+            slots_[slot] = SlotValue(i);
             continue;
         }
         // Listed like the Windows functions list it: the name, then the
         // value a read of that name gives. The new line goes to the end of
         // the buffer; spans hold offsets, so a reallocation moves nothing
         // that they name.
-        const std::string_view firstValue = ValueOfLine(slots_[slot] - 1);
+        const std::string_view firstValue = ValueOfLine(LineOfSlot(slots_[slot]));
         const LineSpan old = lines_[i];
         const std::size_t lineSize = std::size_t{old.keySize} + 1 + firstValue.size();
         CheckFits(text_.size() + lineSize);
@@ -110,10 +138,10 @@ void IniSection::Index() {
     }
 }
 
-std::size_t IniSection::SlotOf(std::string_view key) const {
+std::size_t IniSection::SlotOf(std::string_view key, std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = HashIgnoringCase(key) & mask;
-    while (slots_[slot] != 0 && !EqualIgnoringCase(KeyOf(lines_[slots_[slot] - 1]), key)) {
+    std::size_t slot = hash & mask;
+    while (slots_[slot] != 0 && !EqualIgnoringCase(KeyOf(lines_[LineOfSlot(slots_[slot])]), key)) {
         slot = (slot + 1) & mask;
     }
     return slot;
@@ -132,11 +160,11 @@ std::optional<std::string_view> IniSection::Find(std::string_view key) const {
     if (slots_.empty()) {
         return std::nullopt;
     }
-    const std::uint32_t line = slots_[SlotOf(key)];
-    if (line == 0) {
+    const std::uint32_t slot = slots_[SlotOf(key, HashIgnoringCase(key))];
+    if (slot == 0) {
         return std::nullopt;
     }
-    return ValueOfLine(line - 1);
+    return ValueOfLine(LineOfSlot(slot));
 }
 
 std::string IniSection::ValueOf(std::string_view key, std::string_view defaultValue) const {
@@ -144,7 +172,7 @@ std::string IniSection::ValueOf(std::string_view key, std::string_view defaultVa
 }
 
 bool IniSection::Contains(std::string_view key) const {
-    return !slots_.empty() && slots_[SlotOf(key)] != 0;
+    return !slots_.empty() && slots_[SlotOf(key, HashIgnoringCase(key))] != 0;
 }
 
 }  // namespace memvane

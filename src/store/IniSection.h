@@ -65,8 +65,9 @@ private:
     }
     // Builds the lookup table and lists repeated keys with their first value.
     void Index();
-    // The slot of the key's first line, or of the empty slot where it would go.
-    std::size_t SlotOf(std::string_view key) const;
+    // The slot of the key's first line, or of the empty slot where it would
+    // go; `hash` is the key's HashIgnoringCase.
+    std::size_t SlotOf(std::string_view key, std::size_t hash) const;
 
     std::string text_;
     std::vector<LineSpan> lines_;
