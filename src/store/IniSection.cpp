@@ -124,8 +124,8 @@ void IniSection::Index() {
         const LineSpan old = lines_[i];
         const std::size_t lineSize = std::size_t{old.keySize} + 1 + firstValue.size();
         CheckFits(text_.size() + lineSize);
-        // Reserved first, so the views into the buffer stay valid while it
-        // grows.
+        // The buffer grows before the copies, which then read from the
+        // grown buffer by offset.
         const std::size_t valueBegin =
             firstValue.empty() ? 0 : static_cast<std::size_t>(firstValue.data() - text_.data());
         text_.reserve(text_.size() + lineSize);
