@@ -42,14 +42,12 @@ std::size_t HashIgnoringCase(std::string_view key) {
     return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
-// A slot holds 1 + the index of a line; 0 is an empty slot.
-std::uint32_t SlotValue(std::size_t line) {
-    return static_cast<std::uint32_t>(line + 1);
-}
-
-std::size_t LineOfSlot(std::uint32_t slot) {
-    return static_cast<std::size_t>(slot) - 1;
-}
+// A slot holds 1 + the index of a line in its low 24 bits and the top 8
+// bits of the key's hash above them, so that a probe reads a key only when
+// those agree: on a large section each key read is a cache miss. A section
+// of 2^24 - 1 lines or more (no file of at most 16 MiB has that many) uses
+// all 32 bits for the line.
+constexpr std::uint32_t kTaggedLines = 0x00FFFFFF;
 
 void CheckFits(std::size_t size) {
     if (size > kMaxOffset) {
@@ -92,6 +90,7 @@ void IniSection::Index() {
         size *= 2;
     }
     slots_.assign(size, 0);
+    lineBits_ = lines_.size() < kTaggedLines ? kTaggedLines : 0xFFFFFFFF;
     // On a large section every insertion lands on a slot far from the last
     // one; hashing a few lines ahead and fetching their slots early lets
     // those memory reads overlap.
@@ -113,7 +112,7 @@ void IniSection::Index() {
         hashAhead(i + kAhead);
         const std::size_t slot = SlotOf(KeyOf(lines_[i]), hash);
         if (slots_[slot] == 0) {
-            slots_[slot] = SlotValue(i);
+            slots_[slot] = TagOf(hash) | static_cast<std::uint32_t>(i + 1);
             continue;
         }
         // Listed like the Windows functions list it: the name, then the
@@ -138,10 +137,21 @@ void IniSection::Index() {
     }
 }
 
+std::uint32_t IniSection::TagOf(std::size_t hash) const {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32) & ~lineBits_;
+}
+
+std::size_t IniSection::LineOfSlot(std::uint32_t slot) const {
+    return static_cast<std::size_t>(slot & lineBits_) - 1;
+}
+
 std::size_t IniSection::SlotOf(std::string_view key, std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
+    const std::uint32_t tag = TagOf(hash);
     std::size_t slot = hash & mask;
-    while (slots_[slot] != 0 && !EqualIgnoringCase(KeyOf(lines_[LineOfSlot(slots_[slot])]), key)) {
+    while (slots_[slot] != 0 &&
+           ((slots_[slot] & ~lineBits_) != tag ||
+            !EqualIgnoringCase(KeyOf(lines_[LineOfSlot(slots_[slot])]), key))) {
         slot = (slot + 1) & mask;
     }
     return slot;
