@@ -4,11 +4,12 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+#include <QDBusMessage>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QThread>
 #include <QtGlobal>
 #include <cstdio>
@@ -18,11 +19,7 @@ namespace memvane {
 
 namespace {
 
-const QByteArray kOpenRequest = QByteArrayLiteral("open\n");
-const QByteArray kOpenAnswer = QByteArrayLiteral("ok\n");
-// A request is one short line; anything longer is not one of ours.
-constexpr qint64 kLongestRequest = 64;
-constexpr int kConnectRetryMs = 50;
+constexpr int kOwnerRetryMs = 50;
 
 QString RuntimeFolder(const QString& given) {
     if (!given.isEmpty()) {
@@ -46,36 +43,79 @@ QByteArray RealPath(const std::filesystem::path& file) {
     return QByteArray::fromStdString(real.native());
 }
 
-QString BaseName(const std::filesystem::path& reminderFile) {
-    const QByteArray uid = QByteArray::number(::getuid());
+QByteArray Uid() {
+    return QByteArray::number(::getuid());
+}
+
+// 64 bits of a hash of the user id and the real path: they never collide
+// for one user's files and keep the names short.
+QString FileHash(const std::filesystem::path& reminderFile) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(uid);
+    hash.addData(Uid());
     hash.addData(QByteArrayView("\0", 1));
     hash.addData(RealPath(reminderFile));
-    // 64 bits of the hash keep the socket path short (sockaddr_un holds
-    // 108 bytes) and still never collide for one user's files.
-    return QStringLiteral("memvane-%1-%2")
-        .arg(QString::fromLatin1(uid), QString::fromLatin1(hash.result().toHex().left(16)));
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+QString LockFilePath(const QString& runtimeFolder, const QString& fileHash) {
+    return QDir(RuntimeFolder(runtimeFolder))
+        .filePath(QStringLiteral("memvane-%1-%2.lock").arg(QString::fromLatin1(Uid()), fileHash));
+}
+
+// An element of a bus name must not start with a digit, hence the letter
+// before the hash.
+QString BusName(const QString& fileHash) {
+    return QStringLiteral("org.example.Memvane.i") + fileHash;
+}
+
+// No program owns the name (yet). With starting a program for the name
+// turned off the bus says NameHasNoOwner, which Qt has no constant for.
+bool NoOwner(const QDBusMessage& reply) {
+    const QString error = reply.errorName();
+    return error == QDBusError::errorString(QDBusError::ServiceUnknown) ||
+           error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
 }
 
 }  // namespace
 
 SingleInstance::SingleInstance(const std::filesystem::path& reminderFile,
-                               const QString& runtimeFolder, QObject* parent)
+                               const QString& runtimeFolder, const QDBusConnection& bus,
+                               QObject* parent)
     : QObject(parent),
-      lockFilePath_(QDir(RuntimeFolder(runtimeFolder)).filePath(BaseName(reminderFile) + ".lock")),
-      socketPath_(QDir(RuntimeFolder(runtimeFolder)).filePath(BaseName(reminderFile) + ".socket")),
-      lock_(lockFilePath_) {
+      lockFilePath_(LockFilePath(runtimeFolder, FileHash(reminderFile))),
+      busName_(BusName(FileHash(reminderFile))),
+      lock_(lockFilePath_),
+      bus_(bus) {
     // The lock is held for the whole run, so its age says nothing; only a
     // holder that is gone makes it stale.
     lock_.setStaleLockTime(0);
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    if (offered_) {
+        // Given back before the lock, without waiting: an exit must not hang
+        // on a busy bus at the end of a session, and the bus frees the name
+        // with the connection anyway.
+        QDBusMessage release = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
+        release << busName_;
+        bus_.send(release);
+        bus_.unregisterObject(objectPath());
+    }
+}
+
+QString SingleInstance::objectPath() {
+    return QStringLiteral("/org/example/Memvane");
+}
+
+QString SingleInstance::interfaceName() {
+    return QStringLiteral("org.example.Memvane.Instance");
+}
 
 bool SingleInstance::claim() {
     if (lock_.tryLock(0)) {
-        listen();
+        offer();
         return true;
     }
     if (lock_.error() != QLockFile::LockFailedError) {
@@ -86,67 +126,72 @@ bool SingleInstance::claim() {
     if (askRunningInstance()) {
         return false;
     }
-    // The holder is alive but does not answer (stopped or hung): better a
-    // second icon than no reminders at all.
+    // No bus, or the holder is alive but does not answer (stopped or hung):
+    // better a second icon than no reminders at all.
     std::fprintf(stderr, "memvane: the running instance does not answer; starting anyway\n");
     return true;
 }
 
 bool SingleInstance::askRunningInstance() {
+    if (!bus_.isConnected()) {
+        std::fprintf(stderr, "memvane: no session bus to reach the running instance: %s\n",
+                     qPrintable(bus_.lastError().message()));
+        return false;
+    }
+    QDBusMessage open = QDBusMessage::createMethodCall(busName_, objectPath(), interfaceName(),
+                                                       QStringLiteral("Open"));
+    // Only a running program answers; nothing is to be started for the name.
+    open.setAutoStartService(false);
     QElapsedTimer waited;
     waited.start();
-    // The holder listens right after taking the lock; a start that comes in
-    // between finds no socket yet and tries again.
-    while (waited.elapsed() < kAnswerTimeoutMs) {
-        QLocalSocket socket;
-        socket.connectToServer(socketPath_);
-        if (socket.waitForConnected(kAnswerTimeoutMs)) {
-            socket.write(kOpenRequest);
-            QByteArray answer;
-            while (!answer.endsWith('\n') && socket.waitForReadyRead(kAnswerTimeoutMs)) {
-                answer += socket.readAll();
-            }
-            return answer == kOpenAnswer;
+    // The holder takes the name right after the lock; a start that comes in
+    // between finds no owner yet and tries again.
+    for (;;) {
+        const qint64 left = kAnswerTimeoutMs - waited.elapsed();
+        if (left <= 0) {
+            return false;
         }
-        QThread::msleep(kConnectRetryMs);
+        const QDBusMessage reply = bus_.call(open, QDBus::Block, static_cast<int>(left));
+        if (reply.type() == QDBusMessage::ReplyMessage) {
+            return true;
+        }
+        if (!NoOwner(reply)) {
+            std::fprintf(stderr, "memvane: asking the running instance failed: %s\n",
+                         qPrintable(reply.errorMessage()));
+            return false;
+        }
+        QThread::msleep(kOwnerRetryMs);
     }
-    return false;
 }
 
-void SingleInstance::listen() {
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    // A socket file left by a killed program would make listen() fail.
-    QLocalServer::removeServer(socketPath_);
-    if (!server_->listen(socketPath_)) {
-        std::fprintf(stderr, "memvane: cannot listen on %s: %s\n", qPrintable(socketPath_),
-                     qPrintable(server_->errorString()));
+void SingleInstance::offer() {
+    if (!bus_.isConnected()) {
+        std::fprintf(stderr, "memvane: no session bus; later starts cannot reach this one: %s\n",
+                     qPrintable(bus_.lastError().message()));
         return;
     }
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* connection = server_->nextPendingConnection()) {
-            connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
-            connect(connection, &QLocalSocket::readyRead, this,
-                    [this, connection] { readRequest(connection); });
-            readRequest(connection);
-        }
-    });
+    // The object first: whoever finds the name finds the object behind it.
+    if (!bus_.registerObject(objectPath(), this, QDBusConnection::ExportScriptableSlots)) {
+        std::fprintf(stderr, "memvane: cannot offer %s on the session bus\n",
+                     qPrintable(objectPath()));
+        return;
+    }
+    // Only the lock holder asks for the name, so it is free; should another
+    // program hold it all the same, it keeps it.
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> registered =
+        bus_.interface()->registerService(busName_, QDBusConnectionInterface::DontQueueService,
+                                          QDBusConnectionInterface::DontAllowReplacement);
+    if (!registered.isValid() ||
+        registered.value() != QDBusConnectionInterface::ServiceRegistered) {
+        std::fprintf(stderr, "memvane: cannot own %s on the session bus: %s\n",
+                     qPrintable(busName_), qPrintable(registered.error().message()));
+        bus_.unregisterObject(objectPath());
+        return;
+    }
+    offered_ = true;
 }
 
-void SingleInstance::readRequest(QLocalSocket* connection) {
-    if (!connection->canReadLine()) {
-        if (connection->bytesAvailable() > kLongestRequest) {
-            connection->abort();
-        }
-        return;
-    }
-    const QByteArray request = connection->readLine(kLongestRequest);
-    if (request != kOpenRequest) {
-        connection->abort();
-        return;
-    }
-    connection->write(kOpenAnswer);
-    connection->flush();
+void SingleInstance::Open() {
     emit openRequested();
 }
 

@@ -1,62 +1,76 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <filesystem>
-#include <memory>
-
-class QLocalServer;
-class QLocalSocket;
 
 namespace memvane {
 
 // One running program per reminder file and user. The first start takes a
-// lock and listens on a local socket; a later start on the same reminder
-// file finds the lock taken, asks the running program to open its reminder
-// window and ends. Both live in the user's runtime folder, named after a hash
-// of the user id and the reminder file's real path, so nothing is created
-// beside the reminder file. A lock or socket left by a program that was
-// killed is recognised as stale (its process is gone) and replaced.
+// lock and offers an object on the session bus; a later start on the same
+// reminder file finds the lock taken, asks the running program over the bus
+// to open its reminder window and ends. The lock lives in the user's runtime
+// folder and the bus name is per reminder file, both named after a hash of
+// the user id and the reminder file's real path, so nothing is created
+// beside the reminder file. A lock left by a program that was killed is
+// recognised as stale (its process is gone) and replaced; the bus drops the
+// killed program's name by itself.
+//
+// The bus and not a socket of our own: the tray code already talks to the
+// session bus, so asking over it costs no further libraries at start.
 class SingleInstance final : public QObject {
     Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.example.Memvane.Instance")
 
 public:
     // How long a later start waits for the running program to answer.
     static constexpr int kAnswerTimeoutMs = 5000;
 
-    // The lock and socket go into runtimeFolder; an empty one means
-    // $XDG_RUNTIME_DIR, or the temporary folder when that is not set.
+    // The lock goes into runtimeFolder; an empty one means $XDG_RUNTIME_DIR,
+    // or the temporary folder when that is not set. Requests travel over
+    // bus.
     explicit SingleInstance(const std::filesystem::path& reminderFile,
-                            const QString& runtimeFolder = {}, QObject* parent = nullptr);
+                            const QString& runtimeFolder = {},
+                            const QDBusConnection& bus = QDBusConnection::sessionBus(),
+                            QObject* parent = nullptr);
     ~SingleInstance() override;
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when this process is to run: it now holds the lock and listens
-    // for later starts, or the lock could not be used at all (a missing or
-    // read-only runtime folder must not keep reminders from being shown).
-    // False when another program runs on the same reminder file and has
-    // confirmed that it opens its window.
+    // True when this process is to run: it now holds the lock and answers
+    // later starts, or the lock or the bus could not be used (a missing or
+    // read-only runtime folder or a missing bus must not keep reminders from
+    // being shown). False when another program runs on the same reminder
+    // file and has confirmed that it opens its window.
     bool claim();
 
     // The names derived from the reminder file.
     const QString& lockFilePath() const { return lockFilePath_; }
-    const QString& socketPath() const { return socketPath_; }
+    const QString& busName() const { return busName_; }
+
+    // Where the object that later starts call is found on the bus.
+    static QString objectPath();
+    static QString interfaceName();
 
 signals:
     // A later start asked this program to open its reminder window.
     void openRequested();
 
+public slots:
+    // The one method offered on the bus.
+    Q_SCRIPTABLE void Open();
+
 private:
     bool askRunningInstance();
-    void listen();
-    void readRequest(QLocalSocket* connection);
+    void offer();
 
     QString lockFilePath_;
-    QString socketPath_;
+    QString busName_;
     QLockFile lock_;
-    QLocalServer* server_ = nullptr;
+    QDBusConnection bus_;
+    bool offered_ = false;
 };
 
 }  // namespace memvane

@@ -3,16 +3,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QLocalSocket>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QLockFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QThread>
+#include <QVariant>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "platform/SingleInstance.h"
@@ -29,11 +37,12 @@ QString Native(const fs::path& path) {
 
 // A later start runs claim() on a thread of its own: it waits for the
 // answer, which this thread's event loop gives.
-std::future<bool> ClaimElsewhere(const fs::path& reminderFile, const fs::path& runtime) {
+std::future<bool> ClaimElsewhere(const fs::path& reminderFile, const fs::path& runtime,
+                                 const QDBusConnection& bus) {
     auto promise = std::make_shared<std::promise<bool>>();
     std::future<bool> result = promise->get_future();
-    QThread* thread = QThread::create([promise, reminderFile, runtime] {
-        SingleInstance later(reminderFile, Native(runtime));
+    QThread* thread = QThread::create([promise, reminderFile, runtime, bus] {
+        SingleInstance later(reminderFile, Native(runtime), bus);
         promise->set_value(later.claim());
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -53,29 +62,74 @@ bool Await(std::future<bool>& result) {
     return result.get();
 }
 
+// Every test talks over a session bus of its own suite, so that it needs
+// no desktop session and leaves no names on one. Each start gets its own
+// connection, as a separate program would.
 class SingleInstanceTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        daemon_ = new QProcess;
+        daemon_->start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                        QStringLiteral("--nosyslog"), QStringLiteral("--print-address=1")});
+        if (daemon_->waitForStarted(5000)) {
+            while (!daemon_->canReadLine() && daemon_->waitForReadyRead(5000)) {
+            }
+            address_ = QString::fromUtf8(daemon_->readLine()).trimmed();
+        }
+    }
+    static void TearDownTestSuite() {
+        daemon_->terminate();
+        daemon_->waitForFinished(5000);
+        delete daemon_;
+        daemon_ = nullptr;
+    }
+
     void SetUp() override {
+        // Without a bus nothing here would be tested: that is a failure.
+        ASSERT_FALSE(address_.isEmpty()) << "no private session bus (dbus-daemon)";
         fs::create_directory(folder_.File("app"));
         fs::create_directory(runtime());
     }
+    void TearDown() override {
+        for (const QString& name : connections_) {
+            QDBusConnection::disconnectFromBus(name);
+        }
+    }
+
+    QDBusConnection Bus(const char* name) {
+        const QString unique = QStringLiteral("%1-%2").arg(
+            QString::fromLatin1(name),
+            QString::number(static_cast<qulonglong>(connections_.size())));
+        connections_.push_back(unique);
+        QDBusConnection bus = QDBusConnection::connectToBus(address_, unique);
+        EXPECT_TRUE(bus.isConnected()) << bus.lastError().message().toStdString();
+        return bus;
+    }
+
     fs::path reminderFile() const { return folder_.File("app") / "Memvane.ini"; }
     fs::path runtime() const { return folder_.File("run"); }
 
     TempDir folder_;
+    std::vector<QString> connections_;
+
+    static inline QProcess* daemon_ = nullptr;
+    static inline QString address_;
 };
 
 TEST_F(SingleInstanceTest, LaterStartOnTheSameFileAsksTheFirstToOpenAndEnds) {
-    SingleInstance first(reminderFile(), Native(runtime()));
+    const QDBusConnection firstBus = Bus("first");
+    SingleInstance first(reminderFile(), Native(runtime()), firstBus);
     ASSERT_TRUE(first.claim());
     QSignalSpy opened(&first, &SingleInstance::openRequested);
+    EXPECT_EQ(firstBus.interface()->serviceOwner(first.busName()).value(), firstBus.baseService());
 
-    auto later = ClaimElsewhere(reminderFile(), runtime());
+    auto later = ClaimElsewhere(reminderFile(), runtime(), Bus("later"));
     EXPECT_FALSE(Await(later));
     EXPECT_EQ(opened.count(), 1);
 
-    // A third start is answered the same way: the first keeps listening.
-    auto third = ClaimElsewhere(reminderFile(), runtime());
+    // A third start is answered the same way: the first keeps its name.
+    auto third = ClaimElsewhere(reminderFile(), runtime(), Bus("third"));
     EXPECT_FALSE(Await(third));
     EXPECT_EQ(opened.count(), 2);
 
@@ -94,11 +148,12 @@ class SingleInstanceSpellingTest : public SingleInstanceTest,
 
 TEST_P(SingleInstanceSpellingTest, OnlyTheSameRealFileIsOneInstance) {
     fs::create_directory_symlink(folder_.File("app"), folder_.File("link"));
-    SingleInstance first(reminderFile(), Native(runtime()));
+    SingleInstance first(reminderFile(), Native(runtime()), Bus("first"));
     ASSERT_TRUE(first.claim());
     QSignalSpy opened(&first, &SingleInstance::openRequested);
 
-    auto later = ClaimElsewhere(GetParam().laterPath(folder_.Path()), runtime());
+    // A different file also gets a bus name of its own: this start claims it.
+    auto later = ClaimElsewhere(GetParam().laterPath(folder_.Path()), runtime(), Bus("later"));
     const bool laterRuns = Await(later);
 
     EXPECT_EQ(laterRuns, !GetParam().sameFile);
@@ -116,14 +171,36 @@ INSTANTIATE_TEST_SUITE_P(
         SpellingCase{"OtherFolder", [](const fs::path& f) { return f / "Memvane.ini"; }, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(SingleInstanceTest, LockAndSocketOfAKilledInstanceDoNotBlockAStart) {
+TEST_F(SingleInstanceTest, DifferentFilesAnswerOnlyTheirOwnLaterStarts) {
+    const fs::path otherFile = folder_.File("app") / "Other.ini";
+    SingleInstance first(reminderFile(), Native(runtime()), Bus("first"));
+    SingleInstance other(otherFile, Native(runtime()), Bus("other"));
+    ASSERT_TRUE(first.claim());
+    ASSERT_TRUE(other.claim());
+    EXPECT_NE(first.busName(), other.busName());
+    EXPECT_NE(first.lockFilePath(), other.lockFilePath());
+    QSignalSpy firstOpened(&first, &SingleInstance::openRequested);
+    QSignalSpy otherOpened(&other, &SingleInstance::openRequested);
+
+    auto later = ClaimElsewhere(otherFile, runtime(), Bus("later"));
+    EXPECT_FALSE(Await(later));
+    EXPECT_EQ(firstOpened.count(), 0);
+    EXPECT_EQ(otherOpened.count(), 1);
+}
+
+TEST_F(SingleInstanceTest, LockOfAKilledInstanceDoesNotBlockAStart) {
+    const QString lockFile =
+        SingleInstance(reminderFile(), Native(runtime()), Bus("probe")).lockFilePath();
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
-        SingleInstance killed(reminderFile(), Native(runtime()));
-        const char answer = killed.claim() ? 'y' : 'n';
+        // Only the lock: a killed program's bus name goes with its
+        // connection, its lock file stays.
+        QLockFile killed(lockFile);
+        killed.setStaleLockTime(0);
+        const char answer = killed.tryLock(0) ? 'y' : 'n';
         (void)!::write(ready[1], &answer, 1);
         ::pause();
         ::_exit(0);
@@ -136,46 +213,94 @@ TEST_F(SingleInstanceTest, LockAndSocketOfAKilledInstanceDoNotBlockAStart) {
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(fs::exists(lockFile.toStdString()));
 
-    SingleInstance next(reminderFile(), Native(runtime()));
-    // The killed instance left both behind.
-    ASSERT_TRUE(fs::exists(next.lockFilePath().toStdString()));
-    ASSERT_TRUE(fs::exists(next.socketPath().toStdString()));
-
+    SingleInstance next(reminderFile(), Native(runtime()), Bus("next"));
     ASSERT_TRUE(next.claim());
     QSignalSpy opened(&next, &SingleInstance::openRequested);
-    auto later = ClaimElsewhere(reminderFile(), runtime());
+    auto later = ClaimElsewhere(reminderFile(), runtime(), Bus("later"));
     EXPECT_FALSE(Await(later));
     EXPECT_EQ(opened.count(), 1);
 }
 
+TEST_F(SingleInstanceTest, WithoutABusOrAnAnswerEveryStartRunsAndSaysWhy) {
+    const QDBusConnection noBus = QDBusConnection::connectToBus(
+        QStringLiteral("unix:path=") + Native(folder_.File("no-bus")), QStringLiteral("no-bus"));
+    connections_.push_back(QStringLiteral("no-bus"));
+    ASSERT_FALSE(noBus.isConnected());
+
+    struct Start {
+        const char* name;
+        QDBusConnection bus;
+        const char* note;
+        qint64 waitsAtLeastMs;
+    };
+    // The first holds the lock but cannot take its name; the second finds
+    // the lock taken and no bus to ask on. The third has a bus, but the
+    // holder never takes its name there: it waits for the name as for a
+    // holder that is just starting, then gives up.
+    std::vector<std::unique_ptr<SingleInstance>> running;
+    for (const Start& start : {Start{"Holder", noBus, "no session bus; later starts", 0},
+                               Start{"Later", noBus, "no session bus to reach", 0},
+                               Start{"LaterWithBus", Bus("later"), "does not answer",
+                                     SingleInstance::kAnswerTimeoutMs}}) {
+        SCOPED_TRACE(start.name);
+        QElapsedTimer waited;
+        waited.start();
+        ::testing::internal::CaptureStderr();
+        running.push_back(
+            std::make_unique<SingleInstance>(reminderFile(), Native(runtime()), start.bus));
+        EXPECT_TRUE(running.back()->claim());
+        const std::string note = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(note.find(start.note), std::string::npos) << note;
+        EXPECT_GE(waited.elapsed(), start.waitsAtLeastMs);
+    }
+}
+
 TEST_F(SingleInstanceTest, UnusableRuntimeFolderStillLetsTheProgramRun) {
-    SingleInstance alone(reminderFile(), Native(folder_.File("missing")));
+    SingleInstance alone(reminderFile(), Native(folder_.File("missing")), Bus("alone"));
     EXPECT_TRUE(alone.claim());
 }
 
-TEST_F(SingleInstanceTest, AnythingButTheOpenRequestIsRefused) {
-    SingleInstance first(reminderFile(), Native(runtime()));
+TEST_F(SingleInstanceTest, NothingButOpenIsOffered) {
+    SingleInstance first(reminderFile(), Native(runtime()), Bus("first"));
     ASSERT_TRUE(first.claim());
     QSignalSpy opened(&first, &SingleInstance::openRequested);
+    const QDBusConnection caller = Bus("caller");
 
-    for (const QByteArray& request :
-         {QByteArray("close\n"), QByteArray("open"), QByteArray(100, 'o') + "\n"}) {
-        SCOPED_TRACE(request.left(20).toStdString());
-        QLocalSocket socket;
-        socket.connectToServer(first.socketPath());
-        ASSERT_TRUE(socket.waitForConnected(1000));
-        QSignalSpy closed(&socket, &QLocalSocket::disconnected);
-        socket.write(request);
-        socket.flush();
-        if (request.endsWith('\n')) {
-            // Our side hangs up on a request it does not know.
-            EXPECT_TRUE(closed.wait(2000));
-        } else {
-            closed.wait(300);
+    struct Call {
+        const char* name;
+        QString path;
+        QString interface;
+        QString method;
+        QVariantList arguments;
+    };
+    const QString path = SingleInstance::objectPath();
+    const QString interface = SingleInstance::interfaceName();
+    for (const Call& call :
+         {Call{"OtherMethod", path, interface, QStringLiteral("Close"), {}},
+          Call{"SignalAsMethod", path, interface, QStringLiteral("openRequested"), {}},
+          // Inherited slots such as deleteLater stay out of reach.
+          Call{"InheritedSlot", path, QString(), QStringLiteral("deleteLater"), {}},
+          Call{"OpenWithArgument", path, interface, QStringLiteral("Open"), {QVariant(1)}},
+          Call{"OtherInterface",
+               path,
+               QStringLiteral("org.example.Other"),
+               QStringLiteral("Open"),
+               {}},
+          Call{"OtherPath", QStringLiteral("/other"), interface, QStringLiteral("Open"), {}}}) {
+        SCOPED_TRACE(call.name);
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(first.busName(), call.path, call.interface, call.method);
+        message.setArguments(call.arguments);
+        auto reply = std::async(std::launch::async, [caller, message] {
+            return caller.call(message, QDBus::Block, 2000);
+        });
+        while (reply.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+            QTest::qWait(20);
         }
+        EXPECT_EQ(reply.get().type(), QDBusMessage::ErrorMessage);
         EXPECT_EQ(opened.count(), 0);
-        EXPECT_TRUE(socket.readAll().isEmpty());
     }
 }
 
