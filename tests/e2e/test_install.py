@@ -118,7 +118,7 @@ class InstallTest(e2e_case.DesktopTestCase):
         # Nothing was created beside the executable.
         self.assertEqual(first.files(), [])
 
-        # A start after a kill finds the killed one's lock and socket stale.
+        # A start after a kill finds the killed one's lock stale.
         first.signal(signal.SIGKILL)
         first.wait_exit()
         third = self.start_installed("third")
