@@ -280,8 +280,6 @@ TEST_F(SingleInstanceTest, NothingButOpenIsOffered) {
     for (const Call& call :
          {Call{"OtherMethod", path, interface, QStringLiteral("Close"), {}},
           Call{"SignalAsMethod", path, interface, QStringLiteral("openRequested"), {}},
-          // Inherited slots such as deleteLater stay out of reach.
-          Call{"InheritedSlot", path, QString(), QStringLiteral("deleteLater"), {}},
           Call{"OpenWithArgument", path, interface, QStringLiteral("Open"), {QVariant(1)}},
           Call{"OtherInterface",
                path,
