@@ -173,13 +173,8 @@ int PendingLineCollator::Compare(std::string_view a, std::string_view b) const {
 // the common beginning and has a fast path for Latin text; on reminder lines
 // it is several times cheaper than building a sort key per line.
 int PendingLineCollator::CompareUtf8(std::string_view a, std::string_view b) const {
-    return CompareDated(a, DateLength(a), b, DateLength(b));
-}
-
-int PendingLineCollator::CompareDated(std::string_view a, std::size_t aDateLength,
-                                      std::string_view b, std::size_t bDateLength) const {
     if (Ready().digitsDecideAfterEqualDates) {
-        const int order = DigitOrder(a, aDateLength, b, bDateLength);
+        const int order = DigitOrder(a, DateLength(a), b, DateLength(b));
         if (order != 0) {
             return order;
         }

@@ -35,10 +35,6 @@ public:
     // The same order for texts already in UTF-8 (as ToUtf8 gives them), so a
     // list converts each line once rather than once per comparison.
     int CompareUtf8(std::string_view a, std::string_view b) const;
-    // CompareUtf8 for texts whose DateLength is known, so that a list
-    // measures each line once rather than at every comparison.
-    int CompareDated(std::string_view a, std::size_t aDateLength, std::string_view b,
-                     std::size_t bDateLength) const;
     // How many bytes at the start of a text are date characters: digits,
     // blanks and the separators "-", ":", ".", "/".
     static std::size_t DateLength(std::string_view text);

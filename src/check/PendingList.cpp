@@ -89,19 +89,7 @@ std::string_view PendingList::TextOf(std::uint32_t index) {
 }
 
 int PendingList::Compare(std::uint32_t a, std::uint32_t b) {
-    const std::string_view textA = TextOf(a);
-    const std::string_view textB = TextOf(b);
-    if (digitsDecide_) {
-        // Date characters are ASCII, so a line and its UTF-8 form have the
-        // same date.
-        const int order =
-            PendingLineCollator::DigitOrder(textA, PendingLineCollator::DateLength(textA), textB,
-                                            PendingLineCollator::DateLength(textB));
-        if (order != 0) {
-            return order;
-        }
-    }
-    return collator_->CompareWithIcu(textA, textB);
+    return collator_->CompareUtf8(TextOf(a), TextOf(b));
 }
 
 // A least-significant-digit radix sort of the indices on the numbers less
