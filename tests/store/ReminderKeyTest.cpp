@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <ostream>
 #include <string>
@@ -72,10 +73,16 @@ std::string KeyOfTime(std::time_t time) {
     return key;
 }
 
+// Read from the clock that SystemClock reads: std::time may come from a
+// coarser clock that turns to the next second a tick later.
+std::time_t SystemClockTime() {
+    return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+}
+
 TEST(PresentKey, FollowsTheSystemClockInLocalTime) {
-    const std::string before = KeyOfTime(std::time(nullptr));
+    const std::string before = KeyOfTime(SystemClockTime());
     const std::string present = PresentKey(SystemClock{});
-    const std::string after = KeyOfTime(std::time(nullptr));
+    const std::string after = KeyOfTime(SystemClockTime());
     EXPECT_LE(before, present);
     EXPECT_LE(present, after);
 }
