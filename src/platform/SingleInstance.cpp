@@ -81,9 +81,13 @@ bool NoOwner(const QDBusMessage& reply) {
 SingleInstance::SingleInstance(const std::filesystem::path& reminderFile,
                                const QString& runtimeFolder, const QDBusConnection& bus,
                                QObject* parent)
+    : SingleInstance(FileHash(reminderFile), runtimeFolder, bus, parent) {}
+
+SingleInstance::SingleInstance(const QString& fileHash, const QString& runtimeFolder,
+                               const QDBusConnection& bus, QObject* parent)
     : QObject(parent),
-      lockFilePath_(LockFilePath(runtimeFolder, FileHash(reminderFile))),
-      busName_(BusName(FileHash(reminderFile))),
+      lockFilePath_(LockFilePath(runtimeFolder, fileHash)),
+      busName_(BusName(fileHash)),
       lock_(lockFilePath_),
       bus_(bus) {
     // The lock is held for the whole run, so its age says nothing; only a

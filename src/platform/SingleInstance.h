@@ -63,6 +63,10 @@ public slots:
     Q_SCRIPTABLE void Open();
 
 private:
+    // The names come from fileHash, worked out once from the reminder file.
+    SingleInstance(const QString& fileHash, const QString& runtimeFolder,
+                   const QDBusConnection& bus, QObject* parent);
+
     bool askRunningInstance();
     void offer();
 
