@@ -19,6 +19,7 @@ import re
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -258,6 +259,44 @@ class Xlib:
             self._dpy, window if target is None else target, 0, mask, ctypes.byref(event)))
         if not ok:
             raise DesktopError(f"could not send {message_type} to window {window:#x}")
+
+
+# --------------------------------------------------------------------------
+
+
+class FileOpens:
+    """Counts how often a file is opened, by any process (inotify): a
+    program's periodic reads of its file become something to wait for."""
+
+    _IN_OPEN = 0x20
+
+    def __init__(self, path):
+        libc = ctypes.CDLL(None, use_errno=True)
+        self._fd = libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        if self._fd < 0:
+            raise OSError(ctypes.get_errno(), "inotify_init1")
+        if libc.inotify_add_watch(self._fd, os.fsencode(path), self._IN_OPEN) < 0:
+            error = ctypes.get_errno()
+            os.close(self._fd)
+            raise OSError(error, f"inotify_add_watch {path}")
+        self._count = 0
+
+    def count(self):
+        """Opens seen since this object was made."""
+        while True:
+            try:
+                data = os.read(self._fd, 4096)
+            except BlockingIOError:
+                return self._count
+            offset = 0
+            while offset < len(data):
+                _, mask, _, length = struct.unpack_from("iIII", data, offset)
+                if mask & self._IN_OPEN:
+                    self._count += 1
+                offset += 16 + length
+
+    def close(self):
+        os.close(self._fd)
 
 
 # --------------------------------------------------------------------------
@@ -554,13 +593,22 @@ class Desktop:
             shutil.copy2(executable, path)
         else:
             folder, path = os.path.dirname(os.path.abspath(executable)), executable
-        env = dict(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-                   QT_LOGGING_RULES="qt.qpa.tray*=true")
+        env = self.program_env()
         if self.sm_address:
             env.update(SESSION_MANAGER=self.sm_address)
         env.update(extra_env or {})
         process = self.spawn(name or os.path.basename(executable), [path], env=self.env(**env), cwd=folder)
         return Program(self, process, folder, path)
+
+    def program_env(self):
+        """What the program under test gets besides the desktop's environment:
+        the X11 platform, the accessibility bridge and the tray's log."""
+        return dict(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                    QT_LOGGING_RULES="qt.qpa.tray*=true")
+
+    def has_screen(self):
+        """Whether the display is up, so that a screenshot can be taken."""
+        return self.x is not None
 
     # ---- windows
 
@@ -634,9 +682,9 @@ class Desktop:
 
     # ---- input
 
-    def run(self, argv, check=True, timeout=30):
+    def run(self, argv, check=True, timeout=30, cwd=None):
         return subprocess.run(argv, env=self.env(), check=check, capture_output=True, text=True,
-                              timeout=timeout * TIME_SCALE, cwd=self.tmp)
+                              timeout=timeout * TIME_SCALE, cwd=cwd or self.tmp)
 
     def xdotool(self, *args):
         return self.run(["xdotool", *[str(a) for a in args]]).stdout

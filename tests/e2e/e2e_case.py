@@ -14,11 +14,13 @@ PROGRAM = None
 
 class DesktopTestCase(unittest.TestCase):
     session_manager = False
+    # The session a test runs in: an X desktop unless a case asks for another.
+    desktop_class = desktop.Desktop
 
     def setUp(self):
         if PROGRAM is None:
             self.fail("no --program given")
-        self.desktop = desktop.Desktop(artifacts_dir=os.path.join(os.getcwd(), "e2e-artifacts"),
+        self.desktop = self.desktop_class(artifacts_dir=os.path.join(os.getcwd(), "e2e-artifacts"),
                                        session_manager=self.session_manager)
         self.addCleanup(self.desktop.stop)
         self.addCleanup(self._keep_evidence)
@@ -30,7 +32,7 @@ class DesktopTestCase(unittest.TestCase):
     def _keep_evidence(self):
         result = self._outcome.result
         failed = any(test is self for test, _ in [*result.errors, *result.failures])
-        if not failed or self.desktop.x is None:
+        if not failed or not self.desktop.has_screen():
             return
         name = self.id().split(".", 1)[-1]
         try:

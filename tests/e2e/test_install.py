@@ -10,53 +10,14 @@ Needs the build folder in MEMVANE_BUILD_DIR (set by CTest)."""
 import contextlib
 import os
 import signal
-import subprocess
 
 import e2e_case
 from desktop import wait_until
+from installation import APP_ID, ICON_NAMES, build_dir, manifests_kept, run
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REMINDER_CAPTION = "Memvane v0.2.0"
-APP_ID = "org.example.Memvane"
-ICON_NAMES = [APP_ID, APP_ID + "-alert-1", APP_ID + "-alert-2"]
 PNG_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
-
-
-def build_dir():
-    folder = os.environ.get("MEMVANE_BUILD_DIR")
-    if not folder:
-        raise RuntimeError("MEMVANE_BUILD_DIR is not set")
-    return folder
-
-
-def run(argv, env=None):
-    result = subprocess.run(argv, env=env, capture_output=True, text=True, timeout=300)
-    if result.returncode != 0:
-        raise AssertionError(f"{argv} ended with {result.returncode}:\n{result.stdout}\n{result.stderr}")
-    return result.stdout + result.stderr
-
-
-@contextlib.contextmanager
-def manifests_kept():
-    """cmake --install writes its manifests into the build folder; the
-    developer's own are put back afterwards."""
-    names = ["install_manifest.txt", "install_manifest_autostart.txt"]
-    saved = {}
-    for name in names:
-        path = os.path.join(build_dir(), name)
-        if os.path.exists(path):
-            with open(path, "rb") as f:
-                saved[name] = f.read()
-    try:
-        yield
-    finally:
-        for name in names:
-            path = os.path.join(build_dir(), name)
-            if name in saved:
-                with open(path, "wb") as f:
-                    f.write(saved[name])
-            elif os.path.exists(path):
-                os.remove(path)
 
 
 def desktop_value(path, key):
