@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <algorithm>
+#include <utility>
 
 #include "platform/ImageList.h"
 #include "platform/TrayActivation.h"
@@ -42,7 +43,13 @@ TrayIcon::~TrayIcon() {
 }
 
 void TrayIcon::setHint(const QString& text) {
-    hint_ = FirstCharacters(text, kMaxHintLength);
+    QString hint = FirstCharacters(text, kMaxHintLength);
+    // Over StatusNotifierItem every setToolTip reaches the host as a
+    // NewToolTip signal, an unchanged text too.
+    if (hint == hint_) {
+        return;
+    }
+    hint_ = std::move(hint);
     trayIcon_->setToolTip(hint_);
 }
 

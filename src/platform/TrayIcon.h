@@ -29,7 +29,8 @@ public:
     ~TrayIcon() override;
 
     // --- Operations -------------------------------------------------------
-    // The tooltip becomes the first 127 characters of the text.
+    // The tooltip becomes the first 127 characters of the text; the tray
+    // is told only when that differs from the tooltip it has.
     void setHint(const QString& text);
     const QString& hint() const { return hint_; }
 

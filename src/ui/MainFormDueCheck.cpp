@@ -30,9 +30,12 @@ const QString& PendingHint() {
 // is reported once rather than every 30 seconds, until a command re-arms
 // the timer.
 void TReminderForm::Timer1Timer() {
-    CoolTrayIcon1->setHint(idleHint());
     Timer1->setEnabled(false);
 
+    // The hint is set once, at the end of the run: the idle text unless the
+    // run completed and found a due entry. Setting the idle text first and
+    // the pending one after would send the tray host both, at every run.
+    bool pendingHint = false;
     std::vector<std::string> pendingLines;
     std::exception_ptr failure;
     try {
@@ -48,15 +51,14 @@ void TReminderForm::Timer1Timer() {
         if (result.Failed()) {
             failure = result.failure;
         } else {
-            if (result.dueFound) {
-                CoolTrayIcon1->setHint(PendingHint());
-            }
+            pendingHint = result.dueFound;
             Timer1->setInterval(kRegularCheckInterval);
             Timer1->setEnabled(true);
         }
     } catch (...) {
         failure = std::current_exception();
     }
+    CoolTrayIcon1->setHint(pendingHint ? PendingHint() : idleHint());
 
     // Also after a failure: a hidden window gets the lines gathered so far.
     // An open window keeps what the user is looking at.
