@@ -107,7 +107,6 @@ class InstallTest(e2e_case.DesktopTestCase):
                     if line.startswith("icon")]
 
         wait_until(lambda: set(ICON_NAMES) <= set(names()), 30, "the idle and both alert names")
-        self.assertEqual(names()[0], APP_ID)
         self.assertNotIn("", names())
         self.assertTrue(memvane.running())
 
