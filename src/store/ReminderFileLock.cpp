@@ -192,6 +192,16 @@ ReminderFileLock::State ReminderFileLock::acquire(std::chrono::milliseconds pati
     // waiter that passed it first is the only one that can take the lock.
     std::filesystem::path gatePath = lockPath_;
     gatePath.replace_extension(".wait");
+    // While nobody queues, the lock is taken straight away: the gate would
+    // double the cost of every change.
+    struct stat queue {};
+    if (::lstat(gatePath.c_str(), &queue) != 0 && errno == ENOENT) {
+        int fd = -1;
+        if (TryLock(lockPath_, fd) == Attempt::Held) {
+            fd_ = fd;
+            return State::Held;
+        }
+    }
     const int gate = LockBefore(gatePath, deadline, removals);
     if (gate < 0) {
         return State::Unavailable;
