@@ -51,6 +51,12 @@ void TReminderForm::Timer1Timer() {
             if (result.dueFound) {
                 CoolTrayIcon1->setHint(PendingHint());
             }
+            // Beside the icon: the desktop's own notification, once per
+            // reminder while it stays due.
+            withdrawVanishedNotifications();
+            if (result.dueFound) {
+                notifyDueReminder(CurrentReminderKey);
+            }
             Timer1->setInterval(kRegularCheckInterval);
             Timer1->setEnabled(true);
         }

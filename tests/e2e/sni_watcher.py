@@ -8,7 +8,10 @@ announces NewIcon. Prints one line per event to stdout:
     ready
     item SERVICE
     icon NAME            (the IconName read after a NewIcon or at registration)
+    pixmap DIGEST        (after an empty IconName: a digest of IconPixmap)
 """
+
+import hashlib
 
 import sys
 
@@ -44,11 +47,29 @@ def read_icon_name(bus, service, path):
         try:
             value = connection.call_finish(result).unpack()[0]
             say("icon", value)
+            if not value:
+                read_icon_pixmap(bus, service, path)
         except GLib.Error as error:
             say("error", error.message)
 
     bus.call(service, path, "org.freedesktop.DBus.Properties", "Get",
              GLib.Variant("(ss)", ("org.kde.StatusNotifierItem", "IconName")),
+             GLib.VariantType("(v)"), Gio.DBusCallFlags.NONE, 5000, None, done)
+
+
+def read_icon_pixmap(bus, service, path):
+    def done(connection, result):
+        try:
+            pixmaps = connection.call_finish(result).unpack()[0]
+            digest = hashlib.sha1()
+            for width, height, data in pixmaps:
+                digest.update(f"{width}x{height}".encode() + bytes(data))
+            say("pixmap", digest.hexdigest()[:12])
+        except GLib.Error as error:
+            say("error", error.message)
+
+    bus.call(service, path, "org.freedesktop.DBus.Properties", "Get",
+             GLib.Variant("(ss)", ("org.kde.StatusNotifierItem", "IconPixmap")),
              GLib.VariantType("(v)"), Gio.DBusCallFlags.NONE, 5000, None, done)
 
 
