@@ -125,10 +125,11 @@ bool HasXEmbedTray() {
     const auto* x11 = qGuiApp == nullptr
                           ? nullptr
                           : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) {
+    // Other platforms (offscreen, say) may answer with no connection.
+    xcb_connection_t* connection = x11 == nullptr ? nullptr : x11->connection();
+    if (connection == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
         return false;
     }
-    xcb_connection_t* connection = x11->connection();
     // The screen the display name names, as Qt's own tray code uses.
     int display = 0;
     int screen = 0;
