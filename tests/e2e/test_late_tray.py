@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """A notification area that comes after Memvane: on X11 without an XEmbed
 tray (tint2 stopped), a StatusNotifierItem watcher (sni_watcher.py) that
-starts late still gets the item, also when it restarts; with no tray at
-all, a due reminder still reaches the user as a notification."""
+starts late still gets the item, also when it restarts, and so does an
+XEmbed tray that starts late; with no tray at all, a due reminder still
+reaches the user as a notification."""
 
 import json
 import os
@@ -14,6 +15,7 @@ from desktop import stays_true, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DUE_LINE = "20240305140709=Call Bob"
+NO_SERVER = "memvane: no desktop notification could be shown"
 MISSING_TRAY = "memvane: the desktop has no notification area (system tray) yet"
 
 
@@ -92,6 +94,18 @@ class LateWatcherTest(LateTrayCase):
         self.desktop.end_process(watcher)
         again = self.start_watcher("sni-watcher-again")
         self.assert_item_alternates(again)
+        self.assertTrue(memvane.running())
+
+
+class LateXEmbedTrayTest(LateTrayCase):
+    def test_an_xembed_tray_that_starts_later_gets_the_icon(self):
+        memvane = self.start_with_reminders([DUE_LINE])
+        # The first due check has run (it found no notification server):
+        # the program has looked for a tray and found none.
+        wait_until(lambda: NO_SERVER in memvane.log(), 30, "the first due check")
+        self.assertIsNone(memvane.tray_icon())
+        self.desktop.start_tray_host()
+        memvane.wait_tray_icon()
         self.assertTrue(memvane.running())
 
 
