@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "platform/Application.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     TPendingRemindersForm PendingRemindersForm;
     ReminderForm.SetAboutForm(&AboutForm);
     ReminderForm.SetPendingRemindersForm(&PendingRemindersForm);
+    DesktopNotifier notifier;  // due reminders reach the desktop's notifications too
+    ReminderForm.setNotifier(&notifier);
 
     QObject::connect(&singleInstance, &SingleInstance::openRequested, &ReminderForm,
                      &TReminderForm::Open1Click);

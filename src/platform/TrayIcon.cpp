@@ -28,11 +28,9 @@ QString FirstCharacters(const QString& text, int count) {
 
 TrayIcon::TrayIcon(QObject* parent)
     : QObject(parent),
-      trayIcon_(new QSystemTrayIcon(this)),
       cycleTimer_(this, kDefaultCycleInterval, false),
       watch_(this) {
     connect(&cycleTimer_, &Timer::timeout, this, &TrayIcon::cycleStep);
-    connect(trayIcon_, &QSystemTrayIcon::activated, this, &TrayIcon::handleActivation);
     connect(&watch_, &TrayWatch::trayAppeared, this, &TrayIcon::onTrayAppeared);
 }
 
@@ -50,7 +48,9 @@ void TrayIcon::setHint(const QString& text) {
         return;
     }
     hint_ = std::move(hint);
-    trayIcon_->setToolTip(hint_);
+    if (trayIcon_ != nullptr) {
+        trayIcon_->setToolTip(hint_);
+    }
 }
 
 void TrayIcon::setIconList(const ImageList* list) {
@@ -86,21 +86,36 @@ void TrayIcon::setCycleInterval(int milliseconds) {
 void TrayIcon::setPopupMenu(QMenu* menu) {
     popupMenu_ = menu;
     // Qt opens this menu at the cursor on a right-button press.
-    trayIcon_->setContextMenu(menu);
+    if (trayIcon_ != nullptr) {
+        trayIcon_->setContextMenu(menu);
+    }
+}
+
+QSystemTrayIcon& TrayIcon::systemTrayIcon() {
+    if (trayIcon_ == nullptr) {
+        trayIcon_ = new QSystemTrayIcon(this);
+        trayIcon_->setIcon(currentIcon_);
+        trayIcon_->setToolTip(hint_);
+        trayIcon_->setContextMenu(popupMenu_);
+        connect(trayIcon_, &QSystemTrayIcon::activated, this, &TrayIcon::handleActivation);
+    }
+    return *trayIcon_;
 }
 
 void TrayIcon::show() {
-    trayIcon_->show();
+    shown_ = true;
+    if (trayIcon_ != nullptr || watch_.isTrayAvailable()) {
+        systemTrayIcon().show();
+    }
     watch_.start();
 }
 
 void TrayIcon::hide() {
+    shown_ = false;
     watch_.stop();
-    trayIcon_->hide();
-}
-
-bool TrayIcon::isVisible() const {
-    return trayIcon_->isVisible();
+    if (trayIcon_ != nullptr) {
+        trayIcon_->hide();
+    }
 }
 
 void TrayIcon::cycleStep() {
@@ -129,7 +144,9 @@ void TrayIcon::runDefaultItem() {
 
 void TrayIcon::showPicture(const QIcon& picture) {
     currentIcon_ = picture;
-    trayIcon_->setIcon(picture);
+    if (trayIcon_ != nullptr) {
+        trayIcon_->setIcon(picture);
+    }
 }
 
 void TrayIcon::updateCycleTimer() {
@@ -140,12 +157,18 @@ void TrayIcon::updateCycleTimer() {
 }
 
 void TrayIcon::onTrayAppeared() {
+    if (!shown_) {
+        return;
+    }
+    if (trayIcon_ == nullptr) {
+        // The first notification area: Qt's one-time choice sees it.
+        systemTrayIcon().show();
+        return;
+    }
     // Qt looks for an XEmbed tray only when the icon is shown; one that
     // appears later is reached by showing the icon again.
-    if (trayIcon_->isVisible()) {
-        trayIcon_->hide();
-        trayIcon_->show();
-    }
+    trayIcon_->hide();
+    trayIcon_->show();
 }
 
 }  // namespace memvane

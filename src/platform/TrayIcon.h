@@ -60,11 +60,15 @@ public:
 
     // --- Presence ---------------------------------------------------------
     // Adds the icon to the notification area; when the desktop has none yet,
-    // waits for one (see TrayWatch).
+    // waits for one (see TrayWatch) and adds it then.
     void show();
     // Removes the icon.
     void hide();
-    bool isVisible() const;
+    // Shown by show(), whether or not a notification area holds it yet.
+    bool isVisible() const { return shown_; }
+    // Whether the Qt tray icon exists: made at the first show() that finds
+    // a notification area, or when one appears.
+    bool hasSystemTrayIcon() const { return trayIcon_ != nullptr; }
 
     // --- What the icon shows ----------------------------------------------
     const QIcon& currentIcon() const { return currentIcon_; }
@@ -82,14 +86,19 @@ public:
     void runDefaultItem();
 
     TrayWatch& watch() { return watch_; }
-    QSystemTrayIcon& systemTrayIcon() { return *trayIcon_; }
+    // Makes the Qt tray icon now if it does not exist yet.
+    QSystemTrayIcon& systemTrayIcon();
 
 private:
     void showPicture(const QIcon& picture);
     void updateCycleTimer();
     void onTrayAppeared();
 
-    QSystemTrayIcon* trayIcon_;  // child
+    // Made only once a notification area exists: Qt chooses the tray
+    // protocol for the whole process when the first QSystemTrayIcon is
+    // made, and a StatusNotifierItem host that appears later is never used
+    // by a process that chose while there was none.
+    QSystemTrayIcon* trayIcon_ = nullptr;  // child
     Timer cycleTimer_;
     TrayWatch watch_;
     QMenu* popupMenu_ = nullptr;
@@ -98,6 +107,7 @@ private:
     QString hint_;
     int iconIndex_ = 0;
     bool cycleIcons_ = false;
+    bool shown_ = false;
 };
 
 }  // namespace memvane

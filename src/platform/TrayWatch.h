@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QTimer>
 #include <chrono>
@@ -23,12 +24,15 @@ public:
 
     explicit TrayWatch(QObject* parent = nullptr);
 
-    // Seams for tests; the defaults ask Qt and show a message box.
+    // Seams for tests; the defaults ask the desktop (IsTrayPresent) and show
+    // a message box.
     void setAvailability(Availability availability);
     void setMissingReporter(MissingReporter reporter);
     void setReportDelay(std::chrono::milliseconds delay);
     void setPollInterval(std::chrono::milliseconds interval);
 
+    // Asks the availability seam now.
+    bool isTrayAvailable() const { return availability_(); }
     // Starts waiting if no tray is available now.
     void start();
     void stop();
@@ -53,5 +57,20 @@ private:
 // The default report: a line on standard error and a message box that does
 // not block.
 void ReportMissingTray();
+
+// Whether a StatusNotifierItem host is there: an owner of
+// org.kde.StatusNotifierWatcher that says a host has registered with it.
+// This is the question Qt asks, once per process, when the first tray icon
+// is made.
+bool HasStatusNotifierHost(const QDBusConnection& bus);
+
+// Whether an X11 XEmbed tray is there: an owner of the tray manager
+// selection _NET_SYSTEM_TRAY_S<screen>. False off X11.
+bool HasXEmbedTray();
+
+// Either of the two. Asks the desktop directly, without Qt's tray classes:
+// QSystemTrayIcon::isSystemTrayAvailable() would fix Qt's one-time choice
+// of tray protocol while no tray is there yet.
+bool IsTrayPresent();
 
 }  // namespace memvane

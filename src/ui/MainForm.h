@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "check/NotifiedReminders.h"
 #include "check/PendingLineCollator.h"
 #include "platform/ImageList.h"
 #include "store/DateTime.h"
@@ -23,6 +24,7 @@ class QShowEvent;
 namespace memvane {
 
 class DateTimePicker;
+class DesktopNotifier;
 class TAboutForm;
 class TPendingRemindersForm;
 class Timer;
@@ -39,6 +41,7 @@ class TrayIcon;
 //   MainFormLayout.cpp    the window's controls
 //   MainFormShow.cpp      the show logic (FormShow)
 //   MainFormCommands.cpp  Add Reminder, Delete Reminder, Remind Me Later
+//   MainFormNotification.cpp  a desktop notification for each due reminder
 class TReminderForm final : public QWidget {
     Q_OBJECT
 
@@ -57,6 +60,9 @@ public:
     // The other two windows; created after this one, so they come later.
     void SetAboutForm(TAboutForm* form) { AboutForm = form; }
     void SetPendingRemindersForm(TPendingRemindersForm* form) { PendingRemindersForm = form; }
+    // Where due reminders are announced as desktop notifications besides the
+    // tray icon; none without it. Not owned.
+    void setNotifier(DesktopNotifier* notifier);
 
     // --- Components (owned by the form) -------------------------------------
     Timer* Timer1;  // the due check's timer: 1000 ms, enabled at creation
@@ -104,6 +110,11 @@ public:
     void AddReminderButtonClick();
     void DismissReminderButtonClick();
     void RemindLaterButtonClick();
+    // A notification's actions (MainFormNotification.cpp): the click on it
+    // opens the window as "&Open" does, on that reminder while it is due;
+    // "Remind me in 10 minutes" files it again like "Remind Me Later".
+    void openNotifiedReminder(const std::string& key);
+    void remindInTenMinutes(const std::string& key);
 
     // Builds the controls now unless they are built already.
     void ensureControls();
@@ -145,6 +156,17 @@ private:
     // second of its minute when another reminder holds it. `ownKey` is the
     // key of the entry being replaced, free for this purpose.
     std::string freePickerKey(std::string_view ownKey) const;
+    // The first free key for `wanted` by the same rule, or EIniFileException.
+    std::string freeKey(const std::string& wanted, std::string_view ownKey) const;
+
+    // Announces the due reminder unless this run has already done so.
+    void notifyDueReminder(const std::string& key);
+    // Withdraws the notification of a reminder that was deleted or filed
+    // again, so that it is announced again when it falls due again.
+    void withdrawNotification(std::string_view key);
+    // The same for announced reminders no longer in the file (edited away).
+    void withdrawVanishedNotifications();
+    void onNotificationAction(std::uint32_t id, const QString& actionKey);
 
     // Injected
     const Clock& clock_;
@@ -162,6 +184,11 @@ private:
     // The due check has told the user that the reminder file is too large
     // to be read; it tells again only after a reading that was not refused.
     bool fileTooLargeReported_ = false;
+    // The reminder the next show logic shows if it is still due, instead of
+    // the first due one: set by a click on its notification.
+    std::string requestedReminderKey_;
+    DesktopNotifier* notifier_ = nullptr;
+    NotifiedReminders notifiedReminders_;
     // What the pickers show once they are built.
     TDateTime pickerMoment_ = 0;
 

@@ -16,7 +16,10 @@
 namespace memvane {
 
 std::string TReminderForm::freePickerKey(std::string_view ownKey) const {
-    const std::string key = PickerKey(DatePicker->Value(), TimePicker->Value());
+    return freeKey(PickerKey(DatePicker->Value(), TimePicker->Value()), ownKey);
+}
+
+std::string TReminderForm::freeKey(const std::string& key, std::string_view ownKey) const {
     const IniSection section = reminderIni_->ReadSection(kRemindersSection);
     const std::optional<std::string> free = FreeKey(key, [&](std::string_view candidate) {
         return candidate != ownKey && section.Contains(candidate);
@@ -50,12 +53,14 @@ void TReminderForm::AddReminderButtonClick() {
     const std::string key = freePickerKey({});
     const std::string stored = StoredTextOfMemo(MessageMemo->document()->toRawText());
     reminderIni_->WriteEntry(kRemindersSection, key, stored);
+    withdrawNotification(key);
     hideAfterFiling();
 }
 
 void TReminderForm::DismissReminderButtonClick() {
     ensureControls();
     reminderIni_->DeleteEntry(kRemindersSection, shownReminderKey_);
+    withdrawNotification(shownReminderKey_);
     hideAfterFiling();
     returnToIdle();
 }
@@ -67,6 +72,8 @@ void TReminderForm::RemindLaterButtonClick() {
     const std::string key = freePickerKey(shownReminderKey_);
     const std::string stored = StoredTextOfMemo(MessageMemo->document()->toRawText());
     reminderIni_->ReplaceEntry(kRemindersSection, shownReminderKey_, key, stored);
+    withdrawNotification(shownReminderKey_);
+    withdrawNotification(key);
     hideAfterFiling();
     returnToIdle();
 }

@@ -55,6 +55,12 @@ void TReminderForm::Timer1Timer() {
             failure = result.failure;
         } else {
             pendingHint = result.dueFound;
+            // Beside the icon: the desktop's own notification, once per
+            // reminder while it stays due.
+            withdrawVanishedNotifications();
+            if (result.dueFound) {
+                notifyDueReminder(CurrentReminderKey);
+            }
             Timer1->setInterval(kRegularCheckInterval);
             Timer1->setEnabled(true);
         }

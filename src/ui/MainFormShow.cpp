@@ -69,11 +69,27 @@ void TReminderForm::FormShow() {
 
     const std::vector<std::string> lines = reminderIni().ReadAllEntries(kRemindersSection);
     const std::string presentKey = PresentKey(clock_);
+    // The first due line in file order is the one shown, unless a click on
+    // a notification asked for another one that is due.
+    const std::string* shown = nullptr;
     for (const std::string& line : lines) {
         if (!IsDue(presentKey, line)) {
             continue;
         }
-        // The first due line in file order is the one shown.
+        if (shown == nullptr) {
+            shown = &line;
+        }
+        if (requestedReminderKey_.empty()) {
+            break;
+        }
+        if (KeyOfLine(line) == requestedReminderKey_) {
+            shown = &line;
+            break;
+        }
+    }
+    requestedReminderKey_.clear();
+    if (shown != nullptr) {
+        const std::string& line = *shown;
         const std::string key(KeyOfLine(line));
         CurrentReminderKey = key;
         const TDateTime due = ParseKey(line, locale_);
@@ -85,7 +101,6 @@ void TReminderForm::FormShow() {
         MessageMemo->setPlainText(text + QLatin1Char('\n'));
         enterReminderMode();
         shownReminderKey_ = key;
-        break;
     }
     // Not reached when the scan failed: a timer that a failed due check left
     // stopped stays stopped.

@@ -9,6 +9,7 @@ whenever the item announces NewIcon. Prints one line per event to stdout:
     item SERVICE
     newicon SENDER       (a NewIcon signal, before its IconName is read)
     icon NAME            (the IconName read after a NewIcon or at registration)
+    pixmap DIGEST        (after an empty IconName: a digest of IconPixmap)
     newtooltip SENDER    (a NewToolTip signal of any item)
 
 NewToolTip is listened for from the start, before any item registers, so
@@ -25,6 +26,7 @@ the answer:
 StandIn runs it on a test desktop's bus and wraps both parts.
 """
 
+import hashlib
 import json
 import os
 import sys
@@ -65,11 +67,29 @@ def read_icon_name(bus, service, path):
         try:
             value = connection.call_finish(result).unpack()[0]
             say("icon", value)
+            if not value:
+                read_icon_pixmap(bus, service, path)
         except GLib.Error as error:
             say("error", error.message)
 
     bus.call(service, path, "org.freedesktop.DBus.Properties", "Get",
              GLib.Variant("(ss)", (ITEM_INTERFACE, "IconName")),
+             GLib.VariantType("(v)"), Gio.DBusCallFlags.NONE, 5000, None, done)
+
+
+def read_icon_pixmap(bus, service, path):
+    def done(connection, result):
+        try:
+            pixmaps = connection.call_finish(result).unpack()[0]
+            digest = hashlib.sha1()
+            for width, height, data in pixmaps:
+                digest.update(f"{width}x{height}".encode() + bytes(data))
+            say("pixmap", digest.hexdigest()[:12])
+        except GLib.Error as error:
+            say("error", error.message)
+
+    bus.call(service, path, "org.freedesktop.DBus.Properties", "Get",
+             GLib.Variant("(ss)", ("org.kde.StatusNotifierItem", "IconPixmap")),
              GLib.VariantType("(v)"), Gio.DBusCallFlags.NONE, 5000, None, done)
 
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 
+#include "PrivateBus.h"
 #include "platform/TrayWatch.h"
 
 namespace memvane {
@@ -67,5 +71,45 @@ TEST_F(TrayWatchTest, ATrayThatAppearsBeforeTheReportPreventsIt) {
     EXPECT_EQ(reports, 0);
 }
 
+// A StatusNotifierWatcher that says whether a host has registered with it.
+// It answers on a thread of its own: the question is asked blocking.
+class StandInWatcher final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+
+public:
+    bool isHostRegistered() const { return hostRegistered; }
+    std::atomic<bool> hostRegistered = false;
+};
+
+TEST(StatusNotifierHostTest, ATrayNeedsAWatcherWithARegisteredHost) {
+    const testing::PrivateBus privateBus;
+    ASSERT_FALSE(privateBus.address().isEmpty()) << "no private session bus (dbus-daemon)";
+    QDBusConnection client = QDBusConnection::connectToBus(privateBus.address(), "tray-client");
+    QDBusConnection server = QDBusConnection::connectToBus(privateBus.address(), "tray-watcher");
+    StandInWatcher watcher;
+    QThread thread;
+    watcher.moveToThread(&thread);
+    thread.start();
+    EXPECT_FALSE(HasStatusNotifierHost(client)) << "no watcher";
+
+    ASSERT_TRUE(server.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
+                                      QDBusConnection::ExportAllProperties));
+    ASSERT_TRUE(server.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+    EXPECT_FALSE(HasStatusNotifierHost(client)) << "a watcher without a host";
+    watcher.hostRegistered = true;
+    EXPECT_TRUE(HasStatusNotifierHost(client));
+
+    server.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    EXPECT_FALSE(HasStatusNotifierHost(client)) << "the watcher gone";
+    QDBusConnection::disconnectFromBus("tray-client");
+    QDBusConnection::disconnectFromBus("tray-watcher");
+    thread.quit();
+    thread.wait();
+}
+
 }  // namespace
 }  // namespace memvane
+
+#include "TrayWatchTest.moc"

@@ -6,6 +6,7 @@ add_executable(memvane_reminder_window_tests
     FreeKeyTest.cpp
     ReminderFormCommandsTest.cpp
     ReminderFormLayoutTest.cpp
+    ReminderFormNotificationTest.cpp
     ReminderFormShowTest.cpp
     ReminderTextTest.cpp
 )

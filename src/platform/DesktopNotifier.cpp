@@ -1,0 +1,146 @@
+#include "platform/DesktopNotifier.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QIcon>
+#include <QVariantMap>
+#include <cstdio>
+
+namespace memvane {
+
+namespace {
+
+const QString& Service() {
+    static const QString kService = QStringLiteral("org.freedesktop.Notifications");
+    return kService;
+}
+
+const QString& Path() {
+    static const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+    return kPath;
+}
+
+QDBusMessage Call(const QString& method) {
+    return QDBusMessage::createMethodCall(Service(), Path(), Service(), method);
+}
+
+// The picture as the "image-data" hint: (iiibiiay), width, height, row
+// length in bytes, alpha, bits per sample, channels, RGBA bytes.
+QDBusArgument ImageData(const QImage& picture) {
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    QDBusArgument argument;
+    argument.beginStructure();
+    argument << rgba.width() << rgba.height() << static_cast<int>(rgba.bytesPerLine()) << true << 8
+             << 4
+             << QByteArray(reinterpret_cast<const char*>(rgba.constBits()),
+                           static_cast<qsizetype>(rgba.sizeInBytes()));
+    argument.endStructure();
+    return argument;
+}
+
+}  // namespace
+
+DesktopNotifier::DesktopNotifier(const QDBusConnection& bus, QObject* parent)
+    : QObject(parent), bus_(bus) {
+    // Only the server's signals: the bus tracks who owns its name.
+    bus_.connect(Service(), Path(), Service(), QStringLiteral("ActionInvoked"), this,
+                 SLOT(onActionInvoked(uint, QString)));
+    bus_.connect(Service(), Path(), Service(), QStringLiteral("NotificationClosed"), this,
+                 SLOT(onNotificationClosed(uint, uint)));
+}
+
+QString DesktopNotifier::bodyText(const QString& text, bool markup) {
+    QString body = text;
+    if (body.size() > kMaxBodyLength) {
+        qsizetype cut = kMaxBodyLength;
+        if (body.at(cut - 1).isHighSurrogate()) {
+            --cut;
+        }
+        body = body.left(cut) + QChar(0x2026);
+    }
+    return markup ? body.toHtmlEscaped() : body;
+}
+
+void DesktopNotifier::notify(const DesktopNotification& notification, Answer answer) {
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus_.asyncCall(Call(QStringLiteral("GetCapabilities"))), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, notification, answer = std::move(answer)](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                const QDBusPendingReply<QStringList> reply = *call;
+                if (reply.isError()) {
+                    fail(reply.error().message(), answer);
+                    return;
+                }
+                send(notification, reply.value(), answer);
+            });
+}
+
+void DesktopNotifier::send(const DesktopNotification& notification, const QStringList& capabilities,
+                           const Answer& answer) {
+    const bool offersActions = capabilities.contains(QStringLiteral("actions"));
+    QStringList actions;
+    if (offersActions) {
+        for (const auto& [key, label] : notification.actions) {
+            actions << key << label;
+        }
+    }
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), notification.desktopEntry);
+    hints.insert(QStringLiteral("category"), notification.category);
+    if (offersActions) {
+        // Stays when an action is chosen: the program withdraws it once the
+        // reminder is dealt with.
+        hints.insert(QStringLiteral("resident"), true);
+    }
+    if (!notification.picture.isNull() && !QIcon::hasThemeIcon(notification.iconName)) {
+        hints.insert(QStringLiteral("image-data"),
+                     QVariant::fromValue(ImageData(notification.picture)));
+    }
+    QDBusMessage message = Call(QStringLiteral("Notify"));
+    const bool markup = capabilities.contains(QStringLiteral("body-markup"));
+    message << notification.appName << NotificationId{0} << notification.iconName
+            << notification.summary << bodyText(notification.body, markup) << actions << hints
+            << int{0};  // never expires
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, answer](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                const QDBusPendingReply<uint> reply = *call;
+                if (reply.isError()) {
+                    fail(reply.error().message(), answer);
+                    return;
+                }
+                failureSaid_ = false;
+                answer(reply.value());
+            });
+}
+
+void DesktopNotifier::fail(const QString& why, const Answer& answer) {
+    if (!failureSaid_) {
+        failureSaid_ = true;
+        std::fprintf(stderr,
+                     "memvane: no desktop notification could be shown (%s); the next due "
+                     "reminder tries again\n",
+                     qUtf8Printable(why));
+    }
+    answer(std::nullopt);
+}
+
+void DesktopNotifier::close(NotificationId id) {
+    QDBusMessage message = Call(QStringLiteral("CloseNotification"));
+    message << id;
+    bus_.asyncCall(message);
+}
+
+void DesktopNotifier::onActionInvoked(uint id, const QString& actionKey) {
+    emit actionInvoked(id, actionKey);
+}
+
+void DesktopNotifier::onNotificationClosed(uint id, uint /*reason*/) {
+    emit notificationClosed(id);
+}
+
+}  // namespace memvane

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace memvane {
+
+// One desktop notification as the program means it; DesktopNotifier fits it
+// to what the server offers.
+struct DesktopNotification {
+    QString appName;
+    QString summary;
+    // Plain text: escaped for a server that reads markup, and cut.
+    QString body;
+    // An icon theme name, and the picture sent as well when the icon theme
+    // has no icon of that name (the program is not installed, say).
+    QString iconName;
+    QImage picture;
+    QString desktopEntry;
+    QString category;
+    // Action key and label, in order; sent only to a server that offers
+    // actions. The key "default" is the click on the notification itself.
+    std::vector<std::pair<QString, QString>> actions;
+};
+
+// A client of the desktop's notification server (org.freedesktop.Notifications
+// on the session bus). Every call is asynchronous, so a slow or hung server
+// never holds the program up. Notifications stay until they are closed: no
+// expiry, and resident where the server offers actions.
+class DesktopNotifier final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxBodyLength = 500;
+
+    using NotificationId = std::uint32_t;
+    // The id of the notification shown, or none when it could not be shown.
+    using Answer = std::function<void(std::optional<NotificationId>)>;
+
+    explicit DesktopNotifier(const QDBusConnection& bus = QDBusConnection::sessionBus(),
+                             QObject* parent = nullptr);
+
+    // Asks the server what it offers, then shows the notification. A failure
+    // is said once on standard error (again only after a notification has
+    // been shown since); the answer gets none.
+    void notify(const DesktopNotification& notification, Answer answer);
+    // Withdraws a notification; a server that no longer shows it ignores it.
+    void close(NotificationId id);
+
+    // The body as sent: cut to kMaxBodyLength characters (an ellipsis marks
+    // the cut) and, for a server that reads markup, escaped.
+    static QString bodyText(const QString& text, bool markup);
+
+signals:
+    // The user chose an action of one of this program's notifications.
+    void actionInvoked(NotificationId id, const QString& actionKey);
+    // The server closed a notification (expired, dismissed, or closed by us).
+    void notificationClosed(NotificationId id);
+
+private slots:
+    // QtDBus connects bus signals by signature only, so these two are slots.
+    void onActionInvoked(uint id, const QString& actionKey);
+    void onNotificationClosed(uint id, uint reason);
+
+private:
+    void send(const DesktopNotification& notification, const QStringList& capabilities,
+              const Answer& answer);
+    void fail(const QString& why, const Answer& answer);
+
+    QDBusConnection bus_;
+    bool failureSaid_ = false;
+};
+
+}  // namespace memvane

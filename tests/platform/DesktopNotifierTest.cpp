@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QImage>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTest>
+#include <QVariantMap>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PrivateBus.h"
+#include "platform/DesktopNotifier.h"
+
+namespace memvane {
+namespace {
+
+// A notification server on the test's own bus that records what it gets.
+class StandInServer final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Received {
+        QString appName;
+        uint replacesId = 0;
+        QString icon;
+        QString summary;
+        QString body;
+        QStringList actions;
+        QVariantMap hints;
+        int timeout = -1;
+    };
+
+    QStringList capabilities;
+    std::vector<Received> received;
+    std::vector<uint> closed;
+
+public slots:
+    QStringList GetCapabilities() { return capabilities; }
+    uint Notify(const QString& appName, uint replacesId, const QString& icon,
+                const QString& summary, const QString& body, const QStringList& actions,
+                const QVariantMap& hints, int timeout) {
+        received.push_back({appName, replacesId, icon, summary, body, actions, hints, timeout});
+        return static_cast<uint>(received.size()) + 40;
+    }
+    void CloseNotification(uint id) { closed.push_back(id); }
+};
+
+class DesktopNotifierTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { bus_ = new testing::PrivateBus; }
+    static void TearDownTestSuite() {
+        delete bus_;
+        bus_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_FALSE(bus_->address().isEmpty()) << "no private session bus (dbus-daemon)";
+    }
+    void TearDown() override {
+        if (serving_) {
+            serverBus().unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+            serverBus().unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("server"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+    }
+
+    static QDBusConnection serverBus() {
+        return QDBusConnection::connectToBus(bus_->address(), QStringLiteral("server"));
+    }
+    static QDBusConnection clientBus() {
+        return QDBusConnection::connectToBus(bus_->address(), QStringLiteral("client"));
+    }
+
+    void serve(const QStringList& capabilities) {
+        server.capabilities = capabilities;
+        QDBusConnection bus = serverBus();
+        ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
+                                       QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        serving_ = true;
+    }
+
+    DesktopNotification reminder() const {
+        DesktopNotification n;
+        n.appName = QStringLiteral("Memvane");
+        n.summary = QStringLiteral("Mar 5, 2024 2:07:09 pm");
+        n.body = QStringLiteral("Call <Bob> & Ann");
+        n.iconName = QStringLiteral("org.example.Memvane-no-such-icon");
+        n.picture = QImage(16, 16, QImage::Format_ARGB32);
+        n.picture.fill(Qt::red);
+        n.desktopEntry = QStringLiteral("org.example.Memvane");
+        n.category = QStringLiteral("x-memvane.reminder");
+        n.actions = {{QStringLiteral("default"), QStringLiteral("Open")},
+                     {QStringLiteral("later"), QStringLiteral("Later")}};
+        return n;
+    }
+
+    // Sends and waits for the answer.
+    std::optional<std::optional<uint>> notify(DesktopNotifier& notifier,
+                                              const DesktopNotification& n) {
+        std::optional<std::optional<uint>> answer;
+        notifier.notify(n, [&](std::optional<uint> id) { answer = id; });
+        static_cast<void>(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
+        return answer;
+    }
+
+    StandInServer server;
+    bool serving_ = false;
+    static inline testing::PrivateBus* bus_ = nullptr;
+};
+
+TEST_F(DesktopNotifierTest, SendsTheNotificationFittedToWhatTheServerOffers) {
+    struct Case {
+        const char* name;
+        QStringList capabilities;
+        QString body;
+        QStringList actions;
+    };
+    const Case cases[] = {
+        {"plain, no actions", {QStringLiteral("body")}, QStringLiteral("Call <Bob> & Ann"), {}},
+        {"markup and actions",
+         {QStringLiteral("body"), QStringLiteral("body-markup"), QStringLiteral("actions")},
+         QStringLiteral("Call &lt;Bob&gt; &amp; Ann"),
+         {QStringLiteral("default"), QStringLiteral("Open"), QStringLiteral("later"),
+          QStringLiteral("Later")}},
+    };
+    serve({});
+    DesktopNotifier notifier(clientBus());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.capabilities = c.capabilities;
+        server.received.clear();
+        const auto answer = notify(notifier, reminder());
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, std::optional<uint>(41));
+        ASSERT_EQ(server.received.size(), 1U);
+        const StandInServer::Received& got = server.received.front();
+        EXPECT_EQ(got.appName, QStringLiteral("Memvane"));
+        EXPECT_EQ(got.replacesId, 0U);
+        EXPECT_EQ(got.icon, QStringLiteral("org.example.Memvane-no-such-icon"));
+        EXPECT_EQ(got.summary, QStringLiteral("Mar 5, 2024 2:07:09 pm"));
+        EXPECT_EQ(got.body, c.body);
+        EXPECT_EQ(got.actions, c.actions);
+        EXPECT_EQ(got.timeout, 0);
+        EXPECT_EQ(got.hints.value(QStringLiteral("desktop-entry")).toString(),
+                  QStringLiteral("org.example.Memvane"));
+        EXPECT_EQ(got.hints.value(QStringLiteral("category")).toString(),
+                  QStringLiteral("x-memvane.reminder"));
+        EXPECT_EQ(got.hints.contains(QStringLiteral("resident")), !c.actions.isEmpty());
+        // The icon theme has no such name: the picture goes along.
+        const QDBusArgument image =
+            got.hints.value(QStringLiteral("image-data")).value<QDBusArgument>();
+        int width = 0, height = 0, rowLength = 0, bits = 0, channels = 0;
+        bool alpha = false;
+        QByteArray bytes;
+        image.beginStructure();
+        image >> width >> height >> rowLength >> alpha >> bits >> channels >> bytes;
+        image.endStructure();
+        EXPECT_EQ(width, 16);
+        EXPECT_EQ(height, 16);
+        EXPECT_EQ(rowLength, 64);
+        EXPECT_TRUE(alpha);
+        EXPECT_EQ(bits, 8);
+        EXPECT_EQ(channels, 4);
+        ASSERT_EQ(bytes.size(), 16 * 64);
+        EXPECT_EQ(bytes.left(4), QByteArray("\xff\x00\x00\xff", 4));  // red, opaque, RGBA
+    }
+}
+
+TEST_F(DesktopNotifierTest, ALongBodyIsCutWithoutSplittingACharacter) {
+    const QString pair = QString::fromUtf8("\xF0\x9F\x94\x94");
+    EXPECT_EQ(DesktopNotifier::bodyText(QString(500, QLatin1Char('a')), false),
+              QString(500, QLatin1Char('a')));
+    EXPECT_EQ(DesktopNotifier::bodyText(QString(501, QLatin1Char('a')), false),
+              QString(500, QLatin1Char('a')) + QChar(0x2026));
+    EXPECT_EQ(DesktopNotifier::bodyText(QString(499, QLatin1Char('a')) + pair, false),
+              QString(499, QLatin1Char('a')) + QChar(0x2026));
+    // Cut first, then escaped: the cut never falls inside an entity.
+    EXPECT_EQ(
+        DesktopNotifier::bodyText(QString(499, QLatin1Char('a')) + QStringLiteral("&&"), true),
+        QString(499, QLatin1Char('a')) + QStringLiteral("&amp;") + QChar(0x2026));
+}
+
+TEST_F(DesktopNotifierTest, ActionsAndClosingComeFromTheServerAndClosingGoesToIt) {
+    serve({QStringLiteral("actions")});
+    DesktopNotifier notifier(clientBus());
+    ASSERT_EQ(notify(notifier, reminder()), std::optional<std::optional<uint>>(41));
+    QSignalSpy actions(&notifier, &DesktopNotifier::actionInvoked);
+    QSignalSpy closings(&notifier, &DesktopNotifier::notificationClosed);
+
+    QDBusMessage action = QDBusMessage::createSignal(
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
+    action << 41U << QStringLiteral("later");
+    ASSERT_TRUE(serverBus().send(action));
+    ASSERT_TRUE(actions.wait(5000));
+    EXPECT_EQ(actions.at(0).at(0).toUInt(), 41U);
+    EXPECT_EQ(actions.at(0).at(1).toString(), QStringLiteral("later"));
+
+    notifier.close(41);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !server.closed.empty(); }, 5000));
+    EXPECT_EQ(server.closed, std::vector<uint>{41});
+
+    QDBusMessage closed = QDBusMessage::createSignal(
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("NotificationClosed"));
+    closed << 41U << 3U;
+    ASSERT_TRUE(serverBus().send(closed));
+    ASSERT_TRUE(closings.wait(5000));
+    EXPECT_EQ(closings.at(0).at(0).toUInt(), 41U);
+}
+
+TEST_F(DesktopNotifierTest, WithoutAServerTheAnswerIsNoneAndTheFailureIsSaidOnce) {
+    DesktopNotifier notifier(clientBus());
+    ::testing::internal::CaptureStderr();
+    const auto first = notify(notifier, reminder());
+    const auto second = notify(notifier, reminder());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(first.has_value());
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(*first, std::nullopt);
+    EXPECT_EQ(*second, std::nullopt);
+    const std::string line = "memvane: no desktop notification could be shown";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+
+    // A server that comes later is used by the next notification, and a
+    // failure after that success is said again.
+    serve({});
+    EXPECT_EQ(notify(notifier, reminder()), std::optional<std::optional<uint>>(41));
+    serverBus().unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(notify(notifier, reminder()),
+              std::optional<std::optional<uint>>(std::optional<uint>()));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(line), std::string::npos);
+}
+
+}  // namespace
+}  // namespace memvane
+
+#include "DesktopNotifierTest.moc"
