@@ -121,13 +121,19 @@ class EndingTest(MemvaneCase):
 
     def test_close_request_to_the_hidden_main_window_ends_the_program(self):
         memvane = self.start_memvane()
+        # Never shown, yet its window exists, made before the tray icon's.
         hidden = memvane.hidden_window(REMINDER_CAPTION)
-        if hidden is None:
-            # The native window may be made only when first shown.
-            window = self.open_reminder_window()
-            self.desktop.close_window(window, through_wm=True)
-            wait_until(lambda: memvane.hidden_window(REMINDER_CAPTION), 20, "the reminder window to hide")
-            hidden = memvane.hidden_window(REMINDER_CAPTION)
+        self.assertIsNotNone(hidden, "the reminder window has no native window before it is shown")
+        self.assertLess(hidden, self.icon, "the reminder window is not the program's first window")
+        self.desktop.close_window(hidden)
+        self.assertEqual(memvane.wait_exit(), 0)
+        self.assert_icon_gone()
+
+    def test_close_request_after_showing_and_hiding_ends_the_program(self):
+        memvane = self.start_memvane()
+        window = self.open_reminder_window()
+        self.desktop.close_window(window, through_wm=True)
+        hidden = wait_until(lambda: memvane.hidden_window(REMINDER_CAPTION), 20, "the reminder window to hide")
         self.desktop.close_window(hidden)
         self.assertEqual(memvane.wait_exit(), 0)
         self.assert_icon_gone()
