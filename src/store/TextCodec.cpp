@@ -85,12 +85,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-}  // namespace
-
-std::string AnsiToUtf8(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) {
-        return std::string(bytes);
-    }
+// Every byte read as Windows-1252.
+std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
     for (const char ch : bytes) {
@@ -102,6 +98,26 @@ std::string AnsiToUtf8(std::string_view bytes) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string AnsiToUtf8(std::string_view bytes) {
+    return IsValidUtf8(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes);
+}
+
+std::string AnsiToUtf8Prefix(std::string_view bytes, std::size_t maxBytes) {
+    if (bytes.size() <= maxBytes) {
+        return AnsiToUtf8(bytes);
+    }
+    if (!IsValidUtf8(bytes)) {
+        return Cp1252ToUtf8(bytes.substr(0, maxBytes));
+    }
+    std::size_t end = maxBytes;
+    while (end > 0 && IsContinuation(static_cast<unsigned char>(bytes[end]))) {
+        --end;
+    }
+    return std::string(bytes.substr(0, end));
 }
 
 }  // namespace memvane
