@@ -3,9 +3,12 @@
 #include <QObject>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
+#include <exception>
 
 #include "platform/Application.h"
 #include "platform/DesktopNotifier.h"
+#include "platform/OpenFileLimit.h"
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
@@ -16,10 +19,14 @@
 #include "ui/MainForm.h"
 #include "ui/PendingReminders.h"
 
-int main(int argc, char** argv) {
+// An error that keeps the program from starting (no /proc to find the
+// reminder file by, no file descriptor left) ends it with a message and
+// status 1 instead of an abort.
+int main(int argc, char** argv) try {
     using namespace memvane;
 
     std::setlocale(LC_ALL, "");
+    RequireOpenFileLimit();
     Application application(argc, argv);
 
     // A second start on the same reminder file opens the running program's
@@ -59,4 +66,7 @@ int main(int argc, char** argv) {
     // Taken out of the notification area at once; the windows follow.
     ReminderForm.CoolTrayIcon1->hide();
     return exitCode;
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "memvane: %s\n", error.what());
+    return 1;
 }

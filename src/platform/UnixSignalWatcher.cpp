@@ -32,7 +32,8 @@ UnixSignalWatcher::UnixSignalWatcher(std::initializer_list<int> signalNumbers, Q
     : QObject(parent), signalNumbers_(signalNumbers) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
-        throw std::system_error(errno, std::generic_category(), "pipe2");
+        throw std::system_error(errno, std::generic_category(),
+                                "cannot make the pipe that carries signals to the program");
     }
     gReadEnd = ends[0];
     gWriteEnd = ends[1];

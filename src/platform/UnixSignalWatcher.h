@@ -15,6 +15,8 @@ class UnixSignalWatcher final : public QObject {
     Q_OBJECT
 
 public:
+    // Raises std::system_error when the pipe cannot be made (no file
+    // descriptor left).
     explicit UnixSignalWatcher(std::initializer_list<int> signalNumbers, QObject* parent = nullptr);
     ~UnixSignalWatcher() override;
     UnixSignalWatcher(const UnixSignalWatcher&) = delete;

@@ -153,12 +153,8 @@ const char* ConverterName(FileTextEncoding encoding) {
     return encoding == FileTextEncoding::Utf16Be ? "UTF-16BE" : "UTF-16LE";
 }
 
-}  // namespace
-
-std::string AnsiToUtf8(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) {
-        return std::string(bytes);
-    }
+// Every byte read as Windows-1252.
+std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
     for (const char ch : bytes) {
@@ -170,6 +166,26 @@ std::string AnsiToUtf8(std::string_view bytes) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string AnsiToUtf8(std::string_view bytes) {
+    return IsValidUtf8(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes);
+}
+
+std::string AnsiToUtf8Prefix(std::string_view bytes, std::size_t maxBytes) {
+    if (bytes.size() <= maxBytes) {
+        return AnsiToUtf8(bytes);
+    }
+    if (!IsValidUtf8(bytes)) {
+        return Cp1252ToUtf8(bytes.substr(0, maxBytes));
+    }
+    std::size_t end = maxBytes;
+    while (end > 0 && IsContinuation(static_cast<unsigned char>(bytes[end]))) {
+        --end;
+    }
+    return std::string(bytes.substr(0, end));
 }
 
 std::string Utf8ToAnsi(std::string_view utf8) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,12 @@ namespace memvane {
 // otherwise (Utf8ToAnsi). Valid UTF-8 comes back unchanged, anything else is
 // read as Windows-1252 and returned as UTF-8.
 std::string AnsiToUtf8(std::string_view bytes);
+
+// The start of AnsiToUtf8(bytes): the first maxBytes bytes at most, cut at
+// a character boundary, read as the whole text is read (as UTF-8 only when
+// all of it is valid UTF-8). Converts no more than that start, for views
+// that show only the beginning of a text that may be megabytes long.
+std::string AnsiToUtf8Prefix(std::string_view bytes, std::size_t maxBytes);
 
 // The bytes that store a UTF-8 text so that the Windows version shows it
 // and AnsiToUtf8 gives it back exactly: its Windows-1252 bytes when every

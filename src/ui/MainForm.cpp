@@ -76,6 +76,12 @@ TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
+    // The native window exists from the start, hidden, and is the program's
+    // first: a close request from the window manager or a session tool can
+    // only be sent to a window that exists, and one that reaches the hidden
+    // main window ends the program. Its controls still wait for the first
+    // showing.
+    create();
 
     // The controls wait for the first showing (ensureControls).
     connect(Timer1, &Timer::timeout, this, &TReminderForm::Timer1Timer);

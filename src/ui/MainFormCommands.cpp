@@ -1,5 +1,4 @@
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <optional>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "ui/DateTimePicker.h"
 #include "ui/FreeKey.h"
 #include "ui/MainForm.h"
+#include "ui/MemoText.h"
 #include "ui/ReminderText.h"
 
 namespace memvane {
@@ -35,7 +35,7 @@ std::string TReminderForm::freeKey(const std::string& key, std::string_view ownK
 void TReminderForm::hideAfterFiling() {
     hide();
     CoolTrayIcon1->setHint(idleHint());
-    MessageMemo->clear();
+    SetMemoText(*MessageMemo, {});
 }
 
 void TReminderForm::returnToIdle() {
@@ -51,7 +51,7 @@ void TReminderForm::returnToIdle() {
 void TReminderForm::AddReminderButtonClick() {
     ensureControls();
     const std::string key = freePickerKey({});
-    const std::string stored = StoredTextOfMemo(MessageMemo->document()->toRawText());
+    const std::string stored = StoredTextOfMemo(MemoText(*MessageMemo));
     reminderIni_->WriteEntry(kRemindersSection, key, stored);
     withdrawNotification(key);
     hideAfterFiling();
@@ -70,7 +70,7 @@ void TReminderForm::RemindLaterButtonClick() {
     // The shown entry gives way to the new one in a single replacement of
     // the file: if writing fails, the file still holds the shown reminder.
     const std::string key = freePickerKey(shownReminderKey_);
-    const std::string stored = StoredTextOfMemo(MessageMemo->document()->toRawText());
+    const std::string stored = StoredTextOfMemo(MemoText(*MessageMemo));
     reminderIni_->ReplaceEntry(kRemindersSection, shownReminderKey_, key, stored);
     withdrawNotification(shownReminderKey_);
     withdrawNotification(key);

@@ -13,6 +13,7 @@
 #include "store/TextCodec.h"
 #include "ui/DateTimePicker.h"
 #include "ui/MainForm.h"
+#include "ui/MemoText.h"
 #include "ui/ReminderText.h"
 
 namespace memvane {
@@ -98,7 +99,7 @@ void TReminderForm::FormShow() {
         TimePicker->SetValue(due);
         const QString text = MemoTextOfStored(reminderIni().ReadEntry(kRemindersSection, key, {}));
         // The text as one line of its own: it ends with a line break.
-        MessageMemo->setPlainText(text + QLatin1Char('\n'));
+        SetMemoText(*MessageMemo, text + QLatin1Char('\n'));
         enterReminderMode();
         shownReminderKey_ = key;
     }

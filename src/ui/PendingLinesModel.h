@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,11 @@ class PendingLinesModel final : public QAbstractTableModel {
 public:
     static constexpr int kDateColumn = 0;
     static constexpr int kReminderColumn = 1;
+    // A cell holds at most the start of its text, this many bytes: the
+    // grid lays out every text it draws in time that grows with its length,
+    // and a reminder of megabytes would freeze it. Far more than any column
+    // shows.
+    static constexpr std::size_t kCellTextBytes = 4096;
 
     explicit PendingLinesModel(QObject* parent = nullptr);
 
@@ -37,7 +43,7 @@ public:
 
     // The cell texts of one line: before the first "=" and after it; a line
     // without "=" is all text and no date. 8-bit texts are read as
-    // AnsiToUtf8 reads them.
+    // AnsiToUtf8 reads them, up to kCellTextBytes of each.
     static QString DateOf(std::string_view line);
     static QString ReminderOf(std::string_view line);
     // A text as one line: carriage returns and line feeds become the visible

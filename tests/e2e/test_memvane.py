@@ -2,8 +2,13 @@
 """Memvane on a real desktop: start-up, the tray icon and its menu, the
 windows it opens, and every way it ends."""
 
+import os
+import shutil
 import signal
+import subprocess
+import tempfile
 
+import desktop
 import e2e_case
 from desktop import find_nodes, stays_true, wait_until
 
@@ -121,13 +126,19 @@ class EndingTest(MemvaneCase):
 
     def test_close_request_to_the_hidden_main_window_ends_the_program(self):
         memvane = self.start_memvane()
+        # Never shown, yet its window exists, made before the tray icon's.
         hidden = memvane.hidden_window(REMINDER_CAPTION)
-        if hidden is None:
-            # The native window may be made only when first shown.
-            window = self.open_reminder_window()
-            self.desktop.close_window(window, through_wm=True)
-            wait_until(lambda: memvane.hidden_window(REMINDER_CAPTION), 20, "the reminder window to hide")
-            hidden = memvane.hidden_window(REMINDER_CAPTION)
+        self.assertIsNotNone(hidden, "the reminder window has no native window before it is shown")
+        self.assertLess(hidden, self.icon, "the reminder window is not the program's first window")
+        self.desktop.close_window(hidden)
+        self.assertEqual(memvane.wait_exit(), 0)
+        self.assert_icon_gone()
+
+    def test_close_request_after_showing_and_hiding_ends_the_program(self):
+        memvane = self.start_memvane()
+        window = self.open_reminder_window()
+        self.desktop.close_window(window, through_wm=True)
+        hidden = wait_until(lambda: memvane.hidden_window(REMINDER_CAPTION), 20, "the reminder window to hide")
         self.desktop.close_window(hidden)
         self.assertEqual(memvane.wait_exit(), 0)
         self.assert_icon_gone()
@@ -148,6 +159,55 @@ class EndingTest(MemvaneCase):
         memvane.wait_tray_icon()
         self.assertEqual(memvane.read_tooltip(), "Memvane")
         self.assertTrue(memvane.running())
+
+
+class StartFailureTest(MemvaneCase):
+    """A start that cannot succeed ends with a message and a status, never
+    with an abort."""
+
+    def start_through_shell(self, name, line, wrapper=()):
+        """Starts a copy of the program with `sh -c line`, in which "$0" is
+        the program's path, behind the wrapper command."""
+        folder = tempfile.mkdtemp(prefix="app-", dir=self.desktop.tmp)
+        path = shutil.copy2(e2e_case.PROGRAM, folder)
+        process = self.desktop.spawn(name, [*wrapper, "sh", "-c", line, path],
+                                     env=self.desktop.env(QT_QPA_PLATFORM="xcb"), cwd=folder)
+        return desktop.Program(self.desktop, process, folder, path)
+
+    def assert_ended_with_message(self, memvane, message):
+        status = memvane.wait_exit()
+        log = memvane.log()
+        # A negative status is a signal: SIGABRT for an uncaught exception.
+        self.assertGreater(status, 0, f"status {status}; log:\n{log}")
+        self.assertIn(message, log)
+        self.assertNotIn("terminate called", log)
+        self.assertEqual(memvane.files(), [])
+
+    def test_too_few_open_files_end_the_start_with_a_message(self):
+        cases = [
+            # The dynamic loader cannot open the libraries and says so.
+            (3, "error while loading shared libraries"),
+            # Qt and GLib would abort here; the program checks first.
+            (5, "memvane: at most 5 files may be open at once (ulimit -n)"),
+            (8, "memvane: at most 8 files may be open at once (ulimit -n)"),
+            (16, "memvane: at most 16 files may be open at once (ulimit -n)"),
+        ]
+        for limit, message in cases:
+            with self.subTest(limit=limit):
+                memvane = self.start_through_shell(f"memvane-n{limit}", f'ulimit -n {limit} && exec "$0"')
+                self.assert_ended_with_message(memvane, message)
+
+    def test_without_proc_the_start_ends_with_a_message(self):
+        # A private mount namespace with an empty /proc: /proc/self/exe,
+        # which tells the program where it and its reminder file lie, is
+        # gone.
+        if subprocess.run(["unshare", "-rm", "true"], capture_output=True).returncode != 0:
+            self.skipTest("no user and mount namespaces here")
+        memvane = self.start_through_shell(
+            "memvane-no-proc", 'mount -t tmpfs none /proc && exec "$0"', wrapper=["unshare", "-rm"])
+        self.assert_ended_with_message(
+            memvane, "memvane: filesystem error: cannot find the program's own file")
+        self.assertIn("/proc/self/exe", memvane.log())
 
 
 class LogOffTest(MemvaneCase):

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <string>
+#include <system_error>
 
 #include "EventLoop.h"
 #include "platform/Application.h"
@@ -53,6 +56,38 @@ TEST(UnixSignalWatcherRestoreTest, GivesTheEarlierHandlerBackWhenItGoes) {
     std::raise(SIGHUP);
     EXPECT_EQ(gEarlierHandlerRan, 1);
     ::sigaction(SIGHUP, &original, nullptr);
+}
+
+// With one file descriptor left and two needed for the pipe, the watcher
+// raises an error that says what it could not make, and installs nothing.
+TEST(UnixSignalWatcherPipeTest, NoDescriptorLeftRaisesAnErrorThatSaysSo) {
+    const int lowestFree = ::dup(STDERR_FILENO);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGHUP, nullptr, &before), 0);
+    struct rlimit original {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &original), 0);
+    struct rlimit low = original;
+    low.rlim_cur = static_cast<rlim_t>(lowestFree) + 1;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+
+    std::string message;
+    std::error_code code;
+    try {
+        UnixSignalWatcher watcher({SIGHUP});
+    } catch (const std::system_error& error) {
+        message = error.what();
+        code = error.code();
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &original), 0);
+
+    EXPECT_EQ(code, std::errc::too_many_files_open);
+    EXPECT_NE(message.find("cannot make the pipe that carries signals"), std::string::npos)
+        << message;
+    struct sigaction after {};
+    ASSERT_EQ(::sigaction(SIGHUP, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 }  // namespace

@@ -41,6 +41,47 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"CutSequence", "a\xE2\x82", "a\xC3\xA2\xE2\x80\x9A"}),
     [](const auto& named) { return std::string(named.param.name); });
 
+struct PrefixCase {
+    const char* name;
+    std::string bytes;
+    std::size_t maxBytes;
+    std::string utf8;
+};
+
+class AnsiToUtf8PrefixCase : public ::testing::TestWithParam<PrefixCase> {};
+
+// The start of the whole text's reading, cut at a character boundary.
+TEST_P(AnsiToUtf8PrefixCase, IsTheStartOfTheWholeReading) {
+    const PrefixCase& row = GetParam();
+    const std::string prefix = AnsiToUtf8Prefix(row.bytes, row.maxBytes);
+    EXPECT_EQ(prefix, row.utf8);
+    EXPECT_EQ(AnsiToUtf8(row.bytes).substr(0, prefix.size()), prefix);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AnsiToUtf8PrefixCase,
+    ::testing::Values(PrefixCase{"ShortTextWhole", "Caf\xE9", 8, "Caf\xC3\xA9"},
+                      PrefixCase{"ExactLengthWhole", "abcd", 4, "abcd"},
+                      PrefixCase{"AsciiCut", "abcdef", 4, "abcd"},
+                      // A character is never cut: the euro sign would need bytes 3 to 5.
+                      PrefixCase{"Utf8CutBeforeACharacter",
+                                 "ab\xE2\x82\xAC"
+                                 "cd",
+                                 4, "ab"},
+                      PrefixCase{"Utf8CutAfterACharacter",
+                                 "ab\xE2\x82\xAC"
+                                 "cd",
+                                 5, "ab\xE2\x82\xAC"},
+                      PrefixCase{"FourByteCharacterKept",
+                                 "\xF0\x9F\x94\x94"
+                                 "\xF0\x9F\x94\x94",
+                                 7, "\xF0\x9F\x94\x94"},
+                      // Valid UTF-8 in the start, but a later byte makes the whole text
+                      // Windows-1252, and so the start too.
+                      PrefixCase{"LaterByteMakesItWindows1252", "\xC3\xA9xyz\xE9", 2,
+                                 "\xC3\x83\xC2\xA9"}),
+    [](const auto& named) { return std::string(named.param.name); });
+
 // ICU's own Windows-1252 table checks ours for every defined high byte.
 TEST(AnsiToUtf8, MatchesTheWindows1252TableOfIcu) {
     UErrorCode status = U_ZERO_ERROR;

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWindow>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -53,6 +54,14 @@ TEST_F(MainFormTest, StartsHiddenAsTheStayOnTopToolWindowWithItsCaption) {
     EXPECT_EQ(form.size(), QSize(266, 166));
     EXPECT_EQ(form.windowType(), Qt::Tool);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(MainFormTest, HasItsNativeWindowFromCreationStillHiddenAndWithoutControls) {
+    ASSERT_NE(form.windowHandle(), nullptr);
+    EXPECT_TRUE(form.testAttribute(Qt::WA_WState_Created));
+    EXPECT_FALSE(form.windowHandle()->isVisible());
+    EXPECT_EQ(form.windowHandle()->title(), QStringLiteral("Memvane v0.2.0"));
+    EXPECT_EQ(form.MessageMemo, nullptr);
 }
 
 TEST_F(MainFormTest, TheDueCheckTimerCountsASecondFromCreation) {

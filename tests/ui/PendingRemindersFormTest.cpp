@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/PendingLinesModel.h"
@@ -126,6 +127,14 @@ TEST_F(PendingRemindersFormTest, AnEmptyListShowsOneEmptyRow) {
     EXPECT_EQ(Cell(0, kReminder), "one");
 }
 
+std::string Repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
 struct CellCase {
     const char* name;
     std::string line;
@@ -153,6 +162,12 @@ const CellCase kCellCases[] = {
      QString::fromUtf8("one\u240D\u240Atwo\u240Athree\u240Dfour")},
     {"Utf8Text", "d=caf\xC3\xA9 \xE2\x82\xAC", "d", QString::fromUtf8("caf\u00E9 \u20AC")},
     {"Windows1252Text", "d=caf\xE9 \x80", "d", QString::fromUtf8("caf\u00E9 \u20AC")},
+    // A text of megabytes is drawn from its start only: laying it out whole
+    // would freeze the grid.
+    {"LongTextShownFromItsStart", "d=" + std::string(10'000'000, 'x'), "d",
+     QString(PendingLinesModel::kCellTextBytes, u'x')},
+    {"LongUtf8TextCutBetweenCharacters", "d=" + Repeated("\xC3\xA9", 5000), "d",
+     QString(PendingLinesModel::kCellTextBytes / 2, QChar(0xE9))},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cells, PendingCellTest, ::testing::ValuesIn(kCellCases),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTime>
 #include <filesystem>
 #include <string>
@@ -10,6 +12,7 @@
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "store/ReminderIni.h"
+#include "ui/MemoText.h"
 
 namespace memvane::testing {
 namespace {
@@ -209,6 +212,29 @@ TEST_F(ReminderFormCommandsTest, LaterUnderItsOwnKeyFilesItAgainAsLastEntry) {
     Click(LaterButton());
     EXPECT_EQ(Entries(),
               (std::vector<std::string>{"20240306090000=tomorrow", "20240305090000=Call Bob"}));
+    ExpectIdleAndHidden();
+}
+
+// A reminder of 10 MB on one line: the memo holds it in blocks of bounded
+// length, so that showing and typing stay quick, and filed again unedited
+// it is written back whole.
+TEST_F(ReminderFormCommandsTest, LaterFilesALongUneditedTextAgainWhole) {
+    std::string text(10'000'000, ' ');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        text[i] = static_cast<char>('a' + i % 26);
+    }
+    WriteIni("[Reminders]\r\n20240305090000=" + text + "\r\n");
+    ShowDueReminder();
+    for (QTextBlock block = Memo()->document()->begin(); block.isValid(); block = block.next()) {
+        ASSERT_LE(block.text().size(), kMemoBlockLength);
+    }
+
+    Click(LaterButton());
+
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    const std::vector<std::string> entries = Entries();
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_TRUE(entries[0] == "20240305090000=" + text) << entries[0].size() << " bytes";
     ExpectIdleAndHidden();
 }
 

@@ -4,6 +4,7 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(memvane_reminder_window_tests
     DateTimePickerTest.cpp
     FreeKeyTest.cpp
+    MemoBlocksTest.cpp
     ReminderFormCommandsTest.cpp
     ReminderFormLayoutTest.cpp
     ReminderFormNotificationTest.cpp

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QString>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <string>
+
+#include "ui/MemoText.h"
+
+namespace memvane {
+namespace {
+
+// Letters that change from one character to the next, so that a piece out
+// of place or lost shows.
+QString Letters(qsizetype length) {
+    QString text(length, Qt::Uninitialized);
+    for (qsizetype i = 0; i < length; ++i) {
+        text[i] = QChar(static_cast<char16_t>(u'a' + i % 26));
+    }
+    return text;
+}
+
+qsizetype LongestBlock(const QTextDocument& document) {
+    qsizetype longest = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        longest = std::max<qsizetype>(longest, block.text().size());
+    }
+    return longest;
+}
+
+struct MemoCase {
+    const char* name;
+    QString text;
+    QString memoText;  // what the memo gives back
+    int blocks;
+};
+
+class MemoBlocksTest : public ::testing::TestWithParam<MemoCase> {
+protected:
+    QPlainTextEdit memo;
+};
+
+TEST_P(MemoBlocksTest, GivesTheTextBackFromBlocksOfBoundedLength) {
+    const MemoCase& row = GetParam();
+    SetMemoText(memo, row.text);
+    EXPECT_TRUE(MemoText(memo) == row.memoText) << MemoText(memo).size();
+    EXPECT_EQ(memo.document()->blockCount(), row.blocks);
+    EXPECT_LE(LongestBlock(*memo.document()), kMemoBlockLength);
+    // Undo would lose the marks of a line held in several blocks.
+    EXPECT_EQ(memo.isUndoRedoEnabled(), row.text.size() <= kMemoBlockLength);
+}
+
+const QString kEmoji = QString::fromUtf8("\xF0\x9F\x94\x94");  // a surrogate pair
+
+const MemoCase kMemoCases[] = {
+    {"Empty", QString(), QString(), 1},
+    {"ShortLines", QStringLiteral("Call Bob\nat 10\n"), QStringLiteral("Call Bob\nat 10\n"), 3},
+    {"LineOfTheBlockLength", Letters(kMemoBlockLength), Letters(kMemoBlockLength), 1},
+    {"LineOneLonger", Letters(kMemoBlockLength + 1), Letters(kMemoBlockLength + 1), 2},
+    {"TenMegabytesOnOneLine", Letters(10'000'000) + u'\n', Letters(10'000'000) + u'\n',
+     10'000'000 / kMemoBlockLength + 2},
+    {"LongLinesAmongShortOnes",
+     QStringLiteral("a\n") + Letters(3 * kMemoBlockLength) + QStringLiteral("\nb"),
+     QStringLiteral("a\n") + Letters(3 * kMemoBlockLength) + QStringLiteral("\nb"), 5},
+    {"CrLfIsOneLineBreak", QStringLiteral("x\r\n") + Letters(2 * kMemoBlockLength),
+     QStringLiteral("x\n") + Letters(2 * kMemoBlockLength), 3},
+    // The block ends after the pair, never between its two halves.
+    {"SurrogatePairAtTheBlockEnd", Letters(kMemoBlockLength - 1) + kEmoji + u'z',
+     Letters(kMemoBlockLength - 1) + kEmoji + u'z', 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, MemoBlocksTest, ::testing::ValuesIn(kMemoCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+class MemoBlocksTypingTest : public ::testing::Test {
+protected:
+    MemoBlocksTypingTest() {
+        SetMemoText(memo, Letters(3 * kMemoBlockLength));
+        memo.show();
+    }
+
+    // Puts the cursor at a position of the text.
+    void MoveTo(qsizetype position) {
+        QTextCursor cursor = memo.textCursor();
+        // Two block breaks stand before the third block's characters.
+        cursor.setPosition(static_cast<int>(position + position / kMemoBlockLength));
+        memo.setTextCursor(cursor);
+    }
+
+    QPlainTextEdit memo;
+};
+
+TEST_F(MemoBlocksTypingTest, TextTypedIntoALongLineStaysInThatLine) {
+    MoveTo(2 * kMemoBlockLength + 5);
+    QTest::keyClicks(&memo, "XY");
+    QString expected = Letters(3 * kMemoBlockLength);
+    expected.insert(2 * kMemoBlockLength + 5, QStringLiteral("XY"));
+    EXPECT_TRUE(MemoText(memo) == expected);
+}
+
+TEST_F(MemoBlocksTypingTest, EnterInAContinuingBlockBreaksTheLineThere) {
+    MoveTo(kMemoBlockLength + 10);
+    QTest::keyClick(&memo, Qt::Key_Return);
+    QString expected = Letters(3 * kMemoBlockLength);
+    expected.insert(kMemoBlockLength + 10, u'\n');
+    EXPECT_TRUE(MemoText(memo) == expected);
+}
+
+TEST_F(MemoBlocksTypingTest, AShortTextGivesUndoBack) {
+    SetMemoText(memo, QStringLiteral("short"));
+    EXPECT_TRUE(memo.isUndoRedoEnabled());
+    QTest::keyClicks(&memo, "er");
+    memo.undo();
+    EXPECT_EQ(MemoText(memo), QStringLiteral("short"));
+}
+
+}  // namespace
+}  // namespace memvane
