@@ -4,6 +4,7 @@
 #include <clocale>
 #include <csignal>
 
+#include "app/CommandLine.h"
 #include "platform/Application.h"
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
@@ -19,6 +20,11 @@ int main(int argc, char** argv) {
     using namespace memvane;
 
     std::setlocale(LC_ALL, "");
+    // --help and --version end here: no display, no running instance.
+    const CommandLine commandLine = CommandLine::parse(CommandLine::arguments(argc, argv));
+    if (commandLine.action() != CommandLine::Action::Run) {
+        return commandLine.print();
+    }
     Application application(argc, argv);
 
     // A second start on the same reminder file opens the running program's
