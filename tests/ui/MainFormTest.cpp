@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -53,6 +55,16 @@ TEST_F(MainFormTest, StartsHiddenAsTheStayOnTopToolWindowWithItsCaption) {
     EXPECT_EQ(form.size(), QSize(266, 166));
     EXPECT_EQ(form.windowType(), Qt::Tool);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(MainFormTest, EveryWindowShowsTheBellAsItsIcon) {
+    ASSERT_FALSE(QGuiApplication::windowIcon().isNull());
+    const QImage bell = form.ImageList1.image(0).pixmap(16).toImage();
+    for (const QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&about),
+                                  static_cast<QWidget*>(&pending)}) {
+        EXPECT_EQ(window->windowIcon().pixmap(16).toImage(), bell)
+            << window->objectName().toStdString();
+    }
 }
 
 TEST_F(MainFormTest, TheDueCheckTimerCountsASecondFromCreation) {
