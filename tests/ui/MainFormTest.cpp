@@ -195,6 +195,19 @@ TEST_F(MainFormTest, ACloseRequestToTheVisibleWindowHidesItAndAsksForAQuickCheck
     EXPECT_TRUE(form.Timer1->enabled());
 }
 
+// Also what a wake-up from sleep asks for: after a completed check, and
+// after a failed one that left the timer off.
+TEST_F(MainFormTest, AQuickCheckRequestRearmsTheTimerForASecond) {
+    for (const bool enabled : {true, false}) {
+        form.Timer1->setInterval(30000);
+        form.Timer1->setEnabled(enabled);
+        form.requestQuickCheck();
+        EXPECT_EQ(form.Timer1->interval(), 1000);
+        EXPECT_TRUE(form.Timer1->enabled());
+        EXPECT_TRUE(form.Timer1->isCounting());
+    }
+}
+
 TEST_F(MainFormTest, TheVisiblePathRefusesTheClose) {
     form.Open1->trigger();
     bool canClose = true;
