@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/CommandLine.h"
 #include "platform/Application.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/OpenFileLimit.h"
@@ -13,6 +14,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
 #include "platform/UnixSignalWatcher.h"
+#include "platform/WakeWatch.h"
 #include "store/Clock.h"
 #include "store/LocaleValues.h"
 #include "ui/About.h"
@@ -26,6 +28,11 @@ int main(int argc, char** argv) try {
     using namespace memvane;
 
     std::setlocale(LC_ALL, "");
+    // --help and --version end here: no display, no running instance.
+    const CommandLine commandLine = CommandLine::parse(CommandLine::arguments(argc, argv));
+    if (commandLine.action() != CommandLine::Action::Run) {
+        return commandLine.print();
+    }
     RequireOpenFileLimit();
     Application application(argc, argv);
 
@@ -49,6 +56,11 @@ int main(int argc, char** argv) try {
 
     QObject::connect(&singleInstance, &SingleInstance::openRequested, &ReminderForm,
                      &TReminderForm::Open1Click);
+
+    // Right after a sleep, a reminder that came due during it shows at once.
+    const WakeWatch wakeWatch;
+    QObject::connect(&wakeWatch, &WakeWatch::woken, &ReminderForm,
+                     &TReminderForm::requestQuickCheck);
 
     // The usual ways to end a Linux desktop program end it like "E&xit".
     UnixSignalWatcher signalWatcher({SIGTERM, SIGINT, SIGHUP});

@@ -15,6 +15,10 @@ TDateTime SystemClock::Now() const {
     const auto millis = duration_cast<milliseconds>(sinceEpoch - wholeSeconds).count();
 
     const std::time_t time = static_cast<std::time_t>(wholeSeconds.count());
+    // localtime_r keeps the zone it last read; tzset() reads it again when
+    // /etc/localtime has changed (a laptop that follows the zone it is in),
+    // so a reminder comes due at the new zone's time without a restart.
+    tzset();
     std::tm local{};
     if (localtime_r(&time, &local) == nullptr) {
         return 0.0;

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace memvane {
+namespace {
+
+using Action = CommandLine::Action;
+
+const char* ActionName(Action action) {
+    switch (action) {
+        case Action::Run:
+            return "Run";
+        case Action::Help:
+            return "Help";
+        case Action::Version:
+            return "Version";
+        case Action::UsageError:
+            return "UsageError";
+    }
+    return "?";
+}
+
+struct ParseCase {
+    const char* name;
+    std::vector<const char*> arguments;  // after the program's name
+    Action action;
+    // Texts the printed output holds, in this order.
+    std::vector<const char*> printed;
+};
+
+void PrintTo(const ParseCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class CommandLineParseTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(CommandLineParseTest, GivesActionTextAndExitCode) {
+    const ParseCase& row = GetParam();
+    std::vector<const char*> argv{"/usr/bin/memvane"};
+    argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
+    const CommandLine result =
+        CommandLine::parse(CommandLine::arguments(static_cast<int>(argv.size()), argv.data()));
+
+    EXPECT_STREQ(ActionName(result.action()), ActionName(row.action));
+    EXPECT_EQ(result.exitCode(), row.action == Action::UsageError ? 2 : 0);
+    const std::string text = result.text().toStdString();
+    if (row.printed.empty()) {
+        EXPECT_EQ(text, "");
+    }
+    std::size_t from = 0;
+    for (const char* expected : row.printed) {
+        const std::size_t at = text.find(expected, from);
+        EXPECT_NE(at, std::string::npos) << "\"" << expected << "\" in:\n" << text;
+        from = at == std::string::npos ? from : at;
+    }
+}
+
+// The usage as the program prints it: its name, the options, no Qt option.
+const std::vector<const char*> kUsage{"Usage: /usr/bin/memvane [options]", "-h, --help",
+                                      "-v, --version"};
+
+std::vector<const char*> ErrorAndUsage(const char* error) {
+    std::vector<const char*> texts{error};
+    texts.insert(texts.end(), kUsage.begin(), kUsage.end());
+    return texts;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineParseTest,
+    ::testing::Values(
+        ParseCase{"NoArgumentRuns", {}, Action::Run, {}},
+        ParseCase{"LongHelp", {"--help"}, Action::Help, kUsage},
+        ParseCase{"ShortHelp", {"-h"}, Action::Help, kUsage},
+        ParseCase{"LongVersion", {"--version"}, Action::Version, {"memvane " MEMVANE_VERSION "\n"}},
+        ParseCase{"ShortVersion", {"-v"}, Action::Version, {"memvane " MEMVANE_VERSION "\n"}},
+        ParseCase{"HelpBeforeVersion", {"--version", "--help"}, Action::Help, kUsage},
+        ParseCase{"UnknownLongOption",
+                  {"--bogus"},
+                  Action::UsageError,
+                  ErrorAndUsage("Unknown option 'bogus'.")},
+        ParseCase{"UnknownOptionBesideHelp",
+                  {"--help", "--bogus"},
+                  Action::UsageError,
+                  ErrorAndUsage("Unknown option 'bogus'.")},
+        ParseCase{
+            "UnknownShortOption", {"-x"}, Action::UsageError, ErrorAndUsage("Unknown option 'x'.")},
+        ParseCase{"ValueGivenToAFlag",
+                  {"--help=yes"},
+                  Action::UsageError,
+                  ErrorAndUsage("Unexpected value after '--help'.")},
+        ParseCase{"StrayArgument",
+                  {"notes.ini"},
+                  Action::UsageError,
+                  ErrorAndUsage("Unexpected argument 'notes.ini'.")},
+        ParseCase{"QtPlatformOptionRuns", {"-platform", "offscreen"}, Action::Run, {}},
+        ParseCase{"QtStyleOptionWithEqualsRuns", {"-style=Fusion"}, Action::Run, {}},
+        ParseCase{"QtFlagRuns", {"-reverse"}, Action::Run, {}},
+        ParseCase{"QtOptionWithoutItsValue",
+                  {"-display"},
+                  Action::UsageError,
+                  ErrorAndUsage("Missing value after '-display'.")}),
+    [](const ::testing::TestParamInfo<ParseCase>& row) { return std::string(row.param.name); });
+
+TEST(CommandLineTest, UsageHidesQtsOwnOptions) {
+    const char* argv[] = {"memvane", "--help"};
+    const std::string text =
+        CommandLine::parse(CommandLine::arguments(2, argv)).text().toStdString();
+    for (const char* qtOption : {"platform", "display", "style", "reverse"}) {
+        EXPECT_EQ(text.find(qtOption), std::string::npos) << qtOption << " in:\n" << text;
+    }
+}
+
+// The real program, with no display of any kind: what it prints and how it
+// ends show that it never made its application object (which needs one) and
+// so never reached a running Memvane either.
+struct ProgramCase {
+    const char* name;
+    const char* argument;
+    int exitCode;
+    const char* stdoutHolds;  // nullptr: stdout stays empty
+    const char* stderrHolds;  // nullptr: stderr stays empty
+};
+
+void PrintTo(const ProgramCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ProgramCommandLineTest : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(ProgramCommandLineTest, EndsWithoutADisplay) {
+    const ProgramCase& row = GetParam();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MEMVANE_PROGRAM), {QString::fromLatin1(row.argument)});
+    ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end";
+
+    const std::string out = program.readAllStandardOutput().toStdString();
+    const std::string err = program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << err;
+    EXPECT_EQ(program.exitCode(), row.exitCode) << err;
+    if (row.stdoutHolds == nullptr) {
+        EXPECT_EQ(out, "");
+    } else {
+        EXPECT_NE(out.find(row.stdoutHolds), std::string::npos) << out;
+    }
+    if (row.stderrHolds == nullptr) {
+        EXPECT_EQ(err, "");
+    } else {
+        EXPECT_NE(err.find(row.stderrHolds), std::string::npos) << err;
+        EXPECT_NE(err.find("Usage: "), std::string::npos) << err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramCommandLineTest,
+                         ::testing::Values(ProgramCase{"Help", "--help", 0, "Usage: ", nullptr},
+                                           ProgramCase{"Version", "--version", 0,
+                                                       "memvane " MEMVANE_VERSION "\n", nullptr},
+                                           ProgramCase{"UnknownOption", "--bogus", 2, nullptr,
+                                                       "Unknown option 'bogus'."}),
+                         [](const ::testing::TestParamInfo<ProgramCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+}  // namespace
+}  // namespace memvane
