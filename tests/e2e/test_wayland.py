@@ -117,7 +117,6 @@ class WaylandTest(WaylandCase):
 
     # Enabled once the program names its desktop entry (the desktop file
     # name), so that a compositor matches its windows to the entry.
-    @unittest.skip("the program does not yet name its desktop entry")
     def test_the_windows_carry_the_desktop_entry_id(self):
         memvane, item = self.start_memvane()
         self.host.activate(item)
