@@ -115,8 +115,8 @@ class WaylandTest(WaylandCase):
         self.host.click(item, "E_xit")
         self.assertEqual(memvane.wait_exit(), 0, memvane.log())
 
-    # Enabled once the program names its desktop entry (the desktop file
-    # name), so that a compositor matches its windows to the entry.
+    # The desktop file name names the windows, so that a compositor matches
+    # them to the installed entry.
     def test_the_windows_carry_the_desktop_entry_id(self):
         memvane, item = self.start_memvane()
         self.host.activate(item)
