@@ -79,7 +79,7 @@ void RunCommand(TReminderForm* form, void (TReminderForm::*command)()) {
         if (application == nullptr) {
             throw;
         }
-        application->reportCurrentException();
+        application->reportCurrentException(form);
     }
 }
 
