@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "ui/DateTimePicker.h"
 #include "ui/MainForm.h"
+#include "ui/MemoEdit.h"
 
 namespace memvane {
 
@@ -115,7 +116,7 @@ void TReminderForm::createControls() {
     const QString laterCaption = QStringLiteral("Remind Me Later");
 
     // Created first, so that it is the first control the keyboard reaches.
-    MessageMemo = new QPlainTextEdit(this);
+    MessageMemo = new MemoEdit(this);
     MessageMemo->setObjectName(QStringLiteral("MessageMemo"));
     // Screen readers announce these names; the window shows no labels.
     MessageMemo->setAccessibleName(QStringLiteral("Reminder text"));
