@@ -35,7 +35,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        reportCurrentException();
+        reportCurrentException(receiver);
     }
     return false;
 }
@@ -44,21 +44,21 @@ void Application::setErrorReporter(ErrorReporter reporter) {
     reporter_ = std::move(reporter);
 }
 
-void Application::reportCurrentException() {
+void Application::reportCurrentException(const QObject* source) {
     try {
         throw;
     } catch (const std::exception& error) {
-        reportError(QString::fromLocal8Bit(ErrorBoxText(error.what())));
+        reportError(QString::fromLocal8Bit(ErrorBoxText(error.what())), source);
     } catch (...) {
-        reportError(QString::fromLocal8Bit(ErrorBoxText("An unknown error occurred")));
+        reportError(QString::fromLocal8Bit(ErrorBoxText("An unknown error occurred")), source);
     }
 }
 
-void Application::reportError(const QString& message) {
+void Application::reportError(const QString& message, const QObject* source) {
     if (reporter_) {
         reporter_(message);
     } else {
-        ShowErrorBox(message);
+        ShowErrorBox(message, ErrorBoxOwner(source));
     }
 }
 

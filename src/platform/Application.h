@@ -36,10 +36,12 @@ public:
 
     // Replaces the error box; an empty reporter restores the box.
     void setErrorReporter(ErrorReporter reporter);
-    // Shows the exception being handled. Call only inside a catch block.
-    void reportCurrentException();
+    // Shows the exception being handled, above the window of `source`, the
+    // object whose handler raised it (see ErrorBoxOwner). Call only inside
+    // a catch block.
+    void reportCurrentException(const QObject* source = nullptr);
     // Shows a message the way an exception's message is shown.
-    void reportError(const QString& message);
+    void reportError(const QString& message, const QObject* source = nullptr);
 
     // Ends the message loop once the present handler has returned. Asks no
     // window and cannot be refused (no close events are sent). Before the

@@ -2,13 +2,25 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 namespace memvane {
 
 namespace {
 constexpr unsigned char kLastCodeWithoutPeriod = 46;  // "."
+
+// A window a box can stand above: shown, and neither a menu nor a tooltip,
+// which close by themselves.
+bool CanOwnABox(const QWidget* window) {
+    if (window == nullptr || !window->isVisible()) {
+        return false;
+    }
+    const Qt::WindowType type = window->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip;
 }
+}  // namespace
 
 std::string ErrorBoxText(std::string_view message) {
     std::string text(message);
@@ -18,14 +30,48 @@ std::string ErrorBoxText(std::string_view message) {
     return text;
 }
 
-void ShowErrorBox(const QString& text) {
+QWidget* ErrorBoxOwner(const QObject* source) {
+    for (const QObject* object = source; object != nullptr; object = object->parent()) {
+        if (const auto* widget = qobject_cast<const QWidget*>(object)) {
+            QWidget* window = widget->window();
+            if (CanOwnABox(window)) {
+                return window;
+            }
+            break;
+        }
+    }
+    QWidget* active = QApplication::activeWindow();
+    return CanOwnABox(active) ? active : nullptr;
+}
+
+void ShowErrorBox(const QString& text, QWidget* owner) {
     // The box blocks every window of the program; afterwards the window and
     // control that were active get the focus back.
     QPointer<QWidget> activeWindow = QApplication::activeWindow();
     QPointer<QWidget> focusWidget = QApplication::focusWidget();
 
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Memvane"), text, QMessageBox::Ok);
+    // Transient for its owner, so that the window manager keeps it above
+    // that window and centres it there; above a window that stays on top
+    // only when it stays on top too. Without an owner it stays on top, so
+    // that no window hides it.
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Memvane"), text, QMessageBox::Ok, owner);
+    // Set first: setting the modality gives the box its dialog flags afresh.
     box.setWindowModality(Qt::ApplicationModal);
+    if (owner == nullptr || owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+    // OK is both the default button (Enter) and the escape button (Escape).
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    // Once shown, the box takes the focus even when the program was not the
+    // active one (an error from the due check while another program is used).
+    QMetaObject::invokeMethod(
+        &box,
+        [&box] {
+            box.raise();
+            box.activateWindow();
+        },
+        Qt::QueuedConnection);
     box.exec();
 
     if (activeWindow && activeWindow->isVisible()) {

@@ -5,7 +5,8 @@ class QWidget;
 namespace memvane {
 
 // Makes the window visible and brings it to the front with the keyboard
-// focus; a visible window is only brought to the front.
+// focus; a visible window is only brought to the front, restored first when
+// it is minimised.
 void ShowWindow(QWidget* window);
 
 }  // namespace memvane

@@ -124,7 +124,7 @@ void TAboutForm::ensureControls() {
     QFont linkFont = font();
     linkFont.setUnderline(true);
     Label2->setFont(linkFont);
-    Label2->resize(Label2->sizeHint().width(), kLabelHeight);
+    fitLink();
     Label3 = addLabel(QStringLiteral("Label3"), QStringLiteral("21 Sept, 2005"), 29, 22);
     Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Memvane v0.2.0"), 25, 8);
     for (QWidget* clickable : std::initializer_list<QWidget*>{Label1, Label2, Label3}) {
@@ -140,8 +140,28 @@ QLabel* TAboutForm::addLabel(const QString& objectName, const QString& caption, 
     // Opaque: the label paints the panel's colour, which it inherits.
     label->setAutoFillBackground(true);
     label->move(left, top);
-    label->resize(label->sizeHint().width(), kLabelHeight);
+    sizeToText(label);
     return label;
+}
+
+void TAboutForm::sizeToText(QLabel* label) {
+    // As wide as the caption and at least as high as the font's lines, so
+    // that no desktop font cuts a caption.
+    label->resize(label->sizeHint().width(), std::max(kLabelHeight, label->fontMetrics().height()));
+}
+
+void TAboutForm::fitLink() {
+    // An address wider than the box is cut short with an ellipsis inside
+    // it; the tooltip and the link keep the whole address.
+    const int room = Panel1->contentsRect().right() + 1 - Label2->x();
+    const QString whole = WithoutScheme(homepageUrl());
+    Label2->setText(whole);
+    if (Label2->sizeHint().width() > room) {
+        const int margins =
+            Label2->sizeHint().width() - Label2->fontMetrics().horizontalAdvance(whole);
+        Label2->setText(Label2->fontMetrics().elidedText(whole, Qt::ElideRight, room - margins));
+    }
+    sizeToText(Label2);
 }
 
 void TAboutForm::FormShow() {

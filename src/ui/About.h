@@ -71,6 +71,8 @@ protected:
 
 private:
     QLabel* addLabel(const QString& objectName, const QString& caption, int left, int top);
+    static void sizeToText(QLabel* label);
+    void fitLink();
     void setPanelColour(const QColor& colour);
     void placeOnFirstShow();
 

@@ -1,7 +1,15 @@
 #include "ui/DateTimePicker.h"
 
+#include <QClipboard>
 #include <QDate>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QTime>
 #include <cmath>
 
@@ -14,6 +22,11 @@ namespace {
 const QDate kFirstDate(1899, 12, 30);
 const QDate kLastDate(9999, 12, 31);
 const QString kTimeFormat = QStringLiteral("hh:mm AP");
+
+bool OffersText(QClipboard::Mode mode) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    return data != nullptr && data->hasText() && !data->text().isEmpty();
+}
 
 }  // namespace
 
@@ -28,6 +41,8 @@ DateTimePicker::DateTimePicker(Kind kind, QWidget* parent) : QDateTimeEdit(paren
         setDisplayFormat(kTimeFormat);
         setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     }
+    // A middle-click reaches the editor inside, not this control.
+    lineEdit()->installEventFilter(this);
 }
 
 TDateTime DateTimePicker::Value() const {
@@ -54,6 +69,23 @@ void DateTimePicker::SetValue(TDateTime value) {
 bool DateTimePicker::focusNextPrevChild(bool next) {
     // Leave the control instead of stepping to its next field.
     return QWidget::focusNextPrevChild(next);
+}
+
+void DateTimePicker::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste) && !OffersText(QClipboard::Clipboard)) {
+        event->accept();
+        return;
+    }
+    QDateTimeEdit::keyPressEvent(event);
+}
+
+bool DateTimePicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+        !OffersText(QClipboard::Selection)) {
+        return true;
+    }
+    return QDateTimeEdit::eventFilter(watched, event);
 }
 
 }  // namespace memvane

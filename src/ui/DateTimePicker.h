@@ -4,6 +4,9 @@
 
 #include "store/DateTime.h"
 
+class QEvent;
+class QKeyEvent;
+class QObject;
 class QWidget;
 
 namespace memvane {
@@ -17,7 +20,10 @@ namespace memvane {
 //         seconds and milliseconds it was given, so stepping or typing the
 //         hour, the minutes or AM/PM leaves them.
 // Tab and Shift+Tab move to the next or previous control, as in every other
-// control of the window; the arrow keys move between the fields.
+// control of the window; the arrow keys move between the fields. A paste
+// that offers no text (Ctrl+V after the program that copied has ended, a
+// middle-click with nothing selected) leaves the field as it was, where the
+// editor would otherwise remove the selected part.
 class DateTimePicker final : public QDateTimeEdit {
 public:
     enum class Kind { Date, Time };
@@ -30,6 +36,8 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Kind kind_;

@@ -148,7 +148,10 @@ void TReminderForm::FormCreate() {
 }
 
 void TReminderForm::Open1Click() {
+    // Already open, perhaps minimised or behind other windows: brought back
+    // and to the front as it is, without the show logic.
     if (isVisible()) {
+        ShowWindow(this);
         return;
     }
     setPickersToNow();

@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "ui/DateTimePicker.h"
 #include "ui/MainForm.h"
+#include "ui/MemoEdit.h"
 
 namespace memvane {
 
@@ -79,7 +80,7 @@ void RunCommand(TReminderForm* form, void (TReminderForm::*command)()) {
         if (application == nullptr) {
             throw;
         }
-        application->reportCurrentException();
+        application->reportCurrentException(form);
     }
 }
 
@@ -115,7 +116,7 @@ void TReminderForm::createControls() {
     const QString laterCaption = QStringLiteral("Remind Me Later");
 
     // Created first, so that it is the first control the keyboard reaches.
-    MessageMemo = new QPlainTextEdit(this);
+    MessageMemo = new MemoEdit(this);
     MessageMemo->setObjectName(QStringLiteral("MessageMemo"));
     // Screen readers announce these names; the window shows no labels.
     MessageMemo->setAccessibleName(QStringLiteral("Reminder text"));

@@ -33,6 +33,10 @@ void TReminderForm::showEvent(QShowEvent* event) {
     // before the window appears; an error leaves through the application's
     // event handling, which reports it, and the window appears all the same.
     if (!event->spontaneous()) {
+        // Typing goes into the text whatever control had the focus when
+        // the window was hidden (a button pressed with the mouse keeps it,
+        // and a space would press it again).
+        MessageMemo->setFocus(Qt::ActiveWindowFocusReason);
         FormShow();
     }
 }

@@ -1,8 +1,12 @@
 #include "ui/ValueListEditor.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QString>
+#include <QStyle>
+#include <algorithm>
 #include <utility>
 
 #include "ui/PendingLinesModel.h"
@@ -29,7 +33,7 @@ ValueListEditor::ValueListEditor(QWidget* parent)
     titles->setStretchLastSection(false);
     titles->setSectionResizeMode(QHeaderView::Interactive);
     titles->setMinimumSectionSize(0);
-    setColumnWidth(PendingLinesModel::kDateColumn, kDateColumnWidth);
+    setColumnWidth(PendingLinesModel::kDateColumn, fittingDateColumnWidth());
     setColumnWidth(PendingLinesModel::kReminderColumn, kReminderColumnWidth);
 
     setShowGrid(true);
@@ -45,6 +49,26 @@ ValueListEditor::ValueListEditor(QWidget* parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setCornerButtonEnabled(false);
+}
+
+int ValueListEditor::fittingDateColumnWidth() const {
+    // The widest date the list date format "yyyy-mm-dd hh:nn:ss am/pm" can
+    // give in this grid's font: every digit one figure, either half of the
+    // day. The design's width stays the least.
+    const QFontMetrics metrics = fontMetrics();
+    int widest = 0;
+    for (QChar digit = u'0'; digit <= u'9'; digit = QChar(digit.unicode() + 1)) {
+        QString date = QStringLiteral("0000-00-00 00:00:00 ");
+        date.replace(u'0', digit);
+        for (const QLatin1String half : {QLatin1String("am"), QLatin1String("pm")}) {
+            widest = std::max(widest, metrics.horizontalAdvance(date + half));
+        }
+    }
+    // The room the item delegate leaves on either side of a cell's text,
+    // and the grid line.
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int gridLine = showGrid() ? 1 : 0;
+    return std::max(kDateColumnWidth, widest + 2 * textMargin + gridLine);
 }
 
 void ValueListEditor::setLines(std::vector<std::string> lines) {

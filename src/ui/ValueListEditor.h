@@ -11,6 +11,8 @@ class PendingLinesModel;
 // A read-only name/value grid: a title row "Date" | "Reminder" above one
 // row per "date=text" line. Rows are 18 px and fixed; the columns keep their
 // widths when the grid is resized and can be resized from the title row.
+// The "Date" column starts wide enough for a whole date in the grid's font,
+// and no narrower than 129 px.
 // Nothing can be edited, and the current cell is always a "Reminder" cell.
 class ValueListEditor final : public QTableView {
     Q_OBJECT
@@ -37,6 +39,8 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    int fittingDateColumnWidth() const;
+
     PendingLinesModel* model_;  // child
 };
 

@@ -5,6 +5,7 @@ target_sources(memvane_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MainFormCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainFormLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainFormShow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MemoEdit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MemoText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtDateTime.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReminderText.cpp

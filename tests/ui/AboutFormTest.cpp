@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -117,12 +118,16 @@ TEST_F(AboutFormTest, LabelsTextsPlacesAndFonts) {
         const auto* label = form_->findChild<QLabel*>(QLatin1String(row.name));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->parentWidget(), form_->Panel1);
-        EXPECT_EQ(label->text(), row.text);
+        // The link may be cut short to fit the box (below).
+        if (label != form_->Label2) {
+            EXPECT_EQ(label->text(), row.text);
+        }
         EXPECT_EQ(label->pos(), row.place);
-        EXPECT_EQ(label->height(), 13);
+        // 13 px, or the font's line height where that is more.
+        EXPECT_EQ(label->height(), std::max(13, label->fontMetrics().height()));
         // Sized to the caption.
         EXPECT_EQ(label->width(), label->sizeHint().width());
-        EXPECT_GT(label->width(), label->fontMetrics().horizontalAdvance(row.text) - 1);
+        EXPECT_GT(label->width(), label->fontMetrics().horizontalAdvance(label->text()) - 1);
         EXPECT_EQ(label->font().pixelSize(), 11);
         EXPECT_EQ(label->font().underline(), row.underlined);
         EXPECT_TRUE(label->autoFillBackground());
@@ -135,6 +140,31 @@ TEST_F(AboutFormTest, LabelsTextsPlacesAndFonts) {
     EXPECT_TRUE(url.startsWith(QLatin1String("https://")) ||
                 url.startsWith(QLatin1String("http://")));
     EXPECT_EQ(form_->Label2->cursor().shape(), Qt::PointingHandCursor);
+}
+
+// The link stays inside the box: the whole address when it fits, else the
+// address cut short with an ellipsis; the tooltip and the click keep the
+// whole address (also at twice the scale: see CMakeLists.txt).
+TEST_F(AboutFormTest, TheLinkFitsInsideTheBox) {
+    const QString url = QStringLiteral(MEMVANE_HOMEPAGE_URL);
+    const QString withoutScheme = url.mid(url.indexOf(QLatin1String("://")) + 3);
+    Show();
+    const QLabel* link = form_->Label2;
+
+    EXPECT_LE(link->geometry().right(), form_->Panel1->contentsRect().right());
+    const QString shown = link->text();
+    const bool whole = link->fontMetrics().horizontalAdvance(withoutScheme) <=
+                       form_->Panel1->contentsRect().right() - link->x();
+    if (whole) {
+        EXPECT_EQ(shown, withoutScheme);
+    } else {
+        ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(withoutScheme.startsWith(shown.chopped(1))) << shown.toStdString();
+    }
+    EXPECT_EQ(link->toolTip(), url);
+    QTest::mouseClick(form_->Label2, Qt::LeftButton, {}, form_->Label2->rect().center());
+    ASSERT_EQ(opener_.launched.size(), 1);
+    EXPECT_EQ(QUrl(opener_.launched.front()), QUrl(url));
 }
 
 TEST_F(AboutFormTest, StartsInButtonFaceWithWindowText) {

@@ -4,12 +4,16 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWindow>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "EventLoop.h"
 #include "ManualClock.h"
@@ -175,6 +179,57 @@ TEST_F(MainFormTest, PendingAndAboutShowTheirWindows) {
     form.About1->trigger();
     EXPECT_TRUE(about.isVisible());
     EXPECT_FALSE(form.isVisible());
+}
+
+// Every way of opening a window brings back a window the user minimised.
+TEST_F(MainFormTest, EveryWayOfOpeningRestoresAMinimisedWindow) {
+    struct Way {
+        const char* name;
+        QWidget* window;
+        std::function<void()> open;
+    };
+    const std::vector<Way> ways = {
+        {"Open", &form, [&] { form.Open1->trigger(); }},
+        {"DoubleClick", &form,
+         [&] { form.CoolTrayIcon1->handleActivation(QSystemTrayIcon::DoubleClick); }},
+        {"SecondStart", &form, [&] { form.Open1Click(); }},
+        {"Pending", &pending, [&] { form.Pending1->trigger(); }},
+        {"About", &about, [&] { form.About1->trigger(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.window->show();
+        way.window->setWindowState(Qt::WindowMinimized);
+        ASSERT_TRUE(way.window->isMinimized());
+
+        way.open();
+
+        EXPECT_TRUE(way.window->isVisible());
+        EXPECT_FALSE(way.window->isMinimized());
+        way.window->hide();
+    }
+}
+
+// The memo has the keyboard focus whenever the window is shown, whatever
+// control had it when the window was last hidden: a key typed after
+// opening goes into the text, never to a button.
+TEST_F(MainFormTest, TheMemoHasTheFocusWheneverTheWindowIsShown) {
+    form.Open1->trigger();
+    auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("MessageMemo"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(form.focusWidget(), memo);
+
+    // Filed with the mouse: the button took the focus, then the window hid.
+    auto* add = form.findChild<QPushButton*>(QStringLiteral("AddReminderButton"));
+    ASSERT_NE(add, nullptr);
+    QTest::keyClicks(memo, QStringLiteral("first"));
+    QTest::mouseClick(add, Qt::LeftButton, Qt::NoModifier, add->rect().center());
+    ASSERT_FALSE(form.isVisible());
+    ASSERT_EQ(form.focusWidget(), add);
+
+    form.Open1->trigger();
+
+    EXPECT_EQ(form.focusWidget(), memo);
 }
 
 TEST_F(MainFormTest, ExitEndsTheProgramWithoutTheCloseQuery) {

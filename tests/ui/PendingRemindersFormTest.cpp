@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,11 +77,12 @@ TEST_F(PendingRemindersFormTest, GridFillsTheWindowAndKeepsItsColumnsOnResize) {
     form_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
     EXPECT_EQ(grid_.geometry(), form_.rect());
+    const int dateWidth = grid_.columnWidth(kDate);
 
     form_.resize(800, 400);
     QTest::qWait(0);
     EXPECT_EQ(grid_.geometry(), form_.rect());
-    EXPECT_EQ(grid_.columnWidth(kDate), 129);
+    EXPECT_EQ(grid_.columnWidth(kDate), dateWidth);
     EXPECT_EQ(grid_.columnWidth(kReminder), 540);
     form_.hide();
 }
@@ -90,7 +92,8 @@ TEST_F(PendingRemindersFormTest, HasTwoTitledColumnsFixedRowsAndGridLines) {
     ASSERT_EQ(grid_.model()->columnCount(), 2);
     EXPECT_EQ(grid_.model()->headerData(kDate, Qt::Horizontal).toString(), "Date");
     EXPECT_EQ(grid_.model()->headerData(kReminder, Qt::Horizontal).toString(), "Reminder");
-    EXPECT_EQ(grid_.columnWidth(kDate), 129);
+    // At least the design's 129 px: wider where the font needs it (below).
+    EXPECT_GE(grid_.columnWidth(kDate), 129);
     EXPECT_EQ(grid_.columnWidth(kReminder), 540);
     EXPECT_FALSE(titles.isHidden());
     EXPECT_EQ(titles.height(), 18);
@@ -222,6 +225,31 @@ TEST_F(PendingRemindersFormTest, TheCurrentCellStaysInTheReminderColumn) {
 
     grid_.setCurrentIndex(grid_.model()->index(0, kDate));
     EXPECT_EQ(grid_.currentIndex(), grid_.model()->index(0, kReminder));
+    form_.hide();
+}
+
+// Every date the list date format gives shows whole, "am" and "pm" too, in
+// the window's own font (also at twice the scale: see CMakeLists.txt).
+TEST_F(PendingRemindersFormTest, TheDateColumnFitsAWholeDate) {
+    Lines lines;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        for (const char* half : {"am", "pm"}) {
+            std::string date = "0000-00-00 00:00:00 ";
+            std::replace(date.begin(), date.end(), '0', digit);
+            lines.push_back(date + half + "=text");
+        }
+    }
+    lines.push_back("2026-12-16 08:42:36 pm=Buy milk");
+    form_.resize(form_.width(), 600);
+    form_.setLines(lines);
+    form_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    ASSERT_EQ(grid_.rowAt(grid_.viewport()->height() - 1), -1) << "every row is in view";
+
+    // What the grid's own cell drawing needs for the widest of them.
+    const QAbstractItemView& view = grid_;
+    EXPECT_LE(view.sizeHintForColumn(kDate), grid_.columnWidth(kDate));
+    EXPECT_GE(grid_.columnWidth(kDate), 129);
     form_.hide();
 }
 

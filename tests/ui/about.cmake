@@ -39,3 +39,9 @@ foreach(case IN LISTS memvane_homepage_cases)
                 -P ${CMAKE_CURRENT_SOURCE_DIR}/HomepageUrlCheck.cmake)
     set_tests_properties(HomepageUrlCheck.${name} PROPERTIES LABELS "ui" WILL_FAIL ${refused})
 endforeach()
+
+# The about box's texts fit at twice the scale too.
+add_test(NAME AboutFormTest.TheLinkFitsInsideTheBoxAtScale2
+    COMMAND memvane_about_tests --gtest_filter=AboutFormTest.TheLinkFitsInsideTheBox:AboutFormTest.LabelsTextsPlacesAndFonts)
+set_tests_properties(AboutFormTest.TheLinkFitsInsideTheBoxAtScale2 PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" LABELS "ui")

@@ -11,3 +11,10 @@ target_link_libraries(memvane_due_check_ui_tests PRIVATE
 gtest_discover_tests(memvane_due_check_ui_tests
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "ui"
     DISCOVERY_TIMEOUT 30)
+
+# Whole dates at twice the scale too.
+add_test(NAME PendingRemindersFormTest.TheDateColumnFitsAWholeDateAtScale2
+    COMMAND memvane_due_check_ui_tests
+            --gtest_filter=PendingRemindersFormTest.TheDateColumnFitsAWholeDate)
+set_tests_properties(PendingRemindersFormTest.TheDateColumnFitsAWholeDateAtScale2 PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" LABELS "ui")

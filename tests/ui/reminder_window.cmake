@@ -5,6 +5,7 @@ add_executable(memvane_reminder_window_tests
     DateTimePickerTest.cpp
     FreeKeyTest.cpp
     MemoBlocksTest.cpp
+    PasteTest.cpp
     ReminderFormCommandsTest.cpp
     ReminderFormLayoutTest.cpp
     ReminderFormNotificationTest.cpp
@@ -19,3 +20,11 @@ target_link_libraries(memvane_reminder_window_tests PRIVATE
 gtest_discover_tests(memvane_reminder_window_tests
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "ui"
     DISCOVERY_TIMEOUT 30)
+
+# The button captions fit at twice the scale too.
+add_test(NAME ReminderFormLayoutTest.StartsInEntryModeWithCaptionsThatFitTheButtonsAtScale2
+    COMMAND memvane_reminder_window_tests
+            --gtest_filter=ReminderFormLayoutTest.StartsInEntryModeWithCaptionsThatFitTheButtons)
+set_tests_properties(
+    ReminderFormLayoutTest.StartsInEntryModeWithCaptionsThatFitTheButtonsAtScale2 PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" LABELS "ui")

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+class QMimeData;
+class QWidget;
+
+namespace memvane {
+
+// The reminder window's text box: a plain-text editor that ignores a paste
+// offering no text. Qt 6.4's text control reads the first format of the
+// pasted data without looking whether there is one, and an X11 clipboard
+// whose owner has gone (or an empty primary selection under a middle-click)
+// offers none: the program would end with the typed text lost.
+class MemoEdit final : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit MemoEdit(QWidget* parent = nullptr);
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+};
+
+}  // namespace memvane

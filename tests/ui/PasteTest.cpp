@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "ReminderFormFixture.h"
+#include "ui/PendingReminders.h"
+#include "ui/ValueListEditor.h"
+
+namespace memvane::testing {
+namespace {
+
+// What the clipboard offers when the program that copied has ended, or a
+// middle-click finds no selection: data with no format at all.
+void OfferEmptyClipboard() {
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+}
+
+void PressPaste(QWidget* control) {
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+}
+
+class PasteTest : public ReminderFormFixture {
+protected:
+    void SetUp() override {
+        form_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    void TearDown() override { QGuiApplication::clipboard()->clear(); }
+};
+
+TEST_F(PasteTest, APasteWithoutTextLeavesTheMemoAsTyped) {
+    QPlainTextEdit* memo = Memo();
+    ASSERT_NE(memo, nullptr);
+    memo->setFocus();
+    QTest::keyClicks(memo, "Buy milk");
+    OfferEmptyClipboard();
+
+    PressPaste(memo);  // Qt 6.4's own editor ends the program here
+    memo->paste();
+
+    EXPECT_EQ(memo->toPlainText(), "Buy milk");
+    EXPECT_FALSE(memo->canPaste());
+}
+
+TEST_F(PasteTest, APasteWithTextStillGoesIntoTheMemo) {
+    QPlainTextEdit* memo = Memo();
+    ASSERT_NE(memo, nullptr);
+    memo->setFocus();
+    QTest::keyClicks(memo, "Buy ");
+    QGuiApplication::clipboard()->setText(QStringLiteral("milk"));
+
+    PressPaste(memo);
+
+    EXPECT_EQ(memo->toPlainText(), "Buy milk");
+}
+
+TEST_F(PasteTest, APasteWithoutTextLeavesThePickersAsTheyWere) {
+    for (DateTimePicker* picker : {DatePicker(), TimePicker()}) {
+        ASSERT_NE(picker, nullptr);
+        SCOPED_TRACE(picker->objectName().toStdString());
+        const QString shown = picker->text();
+        const TDateTime value = picker->Value();
+        OfferEmptyClipboard();
+
+        PressPaste(picker);
+
+        EXPECT_EQ(picker->text().toStdString(), shown.toStdString());
+        EXPECT_EQ(picker->Value(), value);
+    }
+}
+
+TEST(PendingGridPasteTest, APasteWithoutTextLeavesTheGridAsItWas) {
+    TPendingRemindersForm form;
+    form.setLines({"2024-03-05 09:00:00 am=Call Bob"});
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    OfferEmptyClipboard();
+
+    PressPaste(form.ValueListEditor1);
+
+    EXPECT_EQ(form.lines(), std::vector<std::string>{"2024-03-05 09:00:00 am=Call Bob"});
+    EXPECT_TRUE(form.ValueListEditor1->findChildren<QLineEdit*>().isEmpty()) << "an editor opened";
+    QGuiApplication::clipboard()->clear();
+}
+
+}  // namespace
+}  // namespace memvane::testing
