@@ -8,6 +8,7 @@
 
 #include "check/PendingLineCollator.h"
 #include "platform/ImageList.h"
+#include "platform/ReminderFileLocation.h"
 #include "store/DateTime.h"
 #include "store/ReminderIni.h"
 #include "ui/ReminderFormContext.h"
@@ -105,6 +106,13 @@ public:
     void DismissReminderButtonClick();
     void RemindLaterButtonClick();
 
+    // Files a reminder that `memvane --add` hands over: `storedText` (already
+    // in its stored form) under `key`, moved on to a free second of its
+    // minute as "Add Reminder" does, then asks for a quick re-check so the
+    // due check sees it. Leaves the window as it is. Gives the key filed;
+    // raises EIniFileException as "Add Reminder" does.
+    std::string fileReminder(const std::string& key, const std::string& storedText);
+
     // Builds the controls now unless they are built already.
     void ensureControls();
     // Showing builds the controls first.
@@ -149,7 +157,7 @@ private:
     // Injected
     const Clock& clock_;
     LocaleValues locale_;
-    std::filesystem::path reminderFilePath_;
+    ReminderFileLocation reminderFile_;
 
     // The other windows
     TAboutForm* AboutForm = nullptr;
@@ -166,8 +174,5 @@ private:
     // opening a collator costs far more than one due check.
     PendingLineCollator pendingCollator_;
 };
-
-// "Memvane.ini" in the folder of the running executable.
-std::filesystem::path DefaultReminderFilePath();
 
 }  // namespace memvane

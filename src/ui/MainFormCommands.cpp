@@ -49,8 +49,23 @@ void TReminderForm::AddReminderButtonClick() {
     ensureControls();
     const std::string key = freePickerKey({});
     const std::string stored = StoredTextOfMemo(MessageMemo->document()->toRawText());
+    CreateReminderFolder(reminderFile_);
     reminderIni_->WriteEntry(kRemindersSection, key, stored);
     hideAfterFiling();
+}
+
+std::string TReminderForm::fileReminder(const std::string& key, const std::string& storedText) {
+    const IniSection section = reminderIni_->ReadSection(kRemindersSection);
+    const std::optional<std::string> free =
+        FreeKey(key, [&](std::string_view candidate) { return section.Contains(candidate); });
+    if (!free) {
+        throw EIniFileException("Unable to write to " + reminderIni_->FileName().string());
+    }
+    CreateReminderFolder(reminderFile_);
+    reminderIni_->WriteEntry(kRemindersSection, *free, storedText);
+    Timer1->setInterval(kQuickCheckInterval);
+    Timer1->setEnabled(true);
+    return *free;
 }
 
 void TReminderForm::DismissReminderButtonClick() {
