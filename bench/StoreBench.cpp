@@ -18,6 +18,7 @@
 #include "store/HtmlEntities.h"
 #include "store/IniSection.h"
 #include "store/LocaleValues.h"
+#include "store/ReminderFileLock.h"
 #include "store/ReminderIni.h"
 
 namespace {
@@ -94,6 +95,21 @@ void BM_WriteEntry(benchmark::State& state) {
     for (auto _ : state) {
         ini.WriteEntry(kRemindersSection, key, flip ? "Dentist" : "Dentist again");
         flip = !flip;
+    }
+}
+
+// What the lock adds to every change when no other process holds it: make
+// the lock file, lock it, check it is the one under its name, remove it.
+// Compare with BM_WriteEntry, which includes it.
+void BM_ChangeLock(benchmark::State& state) {
+    const ScratchFolder folder;
+    const fs::path file = MakeFile(folder, 1);
+    for (auto _ : state) {
+        const memvane::ReminderFileLock lock(file);
+        if (lock.state() != memvane::ReminderFileLock::State::Held) {
+            state.SkipWithError("the lock was not had");
+            break;
+        }
     }
 }
 
@@ -239,6 +255,7 @@ void CommandRuns(benchmark::internal::Benchmark* bench) {
 BENCHMARK(BM_ReadAllEntries)->Arg(1092)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadSection)->Arg(1092)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteEntry)->Arg(1092)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChangeLock)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_AddReminder)->Apply(CommandRuns);
 BENCHMARK(BM_DeleteReminder)->Apply(CommandRuns);
 BENCHMARK(BM_RemindMeLater)->Apply(CommandRuns);

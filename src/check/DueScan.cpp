@@ -91,9 +91,12 @@ DueScanResult ScanReminders(const IniSection& section, std::string_view presentK
 
 DueScanResult CheckReminderFile(const ReminderIni& reminderIni, const Clock& clock,
                                 const LocaleValues& locale, const PendingLineCollator& collator) {
-    const IniSection section = reminderIni.ReadSection(kRemindersSection);
+    FileReadStatus status = FileReadStatus::Missing;
+    const IniSection section = reminderIni.ReadSection(kRemindersSection, &status);
     const std::string presentKey = PresentKey(clock);
-    return ScanReminders(section, presentKey, locale, collator);
+    DueScanResult result = ScanReminders(section, presentKey, locale, collator);
+    result.fileTooLarge = status == FileReadStatus::TooLarge;
+    return result;
 }
 
 }  // namespace memvane

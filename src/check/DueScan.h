@@ -46,6 +46,11 @@ struct DueScanResult {
     // raised (out of memory, say). The scan swallows nothing: the caller
     // rethrows it once it has handed out the lines gathered so far.
     std::exception_ptr failure;
+    // The reminder file is there but larger than AtomicFile::kMaxSize: it
+    // was not read (the scan found no entries) and is left untouched. Not a
+    // failure of the scan: the caller tells the user why
+    // (ReminderIni::TooLargeToReadMessage).
+    bool fileTooLarge = false;
 
     bool Failed() const { return static_cast<bool>(failure); }
 };
@@ -59,7 +64,7 @@ DueScanResult ScanReminders(const IniSection& section, std::string_view presentK
                             const LocaleValues& locale, const PendingLineCollator& collator);
 
 // One due check over the reminder file: reads section "Reminders" once, then
-// takes the present key from the clock, then scans.
+// takes the present key from the clock, then scans. Takes no lock.
 DueScanResult CheckReminderFile(const ReminderIni& reminderIni, const Clock& clock,
                                 const LocaleValues& locale, const PendingLineCollator& collator);
 

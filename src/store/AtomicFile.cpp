@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace memvane {
 
@@ -58,6 +60,7 @@ bool ReadAll(int fd, std::size_t expectedSize, std::size_t maxSize, std::string&
             if (errno == EINTR) {
                 continue;
             }
+            bytes.resize(filled);
             return false;
         }
         if (got == 0) {
@@ -83,9 +86,9 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The file a chain of symbolic links ends at (the path itself when it is no
-// link). The end need not exist. Empty on a loop or an unreadable link.
-std::optional<std::filesystem::path> ResolveLinks(std::filesystem::path path) {
+}  // namespace
+
+std::optional<std::filesystem::path> AtomicFile::ResolveLinks(std::filesystem::path path) {
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
@@ -103,6 +106,8 @@ std::optional<std::filesystem::path> ResolveLinks(std::filesystem::path path) {
     return std::nullopt;
 }
 
+namespace {
+
 // Write permission by the permission bits. The superuser passes access()
 // whatever the bits say, so for it a file or folder without any write bit
 // counts as not writable too.
@@ -119,6 +124,87 @@ mode_t NewFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return static_cast<mode_t>(0666 & ~mask);
+}
+
+// The names of the file's extended attributes worth carrying over: the
+// access control list (which a file system may keep as an attribute) and
+// the user's own attributes. Security labels and trusted attributes belong
+// to the system, which sets them on the new file itself.
+bool CarriedOver(std::string_view name) {
+    return name.starts_with("user.") || name == "system.posix_acl_access";
+}
+
+// Empty on success; the list and values may change between calls, so each
+// read is repeated once the size is known.
+bool ReadAttributeNames(const char* path, std::vector<char>& names) {
+    for (;;) {
+        const ssize_t size = ::listxattr(path, nullptr, 0);
+        if (size < 0) {
+            // A file system without extended attributes has none to keep.
+            return errno == ENOTSUP;
+        }
+        names.resize(static_cast<std::size_t>(size));
+        const ssize_t got = ::listxattr(path, names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) {
+            return false;
+        }
+    }
+}
+
+// Copies the access control list and the user attributes of the file at
+// `from` to the open file. False when one that is there could not be kept.
+bool CopyAttributes(const std::filesystem::path& from, int to) {
+    std::vector<char> names;
+    if (!ReadAttributeNames(from.c_str(), names)) {
+        return false;
+    }
+    std::vector<char> value;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string_view name(names.data() + at);
+        at += name.size() + 1;
+        if (!CarriedOver(name)) {
+            continue;
+        }
+        const std::string key(name);
+        ssize_t size = 0;
+        for (;;) {
+            size = ::getxattr(from.c_str(), key.c_str(), nullptr, 0);
+            if (size < 0) {
+                break;
+            }
+            value.resize(static_cast<std::size_t>(size));
+            size = ::getxattr(from.c_str(), key.c_str(), value.data(), value.size());
+            if (size >= 0 || errno != ERANGE) {
+                break;
+            }
+        }
+        if (size < 0) {
+            if (errno == ENODATA) {
+                continue;  // removed meanwhile
+            }
+            return false;
+        }
+        if (::fsetxattr(to, key.c_str(), value.data(), static_cast<std::size_t>(size), 0) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Gives the new file the old one's owner and group where this process may:
+// only a privileged process gives a file away, but any writer may set the
+// group to one it belongs to.
+void KeepOwnership(int fd, const struct stat& old) {
+    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) {
+        return;
+    }
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old.st_gid));
+    }
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
@@ -150,10 +236,15 @@ FileReadResult AtomicFile::Read() const {
         result.status = FileReadStatus::NotRegular;
         return result;
     }
-    if (static_cast<std::uintmax_t>(st.st_size) > kMaxSize ||
-        !ReadAll(fd.Get(), static_cast<std::size_t>(st.st_size), kMaxSize, result.bytes)) {
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxSize) {
+        result.status = FileReadStatus::TooLarge;
+        return result;
+    }
+    if (!ReadAll(fd.Get(), static_cast<std::size_t>(st.st_size), kMaxSize, result.bytes)) {
+        // It grew past the limit while being read, or reading failed.
+        result.status =
+            result.bytes.size() > kMaxSize ? FileReadStatus::TooLarge : FileReadStatus::Unreadable;
         result.bytes.clear();
-        result.status = FileReadStatus::Unreadable;
         return result;
     }
     result.status = FileReadStatus::Read;
@@ -194,11 +285,14 @@ bool AtomicFile::Replace(std::string_view bytes) const {
         return false;
     }
     bool written = WriteAll(fd.Get(), bytes);
-    if (written && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-        // Keeping another owner needs privileges; without them the new file
-        // is ours, which is what any editor would leave.
-        static_cast<void>(::fchown(fd.Get(), old.st_uid, old.st_gid));
+    if (written && exists) {
+        // Without privileges the new file is ours, which is what any editor
+        // would leave; the group stays where we belong to it.
+        KeepOwnership(fd.Get(), old);
+        // Whoever the old file let in, the new one lets in too.
+        written = CopyAttributes(target, fd.Get());
     }
+    // After the access control list, which sets the group bits as its mask.
     written = written && ::fchmod(fd.Get(), exists ? (old.st_mode & 07777) : NewFileMode()) == 0;
     written = written && ::fsync(fd.Get()) == 0;
     written = fd.Close() && written;

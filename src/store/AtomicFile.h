@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,8 @@ enum class FileReadStatus {
     Missing,     // no file under the path
     Read,        // a regular file, read whole
     NotRegular,  // a folder, a pipe, a device, ...: never read, never replaced
-    Unreadable,  // there, but could not be read whole, or larger than AtomicFile::kMaxSize
+    Unreadable,  // there, but could not be read whole
+    TooLarge,    // larger than AtomicFile::kMaxSize: never read, never replaced
 };
 
 struct FileReadResult {
@@ -30,7 +32,7 @@ public:
     // holds (the Windows functions use at most 1,092 keys of values up to
     // 2,047 characters), yet small enough that a hostile or damaged file can
     // neither exhaust memory nor stall the due check for long. Such a file
-    // reads as Unreadable, so it is never replaced by a file that would hold
+    // reads as TooLarge, so it is never replaced by a file that would hold
     // only the new line.
     static constexpr std::size_t kMaxSize = std::size_t{16} << 20;
 
@@ -41,11 +43,18 @@ public:
     FileReadResult Read() const;
 
     // Replaces the file (or, for a symbolic link, the file it points to) with
-    // the bytes, keeping its permission bits and, where allowed, its owner.
-    // Without write permission on the file or its folder, or when the bytes
-    // are more than kMaxSize, nothing is written, also for the superuser.
-    // False when nothing was changed.
+    // the bytes, keeping its permission bits, its access control list and
+    // user extended attributes, and, where allowed, its owner and group (a
+    // writer who may not give the file to its owner still keeps its group
+    // when the writer belongs to it). Without write permission on the file
+    // or its folder, or when the bytes are more than kMaxSize, nothing is
+    // written, also for the superuser. False when nothing was changed.
     bool Replace(std::string_view bytes) const;
+
+    // The file that a chain of symbolic links ends at (the path itself when
+    // it is no link); it need not exist. Nothing on a loop or an unreadable
+    // link.
+    static std::optional<std::filesystem::path> ResolveLinks(std::filesystem::path path);
 
 private:
     std::filesystem::path path_;

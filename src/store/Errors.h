@@ -11,8 +11,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A change to the reminder file that could not be written.
-// Its message is "Unable to write to <full path>".
+// A change to the reminder file that could not be written. Its message is
+// "Unable to write to <full path>", or tells that the file is left untouched
+// because it is, or would grow, larger than the program reads; the due
+// check raises the latter once when it finds the file too large.
 class EIniFileException final : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -1,47 +1,125 @@
 #include "store/ReminderIni.h"
 
+#include <optional>
 #include <utility>
 
-#include "store/AtomicFile.h"
 #include "store/Errors.h"
 #include "store/IniDocument.h"
+#include "store/ReminderFileLock.h"
+#include "store/TextCodec.h"
 
 namespace memvane {
 
 namespace {
 
-// Reads the file, applies the edit and replaces the file when the edit
-// changed it. A file that is there but could not be read whole, or is no
-// regular file, is never replaced.
+// The limit as the messages give it.
+constexpr std::string_view kSizeLimitText = "16 MiB";
+static_assert(AtomicFile::kMaxSize == std::size_t{16} << 20);
+
+// A reading of the file as text: a UTF-16 file is turned into UTF-8, which
+// is what the document works on.
+struct FileText {
+    FileReadStatus status = FileReadStatus::Missing;
+    std::string text;
+    FileTextEncoding encoding = FileTextEncoding::Bytes;
+};
+
+FileText ReadText(const AtomicFile& file) {
+    FileReadResult read = file.Read();
+    FileText result;
+    result.status = read.status;
+    if (read.status != FileReadStatus::Read) {
+        return result;
+    }
+    result.encoding = EncodingOfFileBytes(read.bytes);
+    if (result.encoding == FileTextEncoding::Bytes) {
+        result.text = std::move(read.bytes);
+        return result;
+    }
+    std::optional<std::string> text = Utf16ToUtf8(read.bytes, result.encoding);
+    if (!text) {
+        // Not text that could be written back as it was.
+        result.status = FileReadStatus::Unreadable;
+        return result;
+    }
+    result.text = std::move(*text);
+    return result;
+}
+
+[[noreturn]] void RaiseWriteError(const std::filesystem::path& path) {
+    throw EIniFileException("Unable to write to " + path.string());
+}
+
+// Takes the lock, reads the file, applies the edit and replaces the file
+// when the edit changed it, in the encoding it came in. Raises
+// EIniFileException when the change cannot be made; a file that is there
+// but could not be read whole, or is no regular file, is never replaced.
 template <typename Edit>
-bool Change(const std::filesystem::path& path, Edit edit) {
+void Change(const std::filesystem::path& path, Edit edit) {
+    const std::optional<std::filesystem::path> target = AtomicFile::ResolveLinks(path);
+    if (!target) {
+        RaiseWriteError(path);
+    }
+    const ReminderFileLock lock(*target);
+    if (lock.state() == ReminderFileLock::State::Unavailable) {
+        RaiseWriteError(path);
+    }
     const AtomicFile file(path);
-    FileReadResult current = file.Read();
+    FileText current = ReadText(file);
+    if (current.status == FileReadStatus::TooLarge) {
+        throw EIniFileException(ReminderIni::TooLargeToReadMessage(path));
+    }
     if (current.status == FileReadStatus::NotRegular ||
         current.status == FileReadStatus::Unreadable) {
-        return false;
+        RaiseWriteError(path);
     }
-    IniDocument document(std::move(current.bytes));
+    IniDocument document(std::move(current.text));
     if (!edit(document)) {
-        return true;
+        return;
     }
-    return file.Replace(document.Bytes());
+    std::optional<std::string> utf16;
+    if (current.encoding != FileTextEncoding::Bytes) {
+        utf16 = Utf8ToUtf16(document.Bytes(), current.encoding);
+        if (!utf16) {
+            RaiseWriteError(path);
+        }
+    }
+    const std::string_view bytes = utf16 ? std::string_view(*utf16) : document.Bytes();
+    if (bytes.size() > AtomicFile::kMaxSize) {
+        throw EIniFileException(ReminderIni::TooLargeToWriteMessage(path));
+    }
+    if (!file.Replace(bytes)) {
+        RaiseWriteError(path);
+    }
 }
 
 }  // namespace
 
 ReminderIni::ReminderIni(std::filesystem::path filePath) : filePath_(std::move(filePath)) {}
 
+std::string ReminderIni::TooLargeToReadMessage(const std::filesystem::path& path) {
+    return "Unable to read " + path.string() + ": the reminder file is larger than " +
+           std::string(kSizeLimitText) + " and is left untouched";
+}
+
+std::string ReminderIni::TooLargeToWriteMessage(const std::filesystem::path& path) {
+    return "Unable to write to " + path.string() + ": the reminder file would grow larger than " +
+           std::string(kSizeLimitText) + " and is left untouched";
+}
+
 std::vector<std::string> ReminderIni::ReadAllEntries(std::string_view section) const {
     return ReadSection(section).TakeLines();
 }
 
-IniSection ReminderIni::ReadSection(std::string_view section) const {
-    FileReadResult file = AtomicFile(filePath_).Read();
+IniSection ReminderIni::ReadSection(std::string_view section, FileReadStatus* status) const {
+    FileText file = ReadText(AtomicFile(filePath_));
+    if (status != nullptr) {
+        *status = file.status;
+    }
     if (file.status != FileReadStatus::Read) {
         return IniSection();
     }
-    return IniDocument(std::move(file.bytes)).ReadSection(section);
+    return IniDocument(std::move(file.text)).ReadSection(section);
 }
 
 std::string ReminderIni::ReadEntry(std::string_view section, std::string_view key,
@@ -51,16 +129,12 @@ std::string ReminderIni::ReadEntry(std::string_view section, std::string_view ke
 
 void ReminderIni::WriteEntry(std::string_view section, std::string_view key,
                              std::string_view value) {
-    if (!Change(filePath_,
-                [&](IniDocument& document) { return document.SetKey(section, key, value); })) {
-        throw EIniFileException("Unable to write to " + filePath_.string());
-    }
+    Change(filePath_, [&](IniDocument& document) { return document.SetKey(section, key, value); });
 }
 
 void ReminderIni::DeleteEntry(std::string_view section, std::string_view key) noexcept {
     try {
-        static_cast<void>(Change(
-            filePath_, [&](IniDocument& document) { return document.DeleteKey(section, key); }));
+        Change(filePath_, [&](IniDocument& document) { return document.DeleteKey(section, key); });
     } catch (...) {
         // A failed delete is not reported; the key stays in the file.
     }
@@ -68,13 +142,10 @@ void ReminderIni::DeleteEntry(std::string_view section, std::string_view key) no
 
 void ReminderIni::ReplaceEntry(std::string_view section, std::string_view oldKey,
                                std::string_view newKey, std::string_view value) {
-    const bool written = Change(filePath_, [&](IniDocument& document) {
+    Change(filePath_, [&](IniDocument& document) {
         const bool deleted = document.DeleteKey(section, oldKey);
         return document.SetKey(section, newKey, value) || deleted;
     });
-    if (!written) {
-        throw EIniFileException("Unable to write to " + filePath_.string());
-    }
 }
 
 }  // namespace memvane

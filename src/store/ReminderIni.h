@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/AtomicFile.h"
 #include "store/IniSection.h"
 
 namespace memvane {
@@ -13,6 +14,14 @@ inline constexpr std::string_view kRemindersSection = "Reminders";
 
 // The reminder file: a Windows private-profile (INI) file. Holds only its
 // path; every operation reads or replaces the file itself.
+//
+// The file is 8-bit text, or UTF-16 with a byte-order mark as a Windows
+// editor saves "Unicode": such a file is read as text and written back in
+// UTF-16 of the same byte order.
+//
+// Every change holds the ReminderFileLock from its reading of the file to
+// its replacement, so that changes made by other processes at the same time
+// are not lost. Readings take no lock.
 class ReminderIni final {
 public:
     // Touches no file.
@@ -25,8 +34,10 @@ public:
     // regular file or a file that cannot be read whole or is larger than
     // AtomicFile::kMaxSize. Never raises.
     std::vector<std::string> ReadAllEntries(std::string_view section) const;
-    // The same reading with its value lookups. Never raises.
-    IniSection ReadSection(std::string_view section) const;
+    // The same reading with its value lookups. Never raises. `status`, when
+    // given, receives what the reading of the file found; a UTF-16 file that is no well-formed
+    // UTF-16 counts as Unreadable.
+    IniSection ReadSection(std::string_view section, FileReadStatus* status = nullptr) const;
     // The value under the key, or the default. Never raises.
     std::string ReadEntry(std::string_view section, std::string_view key,
                           std::string_view defaultValue = {}) const;
@@ -34,9 +45,11 @@ public:
     // Changes the key's line in place, or adds it after the section's last
     // entry, or adds the section at the end, or creates the file. Raises
     // EIniFileException "Unable to write to <path>" when the file cannot be
-    // replaced, also when an existing file could not be read whole or the
-    // file would grow beyond AtomicFile::kMaxSize; the file is then as it
-    // was.
+    // replaced, also when an existing file could not be read whole or
+    // another process kept the lock beyond ReminderFileLock::kPatience; the
+    // file is then as it was. A file larger than AtomicFile::kMaxSize, or one
+    // that the change would make larger, raises with TooLargeToReadMessage
+    // or TooLargeToWriteMessage and is left untouched too.
     void WriteEntry(std::string_view section, std::string_view key, std::string_view value);
     // Removes the key's first line; the section header stays. Never reports
     // a failure: a key that cannot be removed stays in the file.
@@ -45,6 +58,11 @@ public:
     // file: when it raises, the file is as it was.
     void ReplaceEntry(std::string_view section, std::string_view oldKey, std::string_view newKey,
                       std::string_view value);
+
+    // The messages that tell why a file is left untouched because of its
+    // size, with its path and the limit.
+    static std::string TooLargeToReadMessage(const std::filesystem::path& path);
+    static std::string TooLargeToWriteMessage(const std::filesystem::path& path);
 
 private:
     std::filesystem::path filePath_;

@@ -1,8 +1,14 @@
 #include "store/TextCodec.h"
 
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace memvane {
 
@@ -85,6 +91,68 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+struct ConverterCloser {
+    void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+// A converter that stops at the first byte or character it cannot map,
+// instead of putting a substitute in its place.
+Converter OpenStrictConverter(const char* name) {
+    UErrorCode status = U_ZERO_ERROR;
+    Converter converter(ucnv_open(name, &status));
+    if (U_FAILURE(status)) {
+        return nullptr;
+    }
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                        &status);
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
+    return U_SUCCESS(status) ? std::move(converter) : nullptr;
+}
+
+// Bytes in one encoding to bytes in another, through UTF-16; nothing when a
+// byte sequence or a character has no place in the other encoding.
+std::optional<std::string> Convert(const char* from, const char* to, std::string_view bytes) {
+    if (bytes.empty()) {
+        return std::string();
+    }
+    const Converter source = OpenStrictConverter(from);
+    const Converter target = OpenStrictConverter(to);
+    if (!source || !target || bytes.size() > static_cast<std::size_t>(INT32_MAX / 4)) {
+        return std::nullopt;
+    }
+    const auto size = static_cast<int32_t>(bytes.size());
+    // No encoding here takes fewer bytes per UTF-16 unit than one.
+    std::vector<UChar> units(bytes.size() + 1);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t unitCount =
+        ucnv_toUChars(source.get(), units.data(), static_cast<int32_t>(units.size()), bytes.data(),
+                      size, &status);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    // At most four bytes per UTF-16 unit in any of them.
+    std::string out(static_cast<std::size_t>(unitCount) * 4 + 1, '\0');
+    const int32_t length =
+        ucnv_fromUChars(target.get(), out.data(), static_cast<int32_t>(out.size()), units.data(),
+                        unitCount, &status);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    out.resize(static_cast<std::size_t>(length));
+    return out;
+}
+
+const char* ConverterName(FileTextEncoding encoding) {
+    return encoding == FileTextEncoding::Utf16Be ? "UTF-16BE" : "UTF-16LE";
+}
+
 }  // namespace
 
 std::string AnsiToUtf8(std::string_view bytes) {
@@ -102,6 +170,37 @@ std::string AnsiToUtf8(std::string_view bytes) {
         }
     }
     return out;
+}
+
+std::string Utf8ToAnsi(std::string_view utf8) {
+    if (IsAscii(utf8)) {
+        return std::string(utf8);
+    }
+    std::optional<std::string> ansi = Convert("UTF-8", "windows-1252", utf8);
+    // The Windows-1252 bytes only when they read back as the same text; that
+    // also rules out every one of them that is valid UTF-8.
+    if (!ansi || AnsiToUtf8(*ansi) != utf8) {
+        return std::string(utf8);
+    }
+    return std::move(*ansi);
+}
+
+FileTextEncoding EncodingOfFileBytes(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE")) {
+        return FileTextEncoding::Utf16Le;
+    }
+    if (bytes.starts_with("\xFE\xFF")) {
+        return FileTextEncoding::Utf16Be;
+    }
+    return FileTextEncoding::Bytes;
+}
+
+std::optional<std::string> Utf16ToUtf8(std::string_view bytes, FileTextEncoding encoding) {
+    return Convert(ConverterName(encoding), "UTF-8", bytes);
+}
+
+std::optional<std::string> Utf8ToUtf16(std::string_view text, FileTextEncoding encoding) {
+    return Convert("UTF-8", ConverterName(encoding), text);
 }
 
 }  // namespace memvane

@@ -1,13 +1,34 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace memvane {
 
-// Reminder texts are 8-bit strings. This system writes them as UTF-8; files
-// written on Windows hold Windows-1252 bytes. Valid UTF-8 comes back
-// unchanged, anything else is read as Windows-1252 and returned as UTF-8.
+// Reminder texts are 8-bit strings. Files written on Windows hold
+// Windows-1252 bytes, this system writes Windows-1252 where it can and UTF-8
+// otherwise (Utf8ToAnsi). Valid UTF-8 comes back unchanged, anything else is
+// read as Windows-1252 and returned as UTF-8.
 std::string AnsiToUtf8(std::string_view bytes);
+
+// The bytes that store a UTF-8 text so that the Windows version shows it
+// and AnsiToUtf8 gives it back exactly: its Windows-1252 bytes when every
+// character has one and those bytes do not read as UTF-8 themselves (a typed
+// "Ã©" is C3 A9 in Windows-1252, which would read back as "é"); the UTF-8
+// bytes otherwise.
+std::string Utf8ToAnsi(std::string_view utf8);
+
+// How a reminder file's bytes hold its text: 8-bit bytes, or UTF-16 with a
+// byte-order mark as a Windows editor saves "Unicode".
+enum class FileTextEncoding { Bytes, Utf16Le, Utf16Be };
+
+// Told by the byte-order mark at the start.
+FileTextEncoding EncodingOfFileBytes(std::string_view bytes);
+// The UTF-16 bytes (byte-order mark included) as UTF-8 (the mark becomes
+// the UTF-8 one); nothing when they are no well-formed UTF-16.
+std::optional<std::string> Utf16ToUtf8(std::string_view bytes, FileTextEncoding encoding);
+// The way back; nothing when the text is no well-formed UTF-8.
+std::optional<std::string> Utf8ToUtf16(std::string_view text, FileTextEncoding encoding);
 
 }  // namespace memvane

@@ -167,6 +167,9 @@ private:
     std::unique_ptr<ReminderIni> reminderIni_;
     std::string CurrentReminderKey;
     std::string shownReminderKey_;
+    // The due check has told the user that the reminder file is too large
+    // to be read; it tells again only after a reading that was not refused.
+    bool fileTooLargeReported_ = false;
     // What the pickers show once they are built.
     TDateTime pickerMoment_ = 0;
 

@@ -6,6 +6,8 @@
 #include "check/DueScan.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
+#include "store/Errors.h"
+#include "store/ReminderIni.h"
 #include "ui/MainForm.h"
 #include "ui/PendingReminders.h"
 
@@ -28,7 +30,8 @@ const QString& PendingHint() {
 // pending lines go to the pending reminders window while it is hidden. A
 // conversion error stops the run with the timer left off, so a broken entry
 // is reported once rather than every 30 seconds, until a command re-arms
-// the timer.
+// the timer. A reminder file too large to be read is reported once too, but
+// the runs go on.
 void TReminderForm::Timer1Timer() {
     CoolTrayIcon1->setHint(idleHint());
     Timer1->setEnabled(false);
@@ -54,6 +57,14 @@ void TReminderForm::Timer1Timer() {
             Timer1->setInterval(kRegularCheckInterval);
             Timer1->setEnabled(true);
         }
+        // Every reminder stops while the file is too large to be read: that
+        // is said once, not every 30 seconds, and the runs go on so that
+        // reminders come back once the file is small enough.
+        if (result.fileTooLarge && !fileTooLargeReported_ && !failure) {
+            failure = std::make_exception_ptr(
+                EIniFileException(ReminderIni::TooLargeToReadMessage(reminderIni_->FileName())));
+        }
+        fileTooLargeReported_ = result.fileTooLarge;
     } catch (...) {
         failure = std::current_exception();
     }

@@ -34,9 +34,12 @@ std::string StoredTextOfMemo(const QString& memoText) {
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    const QByteArray bytes = text.toUtf8();
-    return HTMLentitiesEncode(
-        Trimmed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    const QByteArray utf8 = text.toUtf8();
+    // Windows-1252 where the text allows it, so that the Windows version
+    // shows it too; UTF-8 otherwise. Either reads back as typed.
+    const std::string bytes =
+        Utf8ToAnsi(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return HTMLentitiesEncode(Trimmed(bytes));
 }
 
 QString MemoTextOfStored(std::string_view stored) {

@@ -6,10 +6,11 @@
 
 namespace memvane {
 
-// The stored form of a memo's text: the text as 8-bit bytes (UTF-8, this
-// system's code page) with line breaks written CR LF as in files from
-// Windows, every leading and trailing byte of code 32 or below removed,
-// then entity-encoded.
+// The stored form of a memo's text: the text as 8-bit bytes (Windows-1252
+// when every character has a byte there and those bytes are no UTF-8,
+// UTF-8 otherwise: Utf8ToAnsi) with line breaks written CR LF as in files
+// from Windows, every leading and trailing byte of code 32 or below
+// removed, then entity-encoded.
 std::string StoredTextOfMemo(const QString& memoText);
 
 // The text of a stored value as the memo shows it: decoded (EConvertError

@@ -298,6 +298,11 @@ TEST_P(HostileFileTest, DueCheckAndWrite) {
     }
     EXPECT_EQ(result.pendingLines, expectedLines);
     EXPECT_EQ(ConversionMessage(result.failure), c.failure);
+    // A regular file over the limit is not read, and the user is told why.
+    std::error_code noSize;
+    const bool tooLarge =
+        fs::is_regular_file(file, noSize) && fs::file_size(file, noSize) > AtomicFile::kMaxSize;
+    EXPECT_EQ(result.fileTooLarge, tooLarge);
 
     const Lines entries = ini.ReadAllEntries(kRemindersSection);
     if (c.writable) {
@@ -311,7 +316,11 @@ TEST_P(HostileFileTest, DueCheckAndWrite) {
             ini.WriteEntry(kRemindersSection, kNewKey, "New");
             ADD_FAILURE() << "the write did not raise";
         } catch (const EIniFileException& error) {
-            EXPECT_EQ(error.what(), "Unable to write to " + file.string());
+            EXPECT_EQ(error.what(),
+                      tooLarge ? "Unable to read " + file.string() +
+                                     ": the reminder file is larger than 16 MiB and is left "
+                                     "untouched"
+                               : "Unable to write to " + file.string());
         }
         ini.DeleteEntry(kRemindersSection, "20240301090000");
         ini.DeleteEntry(kRemindersSection, "20240306090000");

@@ -138,7 +138,9 @@ TEST(CrashSafety, KilledWriterLeavesTheFileBeforeOrAfterTheChange) {
     int leftovers = 0;
     for (const auto& entry : fs::directory_iterator(dir.Path())) {
         const std::string name = entry.path().filename().string();
-        if (name != "Memvane.ini") {
+        // A writer killed while it held the lock, or waited at its gate,
+        // leaves that file; the next change takes it over and removes it.
+        if (name != "Memvane.ini" && name != ".Memvane.ini.lock" && name != ".Memvane.ini.wait") {
             EXPECT_TRUE(IsTemporaryName(name)) << name;
             ++leftovers;
         }

@@ -67,5 +67,91 @@ TEST(AnsiToUtf8, MatchesTheWindows1252TableOfIcu) {
     ucnv_close(converter);
 }
 
+class Utf8ToAnsiCase : public ::testing::TestWithParam<TextCase> {};
+
+// `bytes` is what is stored for the text `utf8`.
+TEST_P(Utf8ToAnsiCase, StoresWindows1252WhereItReadsBackAsTyped) {
+    EXPECT_EQ(Utf8ToAnsi(GetParam().utf8), GetParam().bytes);
+    EXPECT_EQ(AnsiToUtf8(Utf8ToAnsi(GetParam().utf8)), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Utf8ToAnsiCase,
+    ::testing::Values(TextCase{"Empty", "", ""},
+                      TextCase{"Ascii", "Dentist at 10", "Dentist at 10"},
+                      TextCase{"Accent", "Caf\xE9", "Caf\xC3\xA9"},
+                      TextCase{"HighBytes", "\x80\x8C\x99\xA0\xFF",
+                               "\xE2\x82\xAC\xC5\x92\xE2\x84\xA2\xC2\xA0\xC3\xBF"},
+                      // Windows-1252 C3 A9 is valid UTF-8 for "é": the typed "Ã©" stays UTF-8.
+                      TextCase{"Windows1252ThatIsUtf8", "\xC3\x83\xC2\xA9", "\xC3\x83\xC2\xA9"},
+                      TextCase{"AloneIsNoUtf8", "\xC3", "\xC3\x83"},
+                      TextCase{"OutsideWindows1252", "\xC3\xA9 \xCE\xA9", "\xC3\xA9 \xCE\xA9"},
+                      TextCase{"BeyondTheBasicPlane", "\xF0\x9F\x94\x94", "\xF0\x9F\x94\x94"},
+                      // Windows-1252 leaves 81 undefined; ICU, like Windows, gives it U+0081.
+                      TextCase{"C1Control", "\x81", "\xC2\x81"}),
+    [](const auto& named) { return std::string(named.param.name); });
+
+// Every character of Windows-1252, alone and beside any other, reads back as
+// typed.
+TEST(Utf8ToAnsi, EveryWindows1252TextReadsBackAsTyped) {
+    for (int a = 0x20; a <= 0xFF; ++a) {
+        const std::string first = AnsiToUtf8(std::string(1, static_cast<char>(a)));
+        ASSERT_EQ(AnsiToUtf8(Utf8ToAnsi(first)), first) << a;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const std::string pair = first + AnsiToUtf8(std::string(1, static_cast<char>(b)));
+            ASSERT_EQ(AnsiToUtf8(Utf8ToAnsi(pair)), pair) << a << " " << b;
+        }
+    }
+}
+
+struct Utf16Case {
+    const char* name;
+    std::string utf16;
+    FileTextEncoding encoding;
+    std::string utf8;  // empty: no well-formed UTF-16
+};
+
+class Utf16Conversion : public ::testing::TestWithParam<Utf16Case> {};
+
+TEST_P(Utf16Conversion, ConvertsBothWaysOrRefuses) {
+    const Utf16Case& c = GetParam();
+    EXPECT_EQ(EncodingOfFileBytes(c.utf16), c.encoding);
+    const std::optional<std::string> utf8 = Utf16ToUtf8(c.utf16, c.encoding);
+    if (c.utf8.empty()) {
+        EXPECT_FALSE(utf8.has_value());
+        return;
+    }
+    ASSERT_TRUE(utf8.has_value());
+    EXPECT_EQ(*utf8, c.utf8);
+    EXPECT_EQ(Utf8ToUtf16(*utf8, c.encoding), c.utf16);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Utf16Conversion,
+    ::testing::Values(Utf16Case{"LittleEndian", std::string("\xFF\xFE[\0\xE9\0=\0", 8),
+                                FileTextEncoding::Utf16Le, "\xEF\xBB\xBF[\xC3\xA9="},
+                      Utf16Case{"BigEndian", std::string("\xFE\xFF\0[\0\xE9\0=", 8),
+                                FileTextEncoding::Utf16Be, "\xEF\xBB\xBF[\xC3\xA9="},
+                      Utf16Case{"SurrogatePair", std::string("\xFF\xFE\x3D\xD8\x14\xDD", 6),
+                                FileTextEncoding::Utf16Le, "\xEF\xBB\xBF\xF0\x9F\x94\x94"},
+                      Utf16Case{"OddByte",
+                                std::string("\xFF\xFE"
+                                            "a\0b",
+                                            5),
+                                FileTextEncoding::Utf16Le, ""},
+                      Utf16Case{"LoneSurrogate",
+                                std::string("\xFF\xFE\x3D\xD8"
+                                            "a\0",
+                                            6),
+                                FileTextEncoding::Utf16Le, ""}),
+    [](const auto& named) { return std::string(named.param.name); });
+
+TEST(EncodingOfFileBytes, OnlyAUtf16MarkMakesUtf16) {
+    EXPECT_EQ(EncodingOfFileBytes("[Reminders]"), FileTextEncoding::Bytes);
+    EXPECT_EQ(EncodingOfFileBytes("\xEF\xBB\xBF[Reminders]"), FileTextEncoding::Bytes);
+    EXPECT_EQ(EncodingOfFileBytes("\xFF"), FileTextEncoding::Bytes);
+    EXPECT_EQ(Utf8ToUtf16("\xE9", FileTextEncoding::Utf16Le), std::nullopt);
+}
+
 }  // namespace
 }  // namespace memvane

@@ -6,6 +6,7 @@ add_executable(store_file_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/ReminderIniReadTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ReminderIniWriteTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ReminderIniSafetyTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ReminderFileSharingTest.cpp
 )
 target_compile_definitions(store_file_tests PRIVATE
     MEMVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")

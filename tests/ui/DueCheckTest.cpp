@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
+#include "store/AtomicFile.h"
 #include "store/DateTime.h"
 #include "store/Errors.h"
 #include "store/LocaleValues.h"
@@ -278,6 +279,42 @@ TEST_F(DueCheckTest, TheTimerRunsTheCheckAndAFailureReachesTheErrorBox) {
     EXPECT_EQ(Timer1().interval(), 10) << "a failed run keeps the interval";
     EXPECT_EQ(GridLines(), Lines{"2024-03-05 01:00:00 pm=A"});
     EXPECT_EQ(form_->currentReminderKey(), "20240305ab0000");
+}
+
+// A file too large to be read stops every reminder: the first run says so
+// through the error box, later runs keep quiet while the file stays too
+// large, and the checks go on every 30 seconds, so reminders come back once
+// the file is small enough; a file that grows too large again is told again.
+TEST_F(DueCheckTest, AFileTooLargeToBeReadIsReportedOnceAndTheChecksGoOn) {
+    const std::string path = dir_.File("Memvane.ini").string();
+    const std::string message = "Unable to read " + path +
+                                ": the reminder file is larger than 16 MiB and is left untouched";
+    const auto makeTooLarge = [this] {
+        std::string bytes = "[Reminders]\r\n20240305110000=due\r\n; ";
+        bytes.resize(AtomicFile::kMaxSize + 1, 'x');
+        testing::WriteFileBytes(dir_.File("Memvane.ini"), bytes);
+    };
+    const auto runOnce = [this]() -> std::string {
+        try {
+            form_->Timer1Timer();
+        } catch (const EIniFileException& error) {
+            return error.what();
+        }
+        return {};
+    };
+    makeTooLarge();
+    EXPECT_EQ(runOnce(), message);
+    EXPECT_TRUE(Timer1().enabled());
+    EXPECT_EQ(Timer1().interval(), 30000);
+    EXPECT_EQ(runOnce(), "");
+    EXPECT_EQ(runOnce(), "");
+    EXPECT_TRUE(Timer1().enabled());
+
+    WriteReminders({"20240305110000=due"});
+    EXPECT_EQ(runOnce(), "");
+    EXPECT_EQ(Tray().hint(), kPendingHint);
+    makeTooLarge();
+    EXPECT_EQ(runOnce(), message);
 }
 
 TEST_F(DueCheckTest, ACompletedRunFromTheTimerRearmsItForThirtySeconds) {

@@ -72,13 +72,14 @@ TEST_P(AddReminderTextTest, FilesTrimmedEncodedTextUnderThePickerKeyAsLastEntry)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, AddReminderTextTest,
-    ::testing::Values(AddRow{"Plain", "Buy milk", "Buy milk"},
-                      AddRow{"TwoLinesInnerBreakKept", " \t\nBuy milk\n\tand eggs \n\n",
-                             "Buy milk&#13;&#10;&#9;and eggs"},
-                      AddRow{"EntityCharacters", "a&b=c{}~", "a&#38;b&#61;c&#123;&#125;&#126;"},
-                      AddRow{"NonAsciiAsUtf8", "Zo\u00eb \u20ac",
-                             "Zo&#195;&#171; &#226;&#130;&#172;"},
-                      AddRow{"Empty", "", ""}, AddRow{"OnlyBlanks", " \n \t ", ""}),
+    ::testing::Values(
+        AddRow{"Plain", "Buy milk", "Buy milk"},
+        AddRow{"TwoLinesInnerBreakKept", " \t\nBuy milk\n\tand eggs \n\n",
+               "Buy milk&#13;&#10;&#9;and eggs"},
+        AddRow{"EntityCharacters", "a&b=c{}~", "a&#38;b&#61;c&#123;&#125;&#126;"},
+        AddRow{"Windows1252AsTheWindowsVersionWritesIt", "Zo\u00eb \u20ac", "Zo&#235; &#128;"},
+        AddRow{"BeyondWindows1252AsUtf8", "Zo\u00eb \u03a9", "Zo&#195;&#171; &#206;&#169;"},
+        AddRow{"Empty", "", ""}, AddRow{"OnlyBlanks", " \n \t ", ""}),
     [](const ::testing::TestParamInfo<AddRow>& row) { return std::string(row.param.name); });
 
 TEST_F(ReminderFormCommandsTest, AddHidesClearsAndLeavesModeTimerKeyAndIconAlone) {
@@ -211,11 +212,12 @@ TEST_F(ReminderFormCommandsTest, LaterUnderItsOwnKeyFilesItAgainAsLastEntry) {
     ExpectIdleAndHidden();
 }
 
-TEST_F(ReminderFormCommandsTest, LaterRefilesWindowsTextsAsUtf8) {
+// A text from the Windows version goes back as the Windows version wrote it.
+TEST_F(ReminderFormCommandsTest, LaterRefilesWindowsTextsAsWindows1252) {
     WriteIni("[Reminders]\r\n20240305090000=Caf&#233;\r\n");
     ShowDueReminder();
     Click(LaterButton());
-    EXPECT_EQ(Entries(), std::vector<std::string>{"20240305090000=Caf&#195;&#169;"});
+    EXPECT_EQ(Entries(), std::vector<std::string>{"20240305090000=Caf&#233;"});
 }
 
 TEST_F(ReminderFormCommandsTest, LaterToAKeyHeldByAnotherReminderTakesTheNextFreeSecond) {

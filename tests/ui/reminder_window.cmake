@@ -9,6 +9,8 @@ add_executable(memvane_reminder_window_tests
     ReminderFormShowTest.cpp
     ReminderTextTest.cpp
 )
+target_compile_definitions(memvane_reminder_window_tests PRIVATE
+    MEMVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
 target_link_libraries(memvane_reminder_window_tests PRIVATE
     memvane_qt_test_main memvane_ui memvane_test_support Qt6::Test GTest::gtest
     memvane_warnings)

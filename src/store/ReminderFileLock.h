@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+
+namespace memvane {
+
+// The advisory lock that a process holds while it reads, edits and replaces
+// the reminder file, so that two processes (two copies of the program, or
+// two machines sharing a home folder) never interleave their changes and
+// neither loses the other's lines. Readers take no lock: the file is only
+// ever replaced by a rename, so a reader sees the old or the new file whole.
+//
+// The lock is a flock on a lock file beside the reminder file, named
+// ".<file name>.lock": a rename over the reminder file cannot swap the lock
+// away. The lock file exists only while a change is under way: the holder
+// removes it before it lets go, and whoever then obtains the lock checks
+// that the file it holds is still the one under that name, and else starts
+// again. So between changes the folder holds the reminder file alone.
+class ReminderFileLock final {
+public:
+    enum class State {
+        Held,         // this process holds the lock until the object goes
+        Unneeded,     // the folder cannot be written: no change can be made there either
+        Unavailable,  // held by another process beyond the patience, or no lock can be made
+    };
+
+    // Long enough for any other process to finish one change, short enough
+    // that a hung lock holder does not freeze the window for long.
+    static constexpr std::chrono::milliseconds kPatience{2000};
+
+    // Takes the lock for the file (the file itself, links already followed),
+    // waiting at most `patience` while another process holds it.
+    explicit ReminderFileLock(const std::filesystem::path& file,
+                              std::chrono::milliseconds patience = kPatience);
+    ~ReminderFileLock();
+    ReminderFileLock(const ReminderFileLock&) = delete;
+    ReminderFileLock& operator=(const ReminderFileLock&) = delete;
+
+    State state() const { return state_; }
+
+    static std::filesystem::path lockPathOf(const std::filesystem::path& file);
+
+private:
+    State acquire(std::chrono::milliseconds patience);
+
+    std::filesystem::path lockPath_;
+    int fd_ = -1;
+    State state_ = State::Unavailable;
+};
+
+}  // namespace memvane
