@@ -44,9 +44,7 @@ std::string WhyUnreadable(const std::filesystem::path& file, FileReadStatus stat
     if (status == FileReadStatus::NotRegular) {
         return "it is not a regular file";
     }
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    if (!error && size > AtomicFile::kMaxSize) {
+    if (status == FileReadStatus::TooLarge) {
         return "it is larger than " + std::to_string(AtomicFile::kMaxSize) + " bytes";
     }
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -54,7 +52,7 @@ std::string WhyUnreadable(const std::filesystem::path& file, FileReadStatus stat
         return std::strerror(errno);
     }
     ::close(fd);
-    return "it could not be read whole";
+    return "it could not be read whole, or is UTF-16 that is not well-formed";
 }
 
 // "YYYY-MM-DD HH:MM:SS" of the key at the start of a line; the key as it
@@ -109,27 +107,23 @@ int WriteDirectly(const ReminderFileLocation& location, const std::string& key,
                   const std::string& stored, std::ostream& out, std::ostream& err) {
     CreateReminderFolder(location);
     ReminderIni reminderIni(location.file);
-    const FileReadResult reading = AtomicFile(location.file).Read();
-    if (reading.status == FileReadStatus::NotRegular ||
-        reading.status == FileReadStatus::Unreadable) {
-        err << "memvane: cannot read " << Name(location) << ": "
-            << WhyUnreadable(location.file, reading.status) << "\n";
-        return kFailed;
-    }
-    const IniSection section = reminderIni.ReadSection(kRemindersSection);
-    const std::optional<std::string> free =
-        FreeKey(key, [&](std::string_view candidate) { return section.Contains(candidate); });
-    if (!free) {
-        err << "memvane: every second of that minute holds a reminder already\n";
-        return kFailed;
-    }
+    std::optional<std::string> filed;
     try {
-        reminderIni.WriteEntry(kRemindersSection, *free, stored);
+        // The free key is chosen under the file's lock, so two --add at once
+        // never take the same one.
+        filed = reminderIni.AddEntry(
+            kRemindersSection, [&](const KeyTakenTest& isTaken) { return FreeKey(key, isTaken); },
+            stored);
     } catch (const std::exception& error) {
         err << "memvane: " << error.what() << "\n";
         return kFailed;
     }
-    out << *free << "\n";
+    if (!filed) {
+        err << "memvane: every second of that minute holds a reminder already; nothing is "
+               "filed\n";
+        return kFailed;
+    }
+    out << *filed << "\n";
     return 0;
 }
 
@@ -171,14 +165,13 @@ int RunAddCommand(const CommandLine& commandLine, const ReminderFileLocation& lo
 
 int RunListCommand(const CommandLine& commandLine, const ReminderFileLocation& location,
                    std::ostream& out, std::ostream& err) {
-    const FileReadResult reading = AtomicFile(location.file).Read();
-    if (reading.status == FileReadStatus::NotRegular ||
-        reading.status == FileReadStatus::Unreadable) {
+    FileReadStatus status = FileReadStatus::Missing;
+    const IniSection section = ReminderIni(location.file).ReadSection(kRemindersSection, &status);
+    if (status != FileReadStatus::Read && status != FileReadStatus::Missing) {
         err << "memvane: cannot read " << Name(location) << ": "
-            << WhyUnreadable(location.file, reading.status) << "\n";
+            << WhyUnreadable(location.file, status) << "\n";
         return kFailed;
     }
-    const IniSection section = ReminderIni(location.file).ReadSection(kRemindersSection);
     const std::string presentKey = PresentKey(SystemClock());
     for (std::size_t i = 0; i < section.Size(); ++i) {
         const std::string_view line = section.Line(i);

@@ -55,17 +55,17 @@ void TReminderForm::AddReminderButtonClick() {
 }
 
 std::string TReminderForm::fileReminder(const std::string& key, const std::string& storedText) {
-    const IniSection section = reminderIni_->ReadSection(kRemindersSection);
-    const std::optional<std::string> free =
-        FreeKey(key, [&](std::string_view candidate) { return section.Contains(candidate); });
-    if (!free) {
+    CreateReminderFolder(reminderFile_);
+    const std::optional<std::string> filed = reminderIni_->AddEntry(
+        kRemindersSection, [&](const KeyTakenTest& isTaken) { return FreeKey(key, isTaken); },
+        storedText);
+    if (!filed) {
+        // Every second of the minute holds a reminder; nothing is overwritten.
         throw EIniFileException("Unable to write to " + reminderIni_->FileName().string());
     }
-    CreateReminderFolder(reminderFile_);
-    reminderIni_->WriteEntry(kRemindersSection, *free, storedText);
     Timer1->setInterval(kQuickCheckInterval);
     Timer1->setEnabled(true);
-    return *free;
+    return *filed;
 }
 
 void TReminderForm::DismissReminderButtonClick() {

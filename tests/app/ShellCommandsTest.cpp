@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,7 +109,7 @@ TEST(AddCommandTest, FilesTheTextAsTheWindowStoresIt) {
     EXPECT_EQ(added.out, "20250601140700\n");
     EXPECT_EQ(ReadFileBytes(file),
               "[Reminders]\r\n20250601140700=Call Ann&#13;&#10;Room 4 &#38; 5 &#61; "
-              "&#195;&#169;\r\n");
+              "&#233;\r\n");
 }
 
 TEST(AddCommandTest, ATakenKeyMovesOnAsInTheWindowAndAnEmptyTextIsFiled) {
@@ -129,6 +131,35 @@ TEST(AddCommandTest, InCountsFromNow) {
     EXPECT_EQ(added.exitCode, 0) << added.err;
     ASSERT_EQ(added.out.size(), 15u) << added.out;
     EXPECT_EQ(ReadFileBytes(file), "[Reminders]\r\n" + added.out.substr(0, 14) + "=soon\r\n");
+}
+
+TEST(AddCommandTest, SeveralAtOnceLoseNothing) {
+    const TempDir folder;
+    const fs::path file = folder.File("notes.ini");
+    constexpr int kWriters = 8;
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int i = 0; i < kWriters; ++i) {
+        auto writer = std::make_unique<QProcess>();
+        writer->start(QStringLiteral(MEMVANE_PROGRAM),
+                      {QStringLiteral("--file"), QString::fromStdString(file.string()),
+                       QStringLiteral("--add"), QStringLiteral("writer %1").arg(i),
+                       QStringLiteral("--at"), QStringLiteral("2025-06-01 14:07:30")});
+        writers.push_back(std::move(writer));
+    }
+    std::set<std::string> keys;
+    for (const auto& writer : writers) {
+        ASSERT_TRUE(writer->waitForFinished(30000));
+        EXPECT_EQ(writer->exitCode(), 0) << writer->readAllStandardError().toStdString();
+        keys.insert(writer->readAllStandardOutput().toStdString());
+    }
+    EXPECT_EQ(keys.size(), static_cast<std::size_t>(kWriters)) << "two writers got one key";
+    const std::string text = ReadFileBytes(file);
+    for (int i = 0; i < kWriters; ++i) {
+        EXPECT_NE(text.find("=writer " + std::to_string(i) + "\r\n"), std::string::npos) << text;
+    }
+    for (const std::string& key : keys) {
+        EXPECT_NE(text.find(key.substr(0, 14) + "=writer "), std::string::npos) << key << text;
+    }
 }
 
 struct BadCase {
