@@ -109,6 +109,19 @@ class InstallTest(e2e_case.DesktopTestCase):
                     png = os.path.join(hicolor, f"{size}x{size}", "apps", name + ".png")
                     out = run(["identify", "-format", "%w %h", png])
                     self.assertEqual(out.strip(), f"{size} {size}", png)
+        # The manual page says what --help says, and man reads it cleanly.
+        page = os.path.join(self.prefix, "share", "man", "man1", "memvane.1")
+        shown = subprocess.run(["man", "--warnings", "-l", page], env=dict(self.env, MANWIDTH="200"),
+                               capture_output=True, text=True, timeout=60)
+        self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+        self.assertIn("memvane - small reminders", run(["lexgrog", page]))
+        usage = run([self.program, "--help"])
+        options = [line.split("  ")[1].strip() for line in usage.splitlines() if line.startswith("  -")]
+        self.assertIn("--add <text>", options)
+        text = " ".join(shown.stdout.split())
+        for option in options:
+            self.assertIn(option, text)
+        self.assertIn("$XDG_DATA_HOME/memvane/Memvane.ini", text)
         # A plain install leaves the login alone.
         self.assertFalse(os.path.exists(os.path.join(self.config, "autostart")))
 
