@@ -16,6 +16,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
 #include "platform/UnixSignalWatcher.h"
+#include "platform/WakeWatch.h"
 #include "store/Clock.h"
 #include "store/LocaleValues.h"
 #include "ui/About.h"
@@ -80,6 +81,11 @@ int main(int argc, char** argv) {
 
     QObject::connect(&singleInstance, &SingleInstance::openRequested, &ReminderForm,
                      &TReminderForm::Open1Click);
+
+    // Right after a sleep, a reminder that came due during it shows at once.
+    const WakeWatch wakeWatch;
+    QObject::connect(&wakeWatch, &WakeWatch::woken, &ReminderForm,
+                     &TReminderForm::requestQuickCheck);
 
     // The usual ways to end a Linux desktop program end it like "E&xit".
     UnixSignalWatcher signalWatcher({SIGTERM, SIGINT, SIGHUP});

@@ -13,7 +13,13 @@ const QString& Application::title() {
     return kTitle;
 }
 
+const QString& Application::desktopEntryId() {
+    static const QString kId = QStringLiteral("org.example.Memvane");
+    return kId;
+}
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    setDesktopFileName(desktopEntryId());
     // The program lives in the tray: hiding its last window must not end it.
     setQuitOnLastWindowClosed(false);
     installEventFilter(new TaskbarExclusion(this));

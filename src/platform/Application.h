@@ -17,6 +17,10 @@ public:
     using ErrorReporter = std::function<void(const QString& text)>;
 
     static const QString& title();  // "Memvane", the caption of the error box
+    // The id of the installed desktop entry, "org.example.Memvane": the
+    // desktop file name that task switchers and Wayland's app_id match
+    // the program's windows to.
+    static const QString& desktopEntryId();
 
     Application(int& argc, char** argv);
     ~Application() override;

@@ -66,6 +66,9 @@ TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent
               : ReminderFileLocation{context.reminderFilePath, context.reminderFileInUserData}) {
     setObjectName(QStringLiteral("ReminderForm"));
     setWindowTitle(initialCaption());
+    // Every window of the program shows the bell in its title bar and in
+    // task switchers, not Qt's stock picture.
+    QGuiApplication::setWindowIcon(ImageList1.image(0));
     setFixedSize(kClientWidth, kClientHeight);
     // Centred on the screen the first time it is shown; afterwards it comes
     // back where it was.

@@ -97,6 +97,9 @@ public:
     void FormCloseQuery(bool& canClose);
     // The due check (MainFormDueCheck.cpp).
     void Timer1Timer();
+    // The quick re-check that the commands ask for, also after the machine
+    // wakes from a sleep: the due check's timer stood still during it.
+    void requestQuickCheck();
     // The show logic: runs each time the window is shown, before it appears
     // (MainFormShow.cpp). An error it raises is shown by the application;
     // the window appears all the same.

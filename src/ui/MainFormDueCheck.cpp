@@ -79,4 +79,9 @@ void TReminderForm::Timer1Timer() {
     }
 }
 
+void TReminderForm::requestQuickCheck() {
+    Timer1->setInterval(kQuickCheckInterval);
+    Timer1->setEnabled(true);
+}
+
 }  // namespace memvane

@@ -66,6 +66,23 @@ class StartAndMenuTest(MemvaneCase):
         self.assertEqual([title for _, title in memvane.top_level_windows()], [REMINDER_CAPTION])
         self.assert_no_task_button()
 
+    def test_the_reminder_window_carries_the_bell_as_its_icon(self):
+        self.start_memvane()
+        window = self.open_reminder_window()
+        # _NET_WM_ICON: width, height and that many ARGB pixels, for each size.
+        data = wait_until(lambda: self.desktop.x.property(window, "_NET_WM_ICON"), 20,
+                          "an icon on the reminder window")
+        pictures = {}
+        while len(data) >= 2:
+            width, height = data[0], data[1]
+            pictures[(width, height)] = data[2:2 + width * height]
+            data = data[2 + width * height:]
+        # Qt's stock picture comes at 48 x 48 only; the bell was drawn for 16 x 16.
+        self.assertIn((16, 16), set(pictures), "the window shows another picture than the bell")
+        # The bell's picture at 16 x 16: mostly transparent around an opaque bell.
+        opaque = sum(1 for pixel in pictures[(16, 16)] if (pixel >> 24) & 0xFF == 0xFF)
+        self.assertTrue(20 < opaque < 16 * 16, f"{opaque} opaque pixels")
+
     def test_single_left_click_does_nothing(self):
         memvane = self.start_memvane()
         self.desktop.click(*memvane.icon_centre(), button=1)

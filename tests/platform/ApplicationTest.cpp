@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <filesystem>
 #include <stdexcept>
 
 #include "EventLoop.h"
@@ -26,6 +28,15 @@ protected:
 
     QStringList reported;
 };
+
+TEST_F(ApplicationTest, NamesItsDesktopEntryAsTheInstalledOne) {
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.example.Memvane"));
+    // The entry that is installed under that id.
+    const std::filesystem::path entry =
+        std::filesystem::path(MEMVANE_DATA_DIR) /
+        (Application::desktopEntryId().toStdString() + ".desktop.in");
+    EXPECT_TRUE(std::filesystem::exists(entry)) << entry;
+}
 
 TEST_F(ApplicationTest, ShowsAnExceptionFromATimerHandlerAndGoesOn) {
     QTimer failing;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -53,6 +55,16 @@ TEST_F(MainFormTest, StartsHiddenAsTheStayOnTopToolWindowWithItsCaption) {
     EXPECT_EQ(form.size(), QSize(266, 166));
     EXPECT_EQ(form.windowType(), Qt::Tool);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(MainFormTest, EveryWindowShowsTheBellAsItsIcon) {
+    ASSERT_FALSE(QGuiApplication::windowIcon().isNull());
+    const QImage bell = form.ImageList1.image(0).pixmap(16).toImage();
+    for (const QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&about),
+                                  static_cast<QWidget*>(&pending)}) {
+        EXPECT_EQ(window->windowIcon().pixmap(16).toImage(), bell)
+            << window->objectName().toStdString();
+    }
 }
 
 TEST_F(MainFormTest, TheDueCheckTimerCountsASecondFromCreation) {
@@ -181,6 +193,19 @@ TEST_F(MainFormTest, ACloseRequestToTheVisibleWindowHidesItAndAsksForAQuickCheck
     EXPECT_EQ(form.CoolTrayIcon1->hint(), QStringLiteral("Memvane"));
     EXPECT_EQ(form.Timer1->interval(), 1000);
     EXPECT_TRUE(form.Timer1->enabled());
+}
+
+// Also what a wake-up from sleep asks for: after a completed check, and
+// after a failed one that left the timer off.
+TEST_F(MainFormTest, AQuickCheckRequestRearmsTheTimerForASecond) {
+    for (const bool enabled : {true, false}) {
+        form.Timer1->setInterval(30000);
+        form.Timer1->setEnabled(enabled);
+        form.requestQuickCheck();
+        EXPECT_EQ(form.Timer1->interval(), 1000);
+        EXPECT_TRUE(form.Timer1->enabled());
+        EXPECT_TRUE(form.Timer1->isCounting());
+    }
 }
 
 TEST_F(MainFormTest, TheVisiblePathRefusesTheClose) {
