@@ -63,8 +63,7 @@ std::string TReminderForm::fileReminder(const std::string& key, const std::strin
         // Every second of the minute holds a reminder; nothing is overwritten.
         throw EIniFileException("Unable to write to " + reminderIni_->FileName().string());
     }
-    Timer1->setInterval(kQuickCheckInterval);
-    Timer1->setEnabled(true);
+    requestQuickCheck();
     return *filed;
 }
 
