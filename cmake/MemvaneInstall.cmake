@@ -1,14 +1,14 @@
-# Installing Memvane for one user:
+# Installing Memvane, for one user or system-wide:
 #
 #   cmake --install build --prefix ~/.local
 #   cmake --install build --prefix ~/.local --component autostart   # start at login
 #   cmake --build build --target uninstall-autostart                # stop that again
 #   cmake --build build --target uninstall                          # remove everything
 #
-# The reminder file lives beside the executable, so the prefix must be a
-# folder the user can write to. Installs the executable, the desktop entry,
-# the icons (hicolor: SVG and PNG sizes of the idle and both alert pictures)
-# and the AppStream metainfo.
+# The reminder file lives beside the executable when the user may write
+# there, else in the user's data folder. Installs the executable, its manual
+# page, the desktop entry, the icons (hicolor: SVG and PNG sizes of the idle
+# and both alert pictures) and the AppStream metainfo.
 include(GNUInstallDirs)
 
 set(MEMVANE_APP_ID org.example.Memvane)
@@ -82,3 +82,16 @@ add_custom_target(uninstall-autostart
     COMMAND ${CMAKE_COMMAND} -DMEMVANE_MANIFESTS=install_manifest_autostart.txt
             -P ${CMAKE_CURRENT_LIST_DIR}/MemvaneUninstall.cmake
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR} VERBATIM)
+
+# The manual page, written from the built program's --help.
+set(memvane_man_page ${CMAKE_BINARY_DIR}/memvane.1)
+add_custom_command(
+    OUTPUT ${memvane_man_page}
+    COMMAND ${CMAKE_COMMAND} -DMEMVANE_PROGRAM=$<TARGET_FILE:memvane>
+            -DMEMVANE_VERSION=${PROJECT_VERSION} -DMEMVANE_OUTPUT=${memvane_man_page}
+            -P ${CMAKE_CURRENT_LIST_DIR}/MemvaneManPage.cmake
+    DEPENDS memvane ${CMAKE_CURRENT_LIST_DIR}/MemvaneManPage.cmake
+    COMMENT "Writing the manual page memvane.1 from memvane --help"
+    VERBATIM)
+add_custom_target(memvane_man_page ALL DEPENDS ${memvane_man_page})
+install(FILES ${memvane_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -49,7 +49,7 @@ QString errorAndUsage(const QString& error, const QCommandLineParser& parser,
 
 CommandLine::CommandLine(Action action, QString text) : action_(action), text_(std::move(text)) {}
 
-CommandLine CommandLine::parse(const QStringList& arguments) {
+CommandLine CommandLine::parse(const QStringList& arguments, const QString& defaultReminderFile) {
     QCommandLineParser parser;
     // Qt's own options are single-dash words.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -61,8 +61,41 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                                   QStringLiteral("Displays this help."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Displays version information."));
+    const QCommandLineOption file(
+        QStringLiteral("file"),
+        QStringLiteral("Uses the reminder file <path> instead of the default one; a Memvane "
+                       "running on another file is a separate program."),
+        QStringLiteral("path"));
+    const QCommandLineOption add(
+        QStringLiteral("add"),
+        QStringLiteral("Files a reminder with <text> (a line break as a real newline) at the "
+                       "time given with --at or --in, and prints its key. A key already taken "
+                       "moves on to the next free second of its minute, as in the window."),
+        QStringLiteral("text"));
+    const QCommandLineOption at(
+        QStringLiteral("at"),
+        QStringLiteral("With --add: the local date and time, \"YYYY-MM-DD HH:MM\" or "
+                       "\"YYYY-MM-DD HH:MM:SS\" (seconds 0 when left out)."),
+        QStringLiteral("time"));
+    const QCommandLineOption in(
+        QStringLiteral("in"),
+        QStringLiteral("With --add: the time from now, as numbers with d, h, m or s in that "
+                       "order: 10m, 2h, 1d, 1h30m, 90s."),
+        QStringLiteral("duration"));
+    const QCommandLineOption list(
+        QStringLiteral("list"),
+        QStringLiteral("Prints every reminder in file order: its date (YYYY-MM-DD HH:MM:SS), "
+                       "a tab, its text with line breaks written \\n."));
+    const QCommandLineOption due(QStringLiteral("due"),
+                                 QStringLiteral("With --list: only the reminders that are due."));
+    const QCommandLineOption open(
+        QStringLiteral("open"),
+        QStringLiteral("Opens the reminder window of the running Memvane."));
     parser.addOption(help);
     parser.addOption(version);
+    for (const QCommandLineOption* option : {&file, &add, &at, &in, &list, &due, &open}) {
+        parser.addOption(*option);
+    }
     for (const char* name : kQtOptionsWithValue) {
         addHiddenOption(parser, name, "value");
     }
@@ -73,8 +106,17 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     if (!parser.parse(arguments)) {
         return {Action::UsageError, errorAndUsage(parser.errorText(), parser, arguments)};
     }
+    const QString reminderFile = parser.isSet(file) ? parser.value(file) : defaultReminderFile;
     if (parser.isSet(help)) {
-        return {Action::Help, usage(parser, arguments)};
+        QString text = usage(parser, arguments);
+        if (!reminderFile.isEmpty()) {
+            text += QStringLiteral("\nReminder file: %1\n").arg(reminderFile);
+        }
+        text += QStringLiteral(
+            "Without --file it is Memvane.ini beside the program when you may write to that\n"
+            "folder or to a Memvane.ini there, else $XDG_DATA_HOME/memvane/Memvane.ini\n"
+            "(by default ~/.local/share/memvane/Memvane.ini).\n");
+        return {Action::Help, text};
     }
     if (parser.isSet(version)) {
         return {Action::Version, QStringLiteral("memvane " MEMVANE_VERSION "\n")};
@@ -84,7 +126,48 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                                   .arg(parser.positionalArguments().constFirst());
         return {Action::UsageError, errorAndUsage(error, parser, arguments)};
     }
-    return {Action::Run, QString()};
+    const auto refuse = [&](const QString& error) -> CommandLine {
+        return {Action::UsageError, errorAndUsage(error, parser, arguments)};
+    };
+    const int commands = int(parser.isSet(add)) + int(parser.isSet(list)) + int(parser.isSet(open));
+    if (commands > 1) {
+        return refuse(QStringLiteral("Give only one of --add, --list and --open."));
+    }
+    if (parser.isSet(add) && parser.isSet(at) == parser.isSet(in)) {
+        return refuse(QStringLiteral("--add needs either --at or --in."));
+    }
+    if (!parser.isSet(add) && (parser.isSet(at) || parser.isSet(in))) {
+        return refuse(QStringLiteral("--at and --in go with --add."));
+    }
+    if (!parser.isSet(list) && parser.isSet(due)) {
+        return refuse(QStringLiteral("--due goes with --list."));
+    }
+    for (const QCommandLineOption* option : {&file, &add, &at, &in}) {
+        if (parser.values(*option).size() > 1) {
+            return refuse(
+                QStringLiteral("--%1 is given more than once.").arg(option->names().first()));
+        }
+    }
+    if (parser.isSet(file) && parser.value(file).isEmpty()) {
+        return refuse(QStringLiteral("--file needs a path."));
+    }
+
+    Action action = Action::Run;
+    if (parser.isSet(add)) {
+        action = Action::Add;
+    } else if (parser.isSet(list)) {
+        action = Action::List;
+    } else if (parser.isSet(open)) {
+        action = Action::Open;
+    }
+    CommandLine result(action, QString());
+    result.reminderFile_ = parser.value(file);
+    result.addText_ = parser.value(add);
+    result.hasAt_ = parser.isSet(at);
+    result.at_ = parser.value(at);
+    result.in_ = parser.value(in);
+    result.dueOnly_ = parser.isSet(due);
+    return result;
 }
 
 QStringList CommandLine::arguments(int argc, const char* const* argv) {

@@ -15,11 +15,16 @@ public:
         Help,        // print the usage and end
         Version,     // print the version and end
         UsageError,  // print what is wrong and the usage, and end
+        Add,         // file a reminder (--add with --at or --in) and end
+        List,        // print the reminders (--list, --due) and end
+        Open,        // open the running program's reminder window and end
     };
 
     // `arguments` as main() gets them, the program's name first. Qt's own
     // options (-platform, -display, -style, ...) are accepted and left to Qt.
-    static CommandLine parse(const QStringList& arguments);
+    // The usage ends with the reminder file in use: the one given with
+    // --file, else defaultReminderFile (left out when that is empty).
+    static CommandLine parse(const QStringList& arguments, const QString& defaultReminderFile = {});
     static QStringList arguments(int argc, const char* const* argv);
 
     Action action() const { return action_; }
@@ -31,11 +36,28 @@ public:
     // Prints text() to the stream it belongs on and gives exitCode().
     int print() const;
 
+    // The file given with --file; empty when none was given.
+    const QString& reminderFile() const { return reminderFile_; }
+    // Add: the text (may be empty) and exactly one of the two moments, as
+    // given; they are checked when the reminder is filed.
+    const QString& addText() const { return addText_; }
+    const QString& at() const { return at_; }
+    const QString& in() const { return in_; }
+    bool hasAt() const { return hasAt_; }
+    // List: only the due reminders.
+    bool dueOnly() const { return dueOnly_; }
+
 private:
     CommandLine(Action action, QString text);
 
     Action action_;
     QString text_;
+    QString reminderFile_;
+    QString addText_;
+    QString at_;
+    QString in_;
+    bool hasAt_ = false;
+    bool dueOnly_ = false;
 };
 
 }  // namespace memvane

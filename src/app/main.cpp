@@ -1,15 +1,21 @@
 // Memvane: a reminder utility that lives in the notification area.
 
+#include <QCoreApplication>
 #include <QObject>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
 
 #include "app/CommandLine.h"
+#include "app/ShellCommands.h"
 #include "platform/Application.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/OpenFileLimit.h"
+#include "platform/ReminderFileLocation.h"
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
@@ -28,17 +34,40 @@ int main(int argc, char** argv) try {
     using namespace memvane;
 
     std::setlocale(LC_ALL, "");
+    const ReminderFileLocation defaultLocation = DefaultReminderFileLocation();
     // --help and --version end here: no display, no running instance.
-    const CommandLine commandLine = CommandLine::parse(CommandLine::arguments(argc, argv));
-    if (commandLine.action() != CommandLine::Action::Run) {
-        return commandLine.print();
+    const CommandLine commandLine = CommandLine::parse(
+        CommandLine::arguments(argc, argv), QString::fromStdString(defaultLocation.file.string()));
+    const ReminderFileLocation location =
+        commandLine.reminderFile().isEmpty()
+            ? defaultLocation
+            : ReminderFileLocation{
+                  std::filesystem::absolute(commandLine.reminderFile().toStdString()), false};
+    switch (commandLine.action()) {
+        case CommandLine::Action::Run:
+            break;
+        case CommandLine::Action::List:
+            return RunListCommand(commandLine, location, std::cout, std::cerr);
+        case CommandLine::Action::Add: {
+            // The session bus needs an application object, though no display.
+            const QCoreApplication core(argc, argv);
+            return RunAddCommand(commandLine, location, std::cout, std::cerr);
+        }
+        case CommandLine::Action::Open: {
+            const QCoreApplication core(argc, argv);
+            return RunOpenCommand(location, std::cerr);
+        }
+        case CommandLine::Action::Help:
+        case CommandLine::Action::Version:
+        case CommandLine::Action::UsageError:
+            return commandLine.print();
     }
     RequireOpenFileLimit();
     Application application(argc, argv);
 
     // A second start on the same reminder file opens the running program's
     // reminder window instead of adding a second icon.
-    SingleInstance singleInstance(DefaultReminderFilePath());
+    SingleInstance singleInstance(location.file);
     if (!singleInstance.claim()) {
         return 0;
     }
@@ -46,7 +75,13 @@ int main(int argc, char** argv) try {
     // Created in this order and all hidden; the reminder window is the
     // main window.
     const SystemClock clock;
-    TReminderForm ReminderForm(ReminderFormContext{clock, ReadSystemLocaleValues(), {}});
+    TReminderForm ReminderForm(
+        ReminderFormContext{clock, ReadSystemLocaleValues(), location.file, location.inUserData});
+    // `memvane --add` while this one runs: filed here, seen by the next due
+    // check at once. Calls arrive from the message loop, which starts below.
+    singleInstance.setAddHandler([&ReminderForm](const std::string& key, const std::string& text) {
+        return ReminderForm.fileReminder(key, text);
+    });
     TAboutForm AboutForm;
     TPendingRemindersForm PendingRemindersForm;
     ReminderForm.SetAboutForm(&AboutForm);

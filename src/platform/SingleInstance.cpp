@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QtGlobal>
 #include <cstdio>
+#include <exception>
 #include <system_error>
 
 namespace memvane {
@@ -197,6 +198,63 @@ void SingleInstance::offer() {
 
 void SingleInstance::Open() {
     emit openRequested();
+}
+
+QString SingleInstance::Add(const QString& key, const QString& storedText) {
+    const QString failed = QStringLiteral("org.example.Memvane.Error.AddFailed");
+    if (!addHandler_) {
+        sendErrorReply(failed, QStringLiteral("this Memvane does not file reminders"));
+        return {};
+    }
+    try {
+        return QString::fromStdString(addHandler_(key.toStdString(), storedText.toStdString()));
+    } catch (const std::exception& error) {
+        sendErrorReply(failed, QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        sendErrorReply(failed, QStringLiteral("unknown error"));
+    }
+    return {};
+}
+
+SingleInstance::AddResult SingleInstance::addToRunningInstance(const QString& key,
+                                                               const QString& storedText) {
+    if (!bus_.isConnected()) {
+        return {};
+    }
+    QDBusMessage add = QDBusMessage::createMethodCall(busName_, objectPath(), interfaceName(),
+                                                      QStringLiteral("Add"));
+    add << key << storedText;
+    add.setAutoStartService(false);
+    const QDBusMessage reply = bus_.call(add, QDBus::Block, kAnswerTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+        return {AddResult::Outcome::Filed, reply.arguments().constFirst().toString()};
+    }
+    if (NoOwner(reply)) {
+        return {};
+    }
+    return {AddResult::Outcome::Failed, reply.errorMessage()};
+}
+
+bool SingleInstance::openRunningInstance() {
+    if (!bus_.isConnected()) {
+        std::fprintf(stderr, "memvane: no session bus to reach the running instance: %s\n",
+                     qPrintable(bus_.lastError().message()));
+        return false;
+    }
+    QDBusMessage open = QDBusMessage::createMethodCall(busName_, objectPath(), interfaceName(),
+                                                       QStringLiteral("Open"));
+    open.setAutoStartService(false);
+    const QDBusMessage reply = bus_.call(open, QDBus::Block, kAnswerTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        return true;
+    }
+    if (NoOwner(reply)) {
+        std::fprintf(stderr, "memvane: no Memvane is running on this reminder file\n");
+    } else {
+        std::fprintf(stderr, "memvane: asking the running instance failed: %s\n",
+                     qPrintable(reply.errorMessage()));
+    }
+    return false;
 }
 
 }  // namespace memvane

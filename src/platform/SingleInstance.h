@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace memvane {
 
@@ -20,7 +23,7 @@ namespace memvane {
 //
 // The bus and not a socket of our own: the tray code already talks to the
 // session bus, so asking over it costs no further libraries at start.
-class SingleInstance final : public QObject {
+class SingleInstance final : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.example.Memvane.Instance")
 
@@ -46,6 +49,28 @@ public:
     // file and has confirmed that it opens its window.
     bool claim();
 
+    // Files a reminder: the wanted key and the stored text in, the key it
+    // was filed under out. What it raises goes back to the caller as the
+    // error of the call.
+    using AddHandler = std::function<std::string(const std::string& key, const std::string& text)>;
+    // Set by the running program before its message loop runs.
+    void setAddHandler(AddHandler handler) { addHandler_ = std::move(handler); }
+
+    // What asking the running program to file a reminder came to.
+    struct AddResult {
+        enum class Outcome { Filed, NotRunning, Failed };
+        Outcome outcome = Outcome::NotRunning;
+        // Filed: the key; Failed: why.
+        QString text;
+    };
+    // For a shell command: asks the program running on the reminder file to
+    // file the reminder. NotRunning when no program owns the bus name (or
+    // there is no bus); the caller then writes the file itself.
+    AddResult addToRunningInstance(const QString& key, const QString& storedText);
+    // For a shell command: asks the running program to open its window.
+    // False, with the reason on stderr, when none answers.
+    bool openRunningInstance();
+
     // The names derived from the reminder file.
     const QString& lockFilePath() const { return lockFilePath_; }
     const QString& busName() const { return busName_; }
@@ -59,8 +84,9 @@ signals:
     void openRequested();
 
 public slots:
-    // The one method offered on the bus.
+    // The methods offered on the bus.
     Q_SCRIPTABLE void Open();
+    Q_SCRIPTABLE QString Add(const QString& key, const QString& storedText);
 
 private:
     // The names come from fileHash, worked out once from the reminder file.
@@ -75,6 +101,7 @@ private:
     QLockFile lock_;
     QDBusConnection bus_;
     bool offered_ = false;
+    AddHandler addHandler_;
 };
 
 }  // namespace memvane

@@ -132,6 +132,17 @@ void ReminderIni::WriteEntry(std::string_view section, std::string_view key,
     Change(filePath_, [&](IniDocument& document) { return document.SetKey(section, key, value); });
 }
 
+std::optional<std::string> ReminderIni::AddEntry(std::string_view section, const KeyChoice& choose,
+                                                 std::string_view value) {
+    std::optional<std::string> chosen;
+    Change(filePath_, [&](IniDocument& document) {
+        const IniSection held = document.ReadSection(section);
+        chosen = choose([&](std::string_view key) { return held.Contains(key); });
+        return chosen && document.SetKey(section, *chosen, value);
+    });
+    return chosen;
+}
+
 void ReminderIni::DeleteEntry(std::string_view section, std::string_view key) noexcept {
     try {
         Change(filePath_, [&](IniDocument& document) { return document.DeleteKey(section, key); });

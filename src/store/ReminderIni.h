@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +53,17 @@ public:
     // that the change would make larger, raises with TooLargeToReadMessage
     // or TooLargeToWriteMessage and is left untouched too.
     void WriteEntry(std::string_view section, std::string_view key, std::string_view value);
+    // Gives the key to write under, from a test of the keys the section
+    // holds; none to write nothing.
+    using KeyChoice = std::function<std::optional<std::string>(
+        const std::function<bool(std::string_view key)>& isTaken)>;
+    // Chooses a key and writes value under it in one change: the choice sees
+    // the file as the change reads it, under the lock, so a key chosen as
+    // free is still free when it is written even while other processes add
+    // reminders. Gives the key written, or none when `choose` gave none (the
+    // file is then left as it was). Raises as WriteEntry.
+    std::optional<std::string> AddEntry(std::string_view section, const KeyChoice& choose,
+                                        std::string_view value);
     // Removes the key's first line; the section header stays. Never reports
     // a failure: a key that cannot be removed stays in the file.
     void DeleteEntry(std::string_view section, std::string_view key) noexcept;

@@ -11,7 +11,6 @@
 #include <span>
 
 #include "platform/Application.h"
-#include "platform/ExecutablePath.h"
 #include "platform/NamedIconEngine.h"
 #include "platform/ShowWindow.h"
 #include "platform/Timer.h"
@@ -23,8 +22,6 @@
 namespace memvane {
 
 namespace {
-
-const char kReminderFileName[] = "Memvane.ini";
 
 // One tray picture at every size it was rendered at. Taken from pixels
 // compiled into the program: no file is decoded and no image or icon-engine
@@ -52,10 +49,6 @@ const QString& TReminderForm::idleHint() {
     return kHint;
 }
 
-std::filesystem::path DefaultReminderFilePath() {
-    return RunningExecutablePath().parent_path() / kReminderFileName;
-}
-
 TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -67,7 +60,10 @@ TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent
       PopupMenu1(new QMenu(this)),
       clock_(context.clock.get()),
       locale_(context.locale),
-      reminderFilePath_(context.reminderFilePath) {
+      reminderFile_(
+          context.reminderFilePath.empty()
+              ? DefaultReminderFileLocation()
+              : ReminderFileLocation{context.reminderFilePath, context.reminderFileInUserData}) {
     setObjectName(QStringLiteral("ReminderForm"));
     setWindowTitle(initialCaption());
     // Every window of the program shows the bell in its title bar and in
@@ -142,8 +138,7 @@ void TReminderForm::createTrayIcon() {
 
 void TReminderForm::FormCreate() {
     // Records the path only: nothing is read, created or locked here.
-    reminderIni_ = std::make_unique<ReminderIni>(
-        reminderFilePath_.empty() ? DefaultReminderFilePath() : reminderFilePath_);
+    reminderIni_ = std::make_unique<ReminderIni>(reminderFile_.file);
     setPickersToNow();
 }
 

@@ -9,6 +9,7 @@
 #include "check/NotifiedReminders.h"
 #include "check/PendingLineCollator.h"
 #include "platform/ImageList.h"
+#include "platform/ReminderFileLocation.h"
 #include "store/DateTime.h"
 #include "store/ReminderIni.h"
 #include "ui/ReminderFormContext.h"
@@ -119,6 +120,13 @@ public:
     void openNotifiedReminder(const std::string& key);
     void remindInTenMinutes(const std::string& key);
 
+    // Files a reminder that `memvane --add` hands over: `storedText` (already
+    // in its stored form) under `key`, moved on to a free second of its
+    // minute as "Add Reminder" does, then asks for a quick re-check so the
+    // due check sees it. Leaves the window as it is. Gives the key filed;
+    // raises EIniFileException as "Add Reminder" does.
+    std::string fileReminder(const std::string& key, const std::string& storedText);
+
     // Builds the controls now unless they are built already.
     void ensureControls();
     // Showing builds the controls first.
@@ -174,7 +182,7 @@ private:
     // Injected
     const Clock& clock_;
     LocaleValues locale_;
-    std::filesystem::path reminderFilePath_;
+    ReminderFileLocation reminderFile_;
 
     // The other windows
     TAboutForm* AboutForm = nullptr;
@@ -199,8 +207,5 @@ private:
     // opening a collator costs far more than one due check.
     PendingLineCollator pendingCollator_;
 };
-
-// "Memvane.ini" in the folder of the running executable.
-std::filesystem::path DefaultReminderFilePath();
 
 }  // namespace memvane

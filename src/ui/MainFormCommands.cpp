@@ -52,9 +52,23 @@ void TReminderForm::AddReminderButtonClick() {
     ensureControls();
     const std::string key = freePickerKey({});
     const std::string stored = StoredTextOfMemo(MemoText(*MessageMemo));
+    CreateReminderFolder(reminderFile_);
     reminderIni_->WriteEntry(kRemindersSection, key, stored);
     withdrawNotification(key);
     hideAfterFiling();
+}
+
+std::string TReminderForm::fileReminder(const std::string& key, const std::string& storedText) {
+    CreateReminderFolder(reminderFile_);
+    const std::optional<std::string> filed = reminderIni_->AddEntry(
+        kRemindersSection, [&](const KeyTakenTest& isTaken) { return FreeKey(key, isTaken); },
+        storedText);
+    if (!filed) {
+        // Every second of the minute holds a reminder; nothing is overwritten.
+        throw EIniFileException("Unable to write to " + reminderIni_->FileName().string());
+    }
+    requestQuickCheck();
+    return *filed;
 }
 
 void TReminderForm::DismissReminderButtonClick() {

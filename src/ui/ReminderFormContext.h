@@ -13,8 +13,11 @@ namespace memvane {
 struct ReminderFormContext {
     std::reference_wrapper<const Clock> clock;
     LocaleValues locale;
-    // Empty: "Memvane.ini" in the folder of the running executable.
+    // Empty: the default place (DefaultReminderFileLocation).
     std::filesystem::path reminderFilePath;
+    // The given file is the per-user one: its folder is made on the first
+    // write.
+    bool reminderFileInUserData = false;
 };
 
 }  // namespace memvane

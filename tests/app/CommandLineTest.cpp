@@ -26,6 +26,12 @@ const char* ActionName(Action action) {
             return "Version";
         case Action::UsageError:
             return "UsageError";
+        case Action::Add:
+            return "Add";
+        case Action::List:
+            return "List";
+        case Action::Open:
+            return "Open";
     }
     return "?";
 }
@@ -108,8 +114,63 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"QtOptionWithoutItsValue",
                   {"-display"},
                   Action::UsageError,
-                  ErrorAndUsage("Missing value after '-display'.")}),
+                  ErrorAndUsage("Missing value after '-display'.")},
+        ParseCase{
+            "HelpNamesTheGivenFile",
+            {"--help", "--file", "/srv/notes.ini"},
+            Action::Help,
+            {"Usage: ", "--add <text>", "--list", "--open", "Reminder file: /srv/notes.ini\n"}},
+        ParseCase{"AddAt", {"--add", "Call", "--at", "2025-06-01 10:00"}, Action::Add, {}},
+        ParseCase{"AddIn", {"--in", "10m", "--add", ""}, Action::Add, {}},
+        ParseCase{"AddWithoutMoment",
+                  {"--add", "Call"},
+                  Action::UsageError,
+                  ErrorAndUsage("--add needs either --at or --in.")},
+        ParseCase{"AddWithBothMoments",
+                  {"--add", "Call", "--at", "2025-06-01 10:00", "--in", "1m"},
+                  Action::UsageError,
+                  ErrorAndUsage("--add needs either --at or --in.")},
+        ParseCase{"AddTwice",
+                  {"--add", "a", "--add", "b", "--in", "1m"},
+                  Action::UsageError,
+                  ErrorAndUsage("--add is given more than once.")},
+        ParseCase{"MomentWithoutAdd",
+                  {"--in", "1m"},
+                  Action::UsageError,
+                  ErrorAndUsage("--at and --in go with --add.")},
+        ParseCase{"List", {"--list"}, Action::List, {}},
+        ParseCase{"ListDue", {"--due", "--list", "--file", "x.ini"}, Action::List, {}},
+        ParseCase{"DueWithoutList",
+                  {"--due"},
+                  Action::UsageError,
+                  ErrorAndUsage("--due goes with --list.")},
+        ParseCase{"Open", {"--open"}, Action::Open, {}},
+        ParseCase{"TwoCommands",
+                  {"--list", "--open"},
+                  Action::UsageError,
+                  ErrorAndUsage("Give only one of --add, --list and --open.")},
+        ParseCase{"EmptyFile",
+                  {"--file", "", "--list"},
+                  Action::UsageError,
+                  ErrorAndUsage("--file needs a path.")}),
     [](const ::testing::TestParamInfo<ParseCase>& row) { return std::string(row.param.name); });
+
+TEST(CommandLineTest, KeepsWhatTheCommandsNeed) {
+    const char* argv[] = {"memvane",      "--file", "/srv/a.ini",      "--add",
+                          " two\nlines ", "--at",   "2025-06-01 10:00"};
+    const CommandLine add = CommandLine::parse(CommandLine::arguments(7, argv), "/usr/bin/x.ini");
+    EXPECT_EQ(add.reminderFile().toStdString(), "/srv/a.ini");
+    EXPECT_EQ(add.addText().toStdString(), " two\nlines ");
+    EXPECT_TRUE(add.hasAt());
+    EXPECT_EQ(add.at().toStdString(), "2025-06-01 10:00");
+
+    const char* help[] = {"memvane", "--help"};
+    EXPECT_NE(CommandLine::parse(CommandLine::arguments(2, help), "/usr/bin/x.ini")
+                  .text()
+                  .toStdString()
+                  .find("Reminder file: /usr/bin/x.ini\n"),
+              std::string::npos);
+}
 
 TEST(CommandLineTest, UsageHidesQtsOwnOptions) {
     const char* argv[] = {"memvane", "--help"};

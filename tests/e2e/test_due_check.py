@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """The due check on a real desktop: a reminder already due at start makes
 the tray icon alternate with the pending tooltip, nothing due leaves it
-still, and "&Pending" shows the pending list."""
+still, "&Pending" shows the pending list, and a reminder filed from a shell
+with `memvane --add` while the program runs is checked at once."""
 
 import os
 import shutil
+import subprocess
 import tempfile
 import time
 
@@ -86,6 +88,36 @@ class PendingWindowTest(DueCheckCase):
         headers = [n["name"] for n in walk(memvane.accessible()) if n["role"] == "table column header"]
         self.assertEqual(headers, ["Date", "Reminder"])
         self.assertTrue(find_nodes(memvane.accessible(), name=PENDING_CAPTION, state="showing"))
+
+
+class ShellAddTest(DueCheckCase):
+    def test_add_from_a_shell_goes_through_the_running_program(self):
+        memvane, _ = self.start_with_reminders(["20990101090000=Not yet"])
+        still = memvane.icon_picture(label="still")
+        added = subprocess.run([memvane.path, "--add", " Tea\nnow ", "--at", "2020-01-01 10:00"],
+                               env=self.desktop.env(), capture_output=True, text=True, timeout=60)
+        self.assertEqual((added.returncode, added.stdout, added.stderr), (0, "20200101100000\n", ""))
+        with open(os.path.join(memvane.folder, "Memvane.ini"), "rb") as f:
+            self.assertEqual(f.read(), b"[Reminders]\r\n20990101090000=Not yet\r\n"
+                                       b"20200101100000=Tea&#13;&#10;now\r\n")
+
+        # The regular check comes every 30 seconds; the running program
+        # checks again within one after filing.
+        def alerting():
+            return self.desktop.differing_pixels(still, memvane.icon_picture(label="poll"))
+        wait_until(alerting, 15, "the icon to alert after --add", interval=0.1)
+        self.assertEqual(self.desktop.distinct_pictures(self.icon_shots()), 2, "the icon does not alternate")
+        self.assertEqual(memvane.read_tooltip(), "Memvane - Pending Reminders")
+
+        memvane.right_click_icon()
+        memvane.choose_menu_item("Pending")
+        memvane.wait_top_level(PENDING_CAPTION)
+
+        def cells():
+            found = [n["name"] for n in walk(memvane.accessible()) if n["role"] == "table cell"]
+            return found or None
+        self.assertEqual(wait_until(cells, 20, "the grid's cells over AT-SPI", interval=0.5),
+                         ["2020-01-01 10:00:00 am", "Tea\u240d\u240anow", "2099-01-01 09:00:00 am", "Not yet"])
 
 
 if __name__ == "__main__":

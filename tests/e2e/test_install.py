@@ -3,13 +3,20 @@
 desktop entry, the metainfo and the icons, one running program per reminder
 file (a second start opens the running one's window and ends), a start
 after the running one was killed, and the autostart entry with its
-uninstall.
+uninstall. Installed system-wide, into a prefix a user may not write: each
+user gets a reminder file of their own.
 
 Needs the build folder in MEMVANE_BUILD_DIR (set by CTest)."""
 
 import contextlib
 import os
+import shlex
+import shutil
 import signal
+import stat
+import subprocess
+import tempfile
+import unittest
 
 import e2e_case
 from desktop import wait_until
@@ -64,6 +71,19 @@ class InstallTest(e2e_case.DesktopTestCase):
                     png = os.path.join(hicolor, f"{size}x{size}", "apps", name + ".png")
                     out = run(["identify", "-format", "%w %h", png])
                     self.assertEqual(out.strip(), f"{size} {size}", png)
+        # The manual page says what --help says, and man reads it cleanly.
+        page = os.path.join(self.prefix, "share", "man", "man1", "memvane.1")
+        shown = subprocess.run(["man", "--warnings", "-l", page], env=dict(self.env, MANWIDTH="200"),
+                               capture_output=True, text=True, timeout=60)
+        self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+        self.assertIn("memvane - small reminders", run(["lexgrog", page]))
+        usage = run([self.program, "--help"])
+        options = [line.split("  ")[1].strip() for line in usage.splitlines() if line.startswith("  -")]
+        self.assertIn("--add <text>", options)
+        text = " ".join(shown.stdout.split())
+        for option in options:
+            self.assertIn(option, text)
+        self.assertIn("$XDG_DATA_HOME/memvane/Memvane.ini", text)
         # A plain install leaves the login alone.
         self.assertFalse(os.path.exists(os.path.join(self.config, "autostart")))
 
@@ -127,6 +147,88 @@ class InstallTest(e2e_case.DesktopTestCase):
         self.assertFalse(os.path.exists(self.entry))
         leftovers = [os.path.join(d, f) for d, _, files in os.walk(self.prefix) for f in files]
         self.assertEqual(leftovers, [])
+
+
+
+
+class SystemWideInstallTest(unittest.TestCase):
+    """A prefix owned by root, used by `nobody`. The tests run as root, to
+    whom access(2) grants every folder; only another user finds the
+    install folder read-only."""
+
+    def setUp(self):
+        if os.getuid() != 0 or shutil.which("setpriv") is None:
+            self.skipTest("needs root and setpriv to act as another user: NOT tested")
+        # Readable by everyone, writable by root alone, all the way down.
+        self.tree = tempfile.mkdtemp(prefix="memvane-system-")
+        self.addCleanup(shutil.rmtree, self.tree, True)
+        os.chmod(self.tree, 0o755)
+        self.prefix = os.path.join(self.tree, "usr")
+        stack = contextlib.ExitStack()
+        stack.enter_context(manifests_kept())
+        self.addCleanup(stack.close)
+        run(["cmake", "--install", build_dir(), "--prefix", self.prefix])
+        self.bin = os.path.join(self.prefix, "bin")
+        entry = os.path.join(self.prefix, "share", "applications", APP_ID + ".desktop")
+        # What a desktop runs when the entry is chosen.
+        self.command = shlex.split(desktop_value(entry, "Exec"))
+        self.home = os.path.join(self.tree, "home")
+        os.mkdir(self.home, 0o755)
+        os.chown(self.home, 65534, 65534)
+
+    def as_nobody(self, *arguments, data_home=None):
+        env = {"PATH": "/usr/bin:/bin", "HOME": self.home, "TZ": "UTC", "LANG": "C.UTF-8"}
+        if data_home is not None:
+            env["XDG_DATA_HOME"] = data_home
+        return subprocess.run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                               *self.command, *arguments],
+                              env=env, capture_output=True, text=True, timeout=60)
+
+    def reminder_file_in_help(self, result):
+        self.assertEqual(result.returncode, 0, result.stderr)
+        lines = [line for line in result.stdout.splitlines() if line.startswith("Reminder file: ")]
+        self.assertEqual(len(lines), 1, result.stdout)
+        return lines[0][len("Reminder file: "):]
+
+    def test_a_user_who_cannot_write_the_install_folder_gets_a_file_of_their_own(self):
+        writable = subprocess.run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                   "test", "-w", self.bin])
+        self.assertNotEqual(writable.returncode, 0, "nobody may write the install folder")
+        own = os.path.join(self.home, ".local", "share", "memvane", "Memvane.ini")
+        self.assertEqual(self.reminder_file_in_help(self.as_nobody("--help")), own)
+
+        added = self.as_nobody("--add", "Call Ann", "--at", "2030-01-02 03:04")
+        self.assertEqual((added.returncode, added.stdout, added.stderr), (0, "20300102030400\n", ""))
+        with open(own, "rb") as f:
+            self.assertEqual(f.read(), b"[Reminders]\r\n20300102030400=Call Ann\r\n")
+        for folder in [".local", ".local/share", ".local/share/memvane"]:
+            status = os.stat(os.path.join(self.home, folder))
+            self.assertEqual(stat.S_IMODE(status.st_mode), 0o700, folder)
+            self.assertEqual(status.st_uid, 65534, folder)
+        self.assertFalse(os.path.exists(os.path.join(self.bin, "Memvane.ini")))
+
+        listed = self.as_nobody("--list")
+        self.assertEqual((listed.returncode, listed.stdout), (0, "2030-01-02 03:04:00\tCall Ann\n"), listed.stderr)
+
+    def test_xdg_data_home_moves_the_users_file(self):
+        data = os.path.join(self.home, "data")
+        self.assertEqual(self.reminder_file_in_help(self.as_nobody("--help", data_home=data)),
+                         os.path.join(data, "memvane", "Memvane.ini"))
+
+    def test_a_writable_file_in_the_install_folder_is_kept(self):
+        beside = os.path.join(self.bin, "Memvane.ini")
+        with open(beside, "wb") as f:
+            f.write(b"[Reminders]\r\n")
+        os.chown(beside, 65534, 65534)
+        self.assertEqual(self.reminder_file_in_help(self.as_nobody("--help")), beside)
+
+    def test_root_may_write_the_install_folder_and_keeps_the_file_there(self):
+        result = subprocess.run([*self.command, "--help"], capture_output=True, text=True, timeout=60)
+        self.assertEqual(self.reminder_file_in_help(result), os.path.join(self.bin, "Memvane.ini"))
+
+    def test_file_names_the_file_outright(self):
+        chosen = os.path.join(self.home, "synced", "notes.ini")
+        self.assertEqual(self.reminder_file_in_help(self.as_nobody("--help", "--file", chosen)), chosen)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@ add_executable(store_dates_tests
     ${CMAKE_CURRENT_LIST_DIR}/IntConversionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LocaleValuesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReminderKeyTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ShellTimeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemClockTest.cpp
 )
 target_link_libraries(store_dates_tests PRIVATE

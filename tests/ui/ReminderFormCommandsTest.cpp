@@ -158,6 +158,23 @@ TEST_F(ReminderFormCommandsTest, AFullMinuteFilesNothingAndKeepsTheWindow) {
 
 // --- Delete Reminder -------------------------------------------------------
 
+// What `memvane --add` hands to the running program: filed under the next
+// free second as "Add Reminder" would, the window left as it is, and the
+// next due check within a second, so a reminder already due alerts at once.
+TEST_F(ReminderFormCommandsTest, FileReminderFromAShellMovesOnAndChecksAtOnce) {
+    WriteIni("[Reminders]\r\n20200101100000=a\r\n");
+    form_->Timer1->setInterval(30000);
+    form_->Timer1->setEnabled(false);
+    Memo()->setPlainText(QStringLiteral("typed, not filed"));
+
+    EXPECT_EQ(form_->fileReminder("20200101100000", "Tea&#13;&#10;now"), "20200101100001");
+    EXPECT_EQ(IniBytes(), "[Reminders]\r\n20200101100000=a\r\n20200101100001=Tea&#13;&#10;now\r\n");
+    EXPECT_EQ(form_->Timer1->interval(), 1000);
+    EXPECT_TRUE(form_->Timer1->enabled());
+    EXPECT_EQ(Memo()->toPlainText(), "typed, not filed");
+    EXPECT_FALSE(form_->isVisible());
+}
+
 TEST_F(ReminderFormCommandsTest, DeleteRemovesTheShownEntryAndReturnsToIdle) {
     WriteIni("[Reminders]\r\n20240306090000=tomorrow\r\n20240305090000=due\r\n");
     ShowDueReminder();

@@ -1,0 +1,73 @@
+# Writes the manual page memvane.1 from what `memvane --help` prints, so the
+# two never disagree. Run as a script:
+#
+#   cmake -DMEMVANE_PROGRAM=<memvane> -DMEMVANE_VERSION=<x.y.z> -DMEMVANE_OUTPUT=<memvane.1>
+#         -P MemvaneManPage.cmake
+#
+# The usage line becomes SYNOPSIS, the description DESCRIPTION, each option
+# an entry of OPTIONS and the closing lines about the reminder file FILES
+# (without the path of the machine that built it).
+
+cmake_minimum_required(VERSION 3.20)
+
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            ${MEMVANE_PROGRAM} --help --file FILE
+    OUTPUT_VARIABLE help
+    RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "memvane --help ended with ${result}")
+endif()
+
+# Text for roff: backslashes and hyphens escaped, no line starting a request.
+function(memvane_roff out text)
+    string(REPLACE "\\" "\\e" text "${text}")
+    string(REPLACE "-" "\\-" text "${text}")
+    string(REGEX REPLACE "^([.'])" "\\\\&\\1" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+string(REPLACE ";" "\\;" help "${help}")
+string(REPLACE "\n" ";" lines "${help}")
+set(section "usage")
+set(synopsis "")
+set(description "")
+set(options "")
+set(files "")
+foreach(line IN LISTS lines)
+    if(section STREQUAL "usage")
+        string(REGEX REPLACE "^Usage: [^ ]+ " "" synopsis "${line}")
+        set(section "description")
+    elseif(line STREQUAL "Options:")
+        set(section "options")
+    elseif(line MATCHES "^Reminder file: ")
+        set(section "files")
+    elseif(line STREQUAL "")
+        continue()
+    elseif(section STREQUAL "description")
+        memvane_roff(text "${line}")
+        string(APPEND description "${text}\n")
+    elseif(section STREQUAL "options")
+        if(line MATCHES "^  (-[^ ].*[^ ])  +([^ ].*)$")
+            memvane_roff(names "${CMAKE_MATCH_1}")
+            memvane_roff(text "${CMAKE_MATCH_2}")
+            string(APPEND options ".TP\n.B ${names}\n${text}\n")
+        else()
+            string(STRIP "${line}" line)
+            memvane_roff(text "${line}")
+            string(APPEND options "${text}\n")
+        endif()
+    elseif(section STREQUAL "files")
+        memvane_roff(text "${line}")
+        string(APPEND files "${text}\n")
+    endif()
+endforeach()
+memvane_roff(synopsis "${synopsis}")
+
+file(WRITE ${MEMVANE_OUTPUT}
+    ".TH MEMVANE 1 \"\" \"memvane ${MEMVANE_VERSION}\" \"User Commands\"\n"
+    ".nh\n.SH NAME\nmemvane \\- small reminders that wait in the notification area\n"
+    ".SH SYNOPSIS\n.B memvane\n${synopsis}\n"
+    ".SH DESCRIPTION\n${description}"
+    ".SH OPTIONS\n${options}"
+    ".SH FILES\n${files}")

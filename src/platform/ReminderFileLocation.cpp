@@ -1,0 +1,75 @@
+#include "platform/ReminderFileLocation.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QStandardPaths>
+#include <QString>
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+#include "platform/ExecutablePath.h"
+
+namespace memvane {
+
+namespace {
+
+const char kReminderFileName[] = "Memvane.ini";
+const char kUserFolderName[] = "memvane";
+
+bool AccessWritable(const std::filesystem::path& path) {
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
+}  // namespace
+
+ReminderFileLocation ChooseReminderFile(const std::filesystem::path& executableFolder,
+                                        const std::filesystem::path& userDataFolder,
+                                        const WritableTest& isWritable) {
+    const std::filesystem::path beside = executableFolder / kReminderFileName;
+    std::error_code error;
+    if (isWritable(executableFolder) ||
+        (std::filesystem::exists(beside, error) && isWritable(beside))) {
+        return {beside, false};
+    }
+    return {userDataFolder / kUserFolderName / kReminderFileName, true};
+}
+
+ReminderFileLocation DefaultReminderFileLocation() {
+    // Qt reads $XDG_DATA_HOME and falls back to ~/.local/share when it is
+    // unset or not absolute.
+    const QString dataFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return ChooseReminderFile(RunningExecutablePath().parent_path(),
+                              std::filesystem::path(dataFolder.toStdString()), AccessWritable);
+}
+
+std::filesystem::path DefaultReminderFilePath() {
+    return DefaultReminderFileLocation().file;
+}
+
+void CreateReminderFolder(const ReminderFileLocation& location) noexcept {
+    if (!location.inUserData) {
+        return;
+    }
+    // Missing levels from the top down; a level that is there is left as it
+    // is (~/.local/share of the user's own making keeps its mode).
+    std::vector<std::filesystem::path> missing;
+    std::error_code error;
+    for (std::filesystem::path folder = location.file.parent_path();
+         !folder.empty() && !std::filesystem::exists(folder, error);
+         folder = folder.parent_path()) {
+        missing.push_back(folder);
+        if (folder == folder.parent_path()) {
+            break;
+        }
+    }
+    for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
+        if (::mkdir(level->c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+            return;
+        }
+    }
+}
+
+}  // namespace memvane

@@ -1,0 +1,109 @@
+#include "store/ShellTime.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <regex>
+
+namespace memvane {
+
+namespace {
+
+constexpr long long kSecondsPerDay = 86400;
+constexpr long long kMostDays = 36525;  // 100 years
+constexpr int kLastYear = 9999;
+
+std::string KeyOfFields(const std::tm& fields) {
+    char key[80];
+    std::snprintf(key, sizeof key, "%04d%02d%02d%02d%02d%02d", fields.tm_year + 1900,
+                  fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec);
+    return key;
+}
+
+// mktime normalises what does not exist (February 30 to March 2, a skipped
+// 02:30 to 03:30); a moment exists when its fields come back unchanged.
+bool Exists(const std::tm& wanted) {
+    std::tm normalised = wanted;
+    normalised.tm_isdst = -1;
+    std::mktime(&normalised);
+    return normalised.tm_year == wanted.tm_year && normalised.tm_mon == wanted.tm_mon &&
+           normalised.tm_mday == wanted.tm_mday && normalised.tm_hour == wanted.tm_hour &&
+           normalised.tm_min == wanted.tm_min && normalised.tm_sec == wanted.tm_sec;
+}
+
+}  // namespace
+
+std::optional<std::string> KeyOfLocalTime(std::string_view text, std::string& error) {
+    static const std::regex kShape(R"((\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2})(?::(\d{2}))?)");
+    std::match_results<std::string_view::const_iterator> match;
+    if (!std::regex_match(text.begin(), text.end(), match, kShape)) {
+        error = "'" + std::string(text) +
+                "' is not a date and time of the form YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS";
+        return std::nullopt;
+    }
+    const auto number = [&](std::size_t group) {
+        return match[group].matched ? std::stoi(match[group].str()) : 0;
+    };
+    std::tm wanted{};
+    wanted.tm_year = number(1) - 1900;
+    wanted.tm_mon = number(2) - 1;
+    wanted.tm_mday = number(3);
+    wanted.tm_hour = number(4);
+    wanted.tm_min = number(5);
+    wanted.tm_sec = number(6);
+    ::tzset();
+    std::tm noon = wanted;
+    noon.tm_hour = 12;
+    noon.tm_min = 0;
+    noon.tm_sec = 0;
+    if (number(1) < 1 || wanted.tm_mon < 0 || wanted.tm_mon > 11 || wanted.tm_mday < 1 ||
+        !Exists(noon)) {
+        error = "'" + match.str(1) + "-" + match.str(2) + "-" + match.str(3) + "' is not a date";
+        return std::nullopt;
+    }
+    if (wanted.tm_hour > 23 || wanted.tm_min > 59 || wanted.tm_sec > 59) {
+        error = "'" + std::string(text) + "' is not a time of day";
+        return std::nullopt;
+    }
+    if (!Exists(wanted)) {
+        error = "'" + std::string(text) +
+                "' does not exist in the local time zone (the clocks skip it)";
+        return std::nullopt;
+    }
+    return KeyOfFields(wanted);
+}
+
+std::optional<long long> DurationSeconds(std::string_view text, std::string& error) {
+    static const std::regex kShape(
+        R"((?:(\d{1,6})d)?(?:(\d{1,7})h)?(?:(\d{1,9})m)?(?:(\d{1,11})s)?)");
+    std::match_results<std::string_view::const_iterator> match;
+    if (text.empty() || !std::regex_match(text.begin(), text.end(), match, kShape)) {
+        error = "'" + std::string(text) +
+                "' is not a duration such as 10m, 2h, 1d or 1h30m (numbers with d, h, m or s)";
+        return std::nullopt;
+    }
+    constexpr long long kUnit[] = {0, kSecondsPerDay, 3600, 60, 1};
+    long long seconds = 0;
+    for (std::size_t group = 1; group <= 4; ++group) {
+        if (match[group].matched) {
+            seconds += std::stoll(match[group].str()) * kUnit[group];
+        }
+    }
+    if (seconds > kMostDays * kSecondsPerDay) {
+        error = "'" + std::string(text) + "' is more than 100 years";
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+std::optional<std::string> KeyAfter(std::time_t now, long long seconds, std::string& error) {
+    const std::time_t then = now + static_cast<std::time_t>(seconds);
+    std::tm fields{};
+    ::tzset();
+    if (::localtime_r(&then, &fields) == nullptr || fields.tm_year + 1900 > kLastYear) {
+        error = "the time lies past the year 9999";
+        return std::nullopt;
+    }
+    return KeyOfFields(fields);
+}
+
+}  // namespace memvane

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+
+namespace memvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// The real program without a display, in Berlin time; nothing here is
+// running on the files the cases use, so --add writes them itself.
+Outcome RunProgram(std::initializer_list<std::string> arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+    QStringList list;
+    for (const std::string& argument : arguments) {
+        list.append(QString::fromStdString(argument));
+    }
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MEMVANE_PROGRAM), list);
+    Outcome outcome;
+    if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit) {
+        outcome.err = "the program did not end normally";
+        return outcome;
+    }
+    outcome.exitCode = program.exitCode();
+    outcome.out = program.readAllStandardOutput().toStdString();
+    outcome.err = program.readAllStandardError().toStdString();
+    return outcome;
+}
+
+const fs::path kEveryText = fs::path(MEMVANE_TEST_DATA_DIR) / "every-text.ini";
+
+TEST(ListCommandTest, PrintsEveryReminderInFileOrder) {
+    const Outcome listed = RunProgram({"--list", "--file", kEveryText.string()});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.err, "");
+    EXPECT_EQ(listed.out,
+              "2024-03-05 14:07:09\tCall Ann\\nRoom 4 & 5\n"
+              "2024-03-06 09:00:00\t\n"
+              "2024-03-07 12:00:00\t1 = 1, <b> \"quoted\" \\n stays\n"
+              "2024-03-08 08:00:00\tGr\u00fc\u00dfe \u20ac \U0001F382\n"
+              "2024-03-09 09:30:00\tCaf\u00e9 in Windows-1252\n"
+              "2024-03-10 10:00:00\tCR\\nalone and LF\\nalone\n"
+              "2024-03-11 11:00:00\ttab\tinside\n"
+              // A reference that is no number is shown as it is stored.
+              "2024-03-12 12:00:00\t&#bad;\n"
+              "2099-12-31 23:59:59\tFar ahead\n"
+              // A line written by hand whose key is no date: the key as it is.
+              "not a key\thand written\n");
+}
+
+TEST(ListCommandTest, DueGivesOnlyTheReminderWhoseSecondHasPassed) {
+    const Outcome listed = RunProgram({"--list", "--due", "--file", kEveryText.string()});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out.find("Far ahead"), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.out.find("hand written"), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.out.rfind("2024-03-05 14:07:09\t", 0), 0u) << listed.out;
+    EXPECT_NE(listed.out.find("2024-03-12 12:00:00\t&#bad;\n"), std::string::npos) << listed.out;
+}
+
+TEST(ListCommandTest, AMissingFileListsNothing) {
+    const TempDir folder;
+    const Outcome listed = RunProgram({"--list", "--file", folder.File("none.ini").string()});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, "");
+}
+
+TEST(ListCommandTest, AFileThatCannotBeReadEndsWithTheReason) {
+    const TempDir folder;
+    const Outcome listed = RunProgram({"--list", "--file", folder.Path().string()});
+    EXPECT_EQ(listed.exitCode, 1);
+    EXPECT_EQ(listed.out, "");
+    EXPECT_NE(listed.err.find("not a regular file"), std::string::npos) << listed.err;
+}
+
+TEST(AddCommandTest, FilesTheTextAsTheWindowStoresIt) {
+    const TempDir folder;
+    const fs::path file = folder.File("notes.ini");
+    const Outcome added =
+        RunProgram({"--file", file.string(), "--add", "  Call Ann\nRoom 4 & 5 = \u00e9 \n", "--at",
+                    "2025-06-01 14:07"});
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_EQ(added.out, "20250601140700\n");
+    EXPECT_EQ(ReadFileBytes(file),
+              "[Reminders]\r\n20250601140700=Call Ann&#13;&#10;Room 4 &#38; 5 &#61; "
+              "&#233;\r\n");
+}
+
+TEST(AddCommandTest, ATakenKeyMovesOnAsInTheWindowAndAnEmptyTextIsFiled) {
+    const TempDir folder;
+    const fs::path file = folder.File("notes.ini");
+    WriteFileBytes(file, "[Reminders]\r\n20250601140709=a\r\n20250601140710=b\r\n");
+    const Outcome added =
+        RunProgram({"--file", file.string(), "--add", "", "--at", "2025-06-01 14:07:09"});
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_EQ(added.out, "20250601140711\n");
+    EXPECT_EQ(ReadFileBytes(file),
+              "[Reminders]\r\n20250601140709=a\r\n20250601140710=b\r\n20250601140711=\r\n");
+}
+
+TEST(AddCommandTest, InCountsFromNow) {
+    const TempDir folder;
+    const fs::path file = folder.File("notes.ini");
+    const Outcome added = RunProgram({"--file", file.string(), "--add", "soon", "--in", "1d1h"});
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    ASSERT_EQ(added.out.size(), 15u) << added.out;
+    EXPECT_EQ(ReadFileBytes(file), "[Reminders]\r\n" + added.out.substr(0, 14) + "=soon\r\n");
+}
+
+TEST(AddCommandTest, SeveralAtOnceLoseNothing) {
+    const TempDir folder;
+    const fs::path file = folder.File("notes.ini");
+    constexpr int kWriters = 8;
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int i = 0; i < kWriters; ++i) {
+        auto writer = std::make_unique<QProcess>();
+        writer->start(QStringLiteral(MEMVANE_PROGRAM),
+                      {QStringLiteral("--file"), QString::fromStdString(file.string()),
+                       QStringLiteral("--add"), QStringLiteral("writer %1").arg(i),
+                       QStringLiteral("--at"), QStringLiteral("2025-06-01 14:07:30")});
+        writers.push_back(std::move(writer));
+    }
+    std::set<std::string> keys;
+    for (const auto& writer : writers) {
+        ASSERT_TRUE(writer->waitForFinished(30000));
+        EXPECT_EQ(writer->exitCode(), 0) << writer->readAllStandardError().toStdString();
+        keys.insert(writer->readAllStandardOutput().toStdString());
+    }
+    EXPECT_EQ(keys.size(), static_cast<std::size_t>(kWriters)) << "two writers got one key";
+    const std::string text = ReadFileBytes(file);
+    for (int i = 0; i < kWriters; ++i) {
+        EXPECT_NE(text.find("=writer " + std::to_string(i) + "\r\n"), std::string::npos) << text;
+    }
+    for (const std::string& key : keys) {
+        EXPECT_NE(text.find(key.substr(0, 14) + "=writer "), std::string::npos) << key << text;
+    }
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<std::string> moment;  // --at or --in with its value
+    const char* says;
+};
+
+void PrintTo(const BadCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class AddRefusalTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(AddRefusalTest, SaysWhatIsWrongAndWritesNothing) {
+    const BadCase& row = GetParam();
+    const TempDir folder;
+    const fs::path file = folder.File("notes.ini");
+    const std::string before = "[Reminders]\r\n20250601140709=a\r\n";
+    WriteFileBytes(file, before);
+    const Outcome added =
+        RunProgram({"--file", file.string(), "--add", "text", row.moment[0], row.moment[1]});
+    EXPECT_EQ(added.exitCode, 2);
+    EXPECT_EQ(added.out, "");
+    EXPECT_NE(added.err.find(row.says), std::string::npos) << added.err;
+    EXPECT_EQ(ReadFileBytes(file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddRefusalTest,
+    ::testing::Values(BadCase{"NoSuchDay", {"--at", "2025-02-30 10:00"}, "is not a date"},
+                      BadCase{"SkippedBySpringChange",
+                              {"--at", "2025-03-30 02:30"},
+                              "does not exist in the local time zone"},
+                      BadCase{"Unparseable", {"--at", "30.3.2025 10:00"}, "YYYY-MM-DD HH:MM"},
+                      BadCase{"BadDuration", {"--in", "ten minutes"}, "is not a duration"}),
+    [](const ::testing::TestParamInfo<BadCase>& row) { return std::string(row.param.name); });
+
+TEST(AddCommandTest, AFileOverTheSizeLimitIsRefusedAndKept) {
+    const TempDir folder;
+    const fs::path file = folder.File("notes.ini");
+    const std::string big = "[Reminders]\r\n" + std::string(16u << 20, 'x');
+    WriteFileBytes(file, big);
+    const Outcome added =
+        RunProgram({"--file", file.string(), "--add", "text", "--at", "2025-06-01 10:00"});
+    EXPECT_EQ(added.exitCode, 2);
+    EXPECT_NE(added.err.find("size limit"), std::string::npos) << added.err;
+    EXPECT_EQ(fs::file_size(file), big.size());
+}
+
+}  // namespace
+}  // namespace memvane

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "store/ShellTime.h"
+
+namespace memvane {
+namespace {
+
+// Every case runs in Berlin, whose clocks went forward at 02:00 on
+// 2025-03-30 (to 03:00) and back at 03:00 on 2025-10-26 (to 02:00).
+class BerlinTime : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* zone = std::getenv("TZ")) {
+            saved_ = zone;
+        }
+        ::setenv("TZ", "Europe/Berlin", 1);
+        ::tzset();
+    }
+    void TearDown() override {
+        if (saved_) {
+            ::setenv("TZ", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+struct AtCase {
+    const char* text;
+    const char* key;    // nullptr: refused
+    const char* error;  // part of the message when refused
+};
+
+void PrintTo(const AtCase& row, std::ostream* os) {
+    *os << '"' << row.text << '"';
+}
+
+class KeyOfLocalTimeTest : public BerlinTime, public ::testing::WithParamInterface<AtCase> {};
+
+TEST_P(KeyOfLocalTimeTest, GivesTheKeyOrSaysWhatIsWrong) {
+    const AtCase& row = GetParam();
+    std::string error;
+    const std::optional<std::string> key = KeyOfLocalTime(row.text, error);
+    if (row.key != nullptr) {
+        ASSERT_TRUE(key.has_value()) << error;
+        EXPECT_EQ(*key, row.key);
+    } else {
+        EXPECT_FALSE(key.has_value()) << *key;
+        EXPECT_NE(error.find(row.error), std::string::npos) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyOfLocalTimeTest,
+    ::testing::Values(AtCase{"2025-06-01 14:07", "20250601140700", nullptr},
+                      AtCase{"2025-06-01 14:07:09", "20250601140709", nullptr},
+                      AtCase{"2024-02-29 00:00", "20240229000000", nullptr},
+                      AtCase{"9999-12-31 23:59:59", "99991231235959", nullptr},
+                      // Around the change in spring: 02:00 to 02:59:59 never happen.
+                      AtCase{"2025-03-30 01:59:59", "20250330015959", nullptr},
+                      AtCase{"2025-03-30 02:00", nullptr, "does not exist"},
+                      AtCase{"2025-03-30 02:30:15", nullptr, "does not exist"},
+                      AtCase{"2025-03-30 03:00", "20250330030000", nullptr},
+                      // In autumn 02:30 happens twice: the same key either way.
+                      AtCase{"2025-10-26 02:30", "20251026023000", nullptr},
+                      AtCase{"2025-02-30 10:00", nullptr, "'2025-02-30' is not a date"},
+                      AtCase{"2025-02-29 10:00", nullptr, "is not a date"},
+                      AtCase{"2025-13-01 10:00", nullptr, "is not a date"},
+                      AtCase{"2025-00-10 10:00", nullptr, "is not a date"},
+                      AtCase{"2025-04-31 10:00", nullptr, "is not a date"},
+                      AtCase{"0000-01-01 10:00", nullptr, "is not a date"},
+                      AtCase{"2025-06-01 24:00", nullptr, "is not a time of day"},
+                      AtCase{"2025-06-01 12:60", nullptr, "is not a time of day"},
+                      AtCase{"2025-06-01 12:00:60", nullptr, "is not a time of day"},
+                      AtCase{"2025-6-1 12:00", nullptr, "YYYY-MM-DD HH:MM"},
+                      AtCase{"2025-06-01T12:00", nullptr, "YYYY-MM-DD HH:MM"},
+                      AtCase{"2025-06-01  12:00", nullptr, "YYYY-MM-DD HH:MM"},
+                      AtCase{" 2025-06-01 12:00", nullptr, "YYYY-MM-DD HH:MM"},
+                      AtCase{"2025-06-01 12", nullptr, "YYYY-MM-DD HH:MM"},
+                      AtCase{"2025-06-01 12:00:00.5", nullptr, "YYYY-MM-DD HH:MM"},
+                      AtCase{"tomorrow", nullptr, "YYYY-MM-DD HH:MM"},
+                      AtCase{"", nullptr, "YYYY-MM-DD HH:MM"}));
+
+struct InCase {
+    const char* text;
+    long long seconds;  // -1: refused
+};
+
+void PrintTo(const InCase& row, std::ostream* os) {
+    *os << '"' << row.text << '"';
+}
+
+class DurationSecondsTest : public ::testing::TestWithParam<InCase> {};
+
+TEST_P(DurationSecondsTest, ReadsNumbersWithUnits) {
+    const InCase& row = GetParam();
+    std::string error;
+    const std::optional<long long> seconds = DurationSeconds(row.text, error);
+    if (row.seconds >= 0) {
+        ASSERT_TRUE(seconds.has_value()) << error;
+        EXPECT_EQ(*seconds, row.seconds);
+    } else {
+        EXPECT_FALSE(seconds.has_value()) << *seconds;
+        EXPECT_NE(error.find(row.text), std::string::npos) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DurationSecondsTest,
+                         ::testing::Values(InCase{"10m", 600}, InCase{"2h", 7200},
+                                           InCase{"1d", 86400}, InCase{"1h30m", 5400},
+                                           InCase{"90s", 90}, InCase{"0m", 0},
+                                           InCase{"1d2h3m4s", 93784}, InCase{"36525d", 3155760000},
+                                           InCase{"36526d", -1}, InCase{"", -1}, InCase{"10", -1},
+                                           InCase{"m", -1}, InCase{"30m1h", -1}, InCase{"1h1h", -1},
+                                           InCase{"10M", -1}, InCase{"-5m", -1}, InCase{"1.5h", -1},
+                                           InCase{"1h 30m", -1}, InCase{"1w", -1}));
+
+struct AfterCase {
+    const char* name;
+    const char* now;  // local time in Berlin
+    long long seconds;
+    const char* key;
+};
+
+void PrintTo(const AfterCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class KeyAfterTest : public BerlinTime, public ::testing::WithParamInterface<AfterCase> {};
+
+// The pinned clock: a local Berlin time as the moment it names.
+std::time_t BerlinMoment(const char* local) {
+    std::tm fields{};
+    EXPECT_NE(::strptime(local, "%Y-%m-%d %H:%M:%S", &fields), nullptr) << local;
+    fields.tm_isdst = -1;
+    return std::mktime(&fields);
+}
+
+TEST_P(KeyAfterTest, CountsElapsedSecondsInLocalTime) {
+    const AfterCase& row = GetParam();
+    std::string error;
+    const std::optional<std::string> key = KeyAfter(BerlinMoment(row.now), row.seconds, error);
+    ASSERT_TRUE(key.has_value()) << error;
+    EXPECT_EQ(*key, row.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyAfterTest,
+    ::testing::Values(
+        AfterCase{"TenMinutes", "2025-06-01 14:07:09", 600, "20250601141709"},
+        AfterCase{"OverMidnight", "2025-12-31 23:50:00", 3600, "20260101005000"},
+        // An hour of real time across the change in spring reads two on the
+        // clock, and none across the change in autumn.
+        AfterCase{"AcrossSpringChange", "2025-03-30 01:30:00", 3600, "20250330033000"},
+        AfterCase{"AcrossAutumnChange", "2025-10-26 01:30:00", 7200, "20251026023000"},
+        AfterCase{"DayAcrossSpringChange", "2025-03-29 12:00:00", 86400, "20250330130000"}),
+    [](const ::testing::TestParamInfo<AfterCase>& row) { return std::string(row.param.name); });
+
+TEST_F(BerlinTime, KeyAfterRefusesAMomentPastTheYear9999) {
+    std::string error;
+    EXPECT_FALSE(KeyAfter(BerlinMoment("9999-12-31 23:00:00"), 7200, error).has_value());
+    EXPECT_NE(error.find("9999"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace memvane
