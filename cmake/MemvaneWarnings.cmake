@@ -1,5 +1,5 @@
 # Every target of the project links memvane_warnings; MEMVANE_WERROR turns
-# the warnings into errors (on by default, always on in CI).
+# the warnings into errors (off by default; scripts/test turns it on).
 add_library(memvane_warnings INTERFACE)
 target_compile_options(memvane_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion

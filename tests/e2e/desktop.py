@@ -107,7 +107,22 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
+class _XImageHead(ctypes.Structure):
+    """The leading fields of XImage, up to what reading its pixels needs."""
+    _fields_ = [
+        ("width", ctypes.c_int), ("height", ctypes.c_int),
+        ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
+        ("data", ctypes.c_void_p),
+        ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+        ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+        ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+        ("bits_per_pixel", ctypes.c_int),
+    ]
+
+
 _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_ALL_PLANES = ctypes.c_ulong(-1).value
+_Z_PIXMAP = 2
 IS_VIEWABLE = 2
 
 
@@ -145,6 +160,13 @@ class Xlib:
                                        ctypes.POINTER(_XEvent)]
             lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
             lib.XFree.argtypes = [ctypes.c_void_p]
+            lib.XGetImage.restype = ctypes.c_void_p
+            lib.XGetImage.argtypes = [ctypes.c_void_p, _Window, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                      ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+            lib.XDestroyImage.argtypes = [ctypes.c_void_p]
+            lib.XQueryPointer.argtypes = [ctypes.c_void_p, _Window, ctypes.POINTER(_Window),
+                                          ctypes.POINTER(_Window)] + [ctypes.POINTER(ctypes.c_int)] * 4 + [
+                                              ctypes.POINTER(ctypes.c_uint)]
             lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
             lib.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
             Xlib._handler = _ERROR_HANDLER(lambda _dpy, _event: Xlib._on_error())
@@ -180,6 +202,29 @@ class Xlib:
         result = call()
         Xlib._lib.XSync(self._dpy, 0)
         return None if Xlib._errors != before else result
+
+    def pixels(self, rect):
+        """The raw pixels of the screen in rect (x, y, w, h), as bytes; None
+        when the server refuses."""
+        x, y, w, h = rect
+        image = self._checked(lambda: Xlib._lib.XGetImage(self._dpy, self.root, x, y, w, h, _ALL_PLANES,
+                                                          _Z_PIXMAP))
+        if not image:
+            return None
+        try:
+            head = ctypes.cast(image, ctypes.POINTER(_XImageHead)).contents
+            return ctypes.string_at(head.data, head.bytes_per_line * head.height)
+        finally:
+            Xlib._lib.XDestroyImage(image)
+
+    def pointer(self):
+        """The pointer's position on the screen."""
+        root, child = _Window(), _Window()
+        x, y, wx, wy = (ctypes.c_int() for _ in range(4))
+        mask = ctypes.c_uint()
+        Xlib._lib.XQueryPointer(self._dpy, self.root, ctypes.byref(root), ctypes.byref(child), ctypes.byref(x),
+                                ctypes.byref(y), ctypes.byref(wx), ctypes.byref(wy), ctypes.byref(mask))
+        return x.value, y.value
 
     def query_tree(self, window):
         """(parent, [children bottom to top]) or None when the window is gone."""
@@ -690,7 +735,10 @@ class Desktop:
         return self.run(["xdotool", *[str(a) for a in args]]).stdout
 
     def move_pointer(self, x, y):
-        self.xdotool("mousemove", "--sync", x, y)
+        # With --sync, xdotool waits for the pointer to leave where it is,
+        # some 15 s in vain when it is there already.
+        if self.x.pointer() != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
 
     def park_pointer(self):
         """Moves the pointer to the top left corner, away from the tray, so no
@@ -758,6 +806,10 @@ class Desktop:
             if all(self.differing_pixels(shot, seen) > 0 for seen in pictures):
                 pictures.append(shot)
         return len(pictures)
+
+    def colour_count(self, path):
+        """Number of different colours in the image."""
+        return int(self.run(["identify", "-format", "%k", path]).stdout.strip())
 
     def row_brightness(self, path):
         """Mean brightness (0-255) of each pixel row of an image, top to bottom."""
@@ -1019,8 +1071,16 @@ class Program:
         self.desktop.move_pointer(*self.icon_centre())
         tip = wait_until(lambda: [w for w in self.popups() if w not in before], timeout, "the tooltip")[0]
         rect = self.desktop.stable_geometry(tip)
-        time.sleep(0.2)  # let it paint after mapping
-        image = self.desktop.grab(rect, label="tooltip")
+        # Mapped is not yet painted: wait for text (more than one colour) in
+        # two grabs that agree.
+        previous = [None]
+
+        def painted():
+            shot = self.desktop.grab(rect, label="tooltip")
+            same = previous[0] is not None and self.desktop.differing_pixels(previous[0], shot) == 0
+            previous[0] = shot
+            return shot if same and self.desktop.colour_count(shot) > 1 else None
+        image = wait_until(painted, timeout, "the tooltip to be painted", interval=0)
         self.desktop.park_pointer()
         return self.desktop.ocr(image, trim_border=1)
 

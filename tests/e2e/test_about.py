@@ -2,8 +2,6 @@
 """The about box on a real desktop: shown from the tray menu, its colours
 drift while it is open, and a click on it hides it."""
 
-import time
-
 import e2e_case
 from desktop import stays_true, wait_until
 
@@ -30,10 +28,9 @@ class AboutTest(e2e_case.DesktopTestCase):
         first = self.desktop.grab(rect, "about-first")
         # The form's yellow never shows through the panel.
         self.assertEqual(self.desktop.count_colour(first, "#FFFF00"), 0)
-        time.sleep(1.0)
-        later = self.desktop.grab(rect, "about-later")
         # Every step recolours the whole panel, so most pixels change.
-        self.assertGreater(self.desktop.differing_pixels(first, later), width * height // 2)
+        wait_until(lambda: self.desktop.differing_pixels(first, self.desktop.grab(rect, "about-later"))
+                   > width * height // 2, 10, "the colours to drift")
 
         # A click on the panel, away from the link, hides the box.
         self.desktop.click(x + 4, y + height - 5)

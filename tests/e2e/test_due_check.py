@@ -12,6 +12,7 @@ import time
 
 import e2e_case
 from desktop import find_nodes, walk, wait_until
+from file_watch import READ, FileWatch
 
 PENDING_CAPTION = "Pending Reminders"
 # The alert pictures alternate every 500 ms; shots 250 ms apart catch both.
@@ -29,41 +30,49 @@ class DueCheckCase(e2e_case.DesktopTestCase):
         shutil.copy2(e2e_case.PROGRAM, path)
         with open(os.path.join(folder, "Memvane.ini"), "wb") as f:
             f.write(b"[Reminders]\r\n" + b"".join(line.encode() + b"\r\n" for line in lines))
+        # Every due check reads the file; nothing else reads it at start.
+        self.file_watch = FileWatch(folder, "Memvane.ini")
+        self.addCleanup(self.file_watch.close)
         self.memvane = self.desktop.start_program(path, copy=False)
         self.memvane.wait_tray_icon()
         return self.memvane, time.monotonic()
 
+    def wait_first_due_check(self):
+        self.file_watch.wait_for(0, READ, what="the first due check")
+
     def icon_shots(self, count=SHOTS):
+        """The icon's pixels at a few moments, read from the X server in this
+        process: a shot takes milliseconds even on a busy machine."""
         self.desktop.park_pointer()
+        _, rect = self.memvane.wait_tray_icon()
         shots = []
-        for i in range(count):
-            shots.append(self.memvane.icon_picture(label=f"icon-{i}"))
+        for _ in range(count):
+            shots.append(self.desktop.x.pixels(rect))
             time.sleep(SHOT_INTERVAL)
+        self.assertNotIn(None, shots, "the icon's pixels could not be read")
         return shots
+
+    def pictures_seen(self):
+        return len(set(self.icon_shots()))
 
 
 class AlertTest(DueCheckCase):
-    def test_a_reminder_due_at_start_makes_the_icon_alternate_within_two_seconds(self):
-        memvane, started = self.start_with_reminders(["20990101090000=Not yet", "20200101100000=Past due"])
-        self.desktop.park_pointer()
-        first = memvane.icon_picture(label="first")
-
-        # A shot takes a while on a busy machine: what counts is when the
-        # first shot that shows the change was begun.
-        def changed_since():
-            begun = time.monotonic()
-            return begun if self.desktop.differing_pixels(first, memvane.icon_picture(label="poll")) else None
-        seen = wait_until(changed_since, 10, "the icon to change", interval=0.05)
-        self.assertLess(seen - started, 2.0, "the alert came later than two seconds after the icon appeared")
-
-        self.assertEqual(self.desktop.distinct_pictures(self.icon_shots()), 2, "the icon does not alternate")
+    def test_a_reminder_due_at_start_makes_the_icon_alternate_from_the_first_due_check(self):
+        memvane, _ = self.start_with_reminders(["20990101090000=Not yet", "20200101100000=Past due"])
+        # The first due check, a second after start, raises the alert: the
+        # icon alternates before the file is read a second time, which the
+        # next regular check would do 30 seconds later. How long a second
+        # takes on a busy machine does not matter.
+        self.wait_first_due_check()
+        self.assertEqual(self.pictures_seen(), 2, "the icon does not alternate after the first due check")
+        self.assertEqual(self.file_watch.since(0).count(READ), 1, "the alert did not come with the first due check")
         self.assertEqual(memvane.read_tooltip(), "Memvane - Pending Reminders")
-        self.assertEqual(self.desktop.distinct_pictures(self.icon_shots()), 2, "the alternation stopped")
+        self.assertEqual(self.pictures_seen(), 2, "the alternation stopped")
 
     def test_with_nothing_due_the_icon_stays_still(self):
         memvane, _ = self.start_with_reminders(["20990101090000=Not yet"])
-        time.sleep(2.0)  # past the first due check
-        self.assertEqual(self.desktop.distinct_pictures(self.icon_shots()), 1, "the icon changes with nothing due")
+        self.wait_first_due_check()
+        self.assertEqual(self.pictures_seen(), 1, "the icon changes with nothing due")
         self.assertEqual(memvane.read_tooltip(), "Memvane")
         self.assertTrue(memvane.running())
 
@@ -72,7 +81,7 @@ class PendingWindowTest(DueCheckCase):
     def test_pending_shows_the_list_of_the_last_check(self):
         memvane, _ = self.start_with_reminders(
             ["20990101133000=Far=future", "20200101100000=Two&#13;&#10;lines", "20210101100000=after the due one"])
-        time.sleep(2.0)  # past the first due check
+        self.wait_first_due_check()
         memvane.right_click_icon()
         memvane.choose_menu_item("Pending")
         window = memvane.wait_top_level(PENDING_CAPTION)

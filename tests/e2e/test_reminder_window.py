@@ -10,15 +10,19 @@ import time
 
 import e2e_case
 from desktop import find_nodes, stays_true, wait_until, walk
+from file_watch import READ, WRITTEN, FileWatch
 
 ENTRY_CAPTION = "Memvane v0.2.0"
 DUE_KEY = "20240305140709"
 DUE_CAPTION = "Mar 5, 2024 2:07:09 pm"
 FUTURE_LINE = "20991231120000=far ahead"
-# The alert pictures alternate every 500 ms. A shot itself takes a while on
-# a busy machine, so the pauses between shots vary: a fixed step could keep
-# meeting the same picture.
+# The alert pictures alternate every 500 ms. The pauses between shots vary:
+# a fixed step could keep meeting the same picture.
 SHOT_PAUSES = (0.25, 0.1, 0.4, 0.15, 0.3, 0.05, 0.2)
+# A regular due check runs this long after the end of the run before it, or
+# after the quick re-check that a start or a close request schedules. It
+# finds a shown reminder still due and raises the alert again.
+REGULAR_CHECK_INTERVAL = 30.0
 
 
 def read_entries(folder):
@@ -47,6 +51,12 @@ class ReminderWindowCase(e2e_case.DesktopTestCase):
         if lines:
             with open(os.path.join(self.folder, "Memvane.ini"), "wb") as f:
                 f.write(b"[Reminders]\r\n" + b"".join(line.encode() + b"\r\n" for line in lines))
+        # Every due check reads the file.
+        self.file_watch = FileWatch(self.folder, "Memvane.ini")
+        self.addCleanup(self.file_watch.close)
+        # The first run comes a second after start, the next regular one
+        # not before this moment and the interval.
+        self.schedule_start = time.monotonic()
         self.memvane = self.desktop.start_program(path, copy=False)
         self.memvane.wait_tray_icon()
         return self.memvane
@@ -57,15 +67,22 @@ class ReminderWindowCase(e2e_case.DesktopTestCase):
     # ---- the icon
 
     def icon_shots(self):
+        """The icon's pixels at a few moments, read from the X server in this
+        process: a shot takes milliseconds even on a busy machine."""
         self.desktop.park_pointer()
+        _, rect = self.memvane.wait_tray_icon()
         shots = []
-        for i, pause in enumerate(SHOT_PAUSES):
-            shots.append(self.memvane.icon_picture(label=f"icon-{i}"))
+        for pause in SHOT_PAUSES:
+            shots.append(self.desktop.x.pixels(rect))
             time.sleep(pause)
+        self.assertNotIn(None, shots, "the icon's pixels could not be read")
         return shots
 
+    def pictures_seen(self):
+        return len(set(self.icon_shots()))
+
     def wait_alternating(self):
-        wait_until(lambda: self.desktop.distinct_pictures(self.icon_shots()) == 2, 30, "the icon to alternate")
+        wait_until(lambda: self.pictures_seen() == 2, 30, "the icon to alternate")
 
     # ---- the window, read over AT-SPI
 
@@ -149,21 +166,43 @@ class DueReminderTest(ReminderWindowCase):
         self.assert_reminder_mode(window)
         return window
 
+    def open_due_reminder_held_still(self):
+        """Opens the due reminder and checks that showing it holds the
+        alert still, with shots that end before the next regular due check
+        can come. When they end later, the window is closed, which schedules
+        a quick re-check and so starts the schedule afresh, and opened
+        again."""
+        for _ in range(5):
+            self.wait_alternating()
+            window_id = self.open_window(DUE_CAPTION)
+            pictures = self.pictures_seen()
+            if time.monotonic() < self.schedule_start + REGULAR_CHECK_INTERVAL:
+                self.assertEqual(pictures, 1, "the icon still alternates")
+                return
+            self.schedule_start = time.monotonic()
+            mark = self.file_watch.mark()
+            self.desktop.close_window(window_id, through_wm=True)
+            self.wait_hidden()
+            self.file_watch.wait_for(mark, READ, what="the quick re-check after the close request")
+        self.fail("opening the window and the shots took longer than a due check's interval each time")
+
     def test_shown_when_due_then_deleted(self):
         self.start_with_reminders([FUTURE_LINE, DUE_KEY + "=Call Bob&#13;&#10;re: budget"])
-        window = self.open_due_reminder()
+        self.open_due_reminder_held_still()
+        window = self.window_nodes(DUE_CAPTION)
+        self.assert_reminder_mode(window)
         self.assertEqual(self.memo_text(window), "Call Bob\nre: budget\n")
         pickers = [n["text"] for n in find_nodes(window, role="spin button")]
         self.assertEqual(pickers, ["Tuesday, 5 March 2024", "02:07 PM"])
-        # Showing holds the alert still.
-        self.assertEqual(self.desktop.distinct_pictures(self.icon_shots()), 1, "the icon still alternates")
 
+        mark = self.file_watch.mark()
         self.click_node(self.button(window, "Delete Reminder"))
 
         self.wait_hidden()
+        # A due check after the Delete reads the file the Delete wrote.
+        self.file_watch.wait_for(mark, WRITTEN, READ, what="the quick re-check after Delete")
         self.assertEqual(self.entries(), [FUTURE_LINE])
-        time.sleep(1.5)  # past the quick re-check
-        self.assertEqual(self.desktop.distinct_pictures(self.icon_shots()), 1, "the icon alternates after Delete")
+        self.assertEqual(self.pictures_seen(), 1, "the icon alternates after Delete")
         self.assertEqual(self.memvane.read_tooltip(), "Memvane")
 
     def test_remind_me_later_files_it_again_as_the_last_line(self):

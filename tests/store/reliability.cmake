@@ -12,4 +12,4 @@ target_link_libraries(store_reliability_tests PRIVATE
     memvane_store memvane_test_support memvane_warnings GTest::gtest_main)
 add_dependencies(store_reliability_tests memvane_crash_writer)
 # Listing the cases may be slow under the sanitizers on a busy machine.
-gtest_discover_tests(store_reliability_tests DISCOVERY_TIMEOUT 60)
+gtest_discover_tests(store_reliability_tests PROPERTIES LABELS reliability DISCOVERY_TIMEOUT 60)

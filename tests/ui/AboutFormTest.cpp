@@ -38,8 +38,12 @@ private:
 };
 
 std::string Describe(const QColor& colour) {
-    return "(" + std::to_string(colour.red()) + ", " + std::to_string(colour.green()) + ", " +
-           std::to_string(colour.blue()) + ")";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about
+    // `"(" + std::string`.
+    std::string text = "(";
+    text += std::to_string(colour.red()) + ", " + std::to_string(colour.green()) + ", " +
+            std::to_string(colour.blue()) + ")";
+    return text;
 }
 
 #define EXPECT_COLOUR(actual, r, g, b) EXPECT_EQ(Describe(actual), Describe(QColor(r, g, b)))
