@@ -172,7 +172,12 @@ ReminderFileLock::~ReminderFileLock() {
 }
 
 std::filesystem::path ReminderFileLock::lockPathOf(const std::filesystem::path& file) {
-    return file.parent_path() / ("." + file.filename().string() + ".lock");
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about the
+    // memcpy inlined from `"." + std::string`.
+    std::string name = ".";
+    name += file.filename().string();
+    name += ".lock";
+    return file.parent_path() / name;
 }
 
 ReminderFileLock::State ReminderFileLock::acquire(std::chrono::milliseconds patience) {
