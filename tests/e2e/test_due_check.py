@@ -115,7 +115,7 @@ class ShellAddTest(DueCheckCase):
         def alerting():
             return self.desktop.differing_pixels(still, memvane.icon_picture(label="poll"))
         wait_until(alerting, 15, "the icon to alert after --add", interval=0.1)
-        self.assertEqual(self.desktop.distinct_pictures(self.icon_shots()), 2, "the icon does not alternate")
+        self.assertEqual(self.pictures_seen(), 2, "the icon does not alternate")
         self.assertEqual(memvane.read_tooltip(), "Memvane - Pending Reminders")
 
         memvane.right_click_icon()
