@@ -98,7 +98,10 @@ class MinimisedWindowTest(WindowCase):
     def assert_restored(self, window):
         wait_until(lambda: self.desktop.is_viewable(window), 20, "the window to come back")
         self.wait_active(window)
-        self.assertNotIn("_NET_WM_STATE_HIDDEN", self.desktop.net_wm_state(window))
+        # The window manager may drop its hidden state a moment after it maps
+        # and activates the window.
+        wait_until(lambda: "_NET_WM_STATE_HIDDEN" not in self.desktop.net_wm_state(window), 20,
+                   "the window manager to drop the hidden state")
 
     def test_open_double_click_and_a_second_start_restore_the_reminder_window(self):
         self.start_in_folder()
