@@ -27,9 +27,7 @@ QString FirstCharacters(const QString& text, int count) {
 }  // namespace
 
 TrayIcon::TrayIcon(QObject* parent)
-    : QObject(parent),
-      cycleTimer_(this, kDefaultCycleInterval, false),
-      watch_(this) {
+    : QObject(parent), cycleTimer_(this, kDefaultCycleInterval, false), watch_(this) {
     connect(&cycleTimer_, &Timer::timeout, this, &TrayIcon::cycleStep);
     connect(&watch_, &TrayWatch::trayAppeared, this, &TrayIcon::onTrayAppeared);
 }
