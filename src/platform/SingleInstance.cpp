@@ -137,16 +137,28 @@ bool SingleInstance::claim() {
     return true;
 }
 
+QDBusMessage SingleInstance::callToRunningInstance(const QString& method) const {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(busName_, objectPath(), interfaceName(), method);
+    // Only a running program answers; nothing is to be started for the name.
+    call.setAutoStartService(false);
+    return call;
+}
+
+bool SingleInstance::busReachable() const {
+    if (bus_.isConnected()) {
+        return true;
+    }
+    std::fprintf(stderr, "memvane: no session bus to reach the running instance: %s\n",
+                 qPrintable(bus_.lastError().message()));
+    return false;
+}
+
 bool SingleInstance::askRunningInstance() {
-    if (!bus_.isConnected()) {
-        std::fprintf(stderr, "memvane: no session bus to reach the running instance: %s\n",
-                     qPrintable(bus_.lastError().message()));
+    if (!busReachable()) {
         return false;
     }
-    QDBusMessage open = QDBusMessage::createMethodCall(busName_, objectPath(), interfaceName(),
-                                                       QStringLiteral("Open"));
-    // Only a running program answers; nothing is to be started for the name.
-    open.setAutoStartService(false);
+    const QDBusMessage open = callToRunningInstance(QStringLiteral("Open"));
     QElapsedTimer waited;
     waited.start();
     // The holder takes the name right after the lock; a start that comes in
@@ -221,10 +233,8 @@ SingleInstance::AddResult SingleInstance::addToRunningInstance(const QString& ke
     if (!bus_.isConnected()) {
         return {};
     }
-    QDBusMessage add = QDBusMessage::createMethodCall(busName_, objectPath(), interfaceName(),
-                                                      QStringLiteral("Add"));
+    QDBusMessage add = callToRunningInstance(QStringLiteral("Add"));
     add << key << storedText;
-    add.setAutoStartService(false);
     const QDBusMessage reply = bus_.call(add, QDBus::Block, kAnswerTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
         return {AddResult::Outcome::Filed, reply.arguments().constFirst().toString()};
@@ -236,15 +246,11 @@ SingleInstance::AddResult SingleInstance::addToRunningInstance(const QString& ke
 }
 
 bool SingleInstance::openRunningInstance() {
-    if (!bus_.isConnected()) {
-        std::fprintf(stderr, "memvane: no session bus to reach the running instance: %s\n",
-                     qPrintable(bus_.lastError().message()));
+    if (!busReachable()) {
         return false;
     }
-    QDBusMessage open = QDBusMessage::createMethodCall(busName_, objectPath(), interfaceName(),
-                                                       QStringLiteral("Open"));
-    open.setAutoStartService(false);
-    const QDBusMessage reply = bus_.call(open, QDBus::Block, kAnswerTimeoutMs);
+    const QDBusMessage reply =
+        bus_.call(callToRunningInstance(QStringLiteral("Open")), QDBus::Block, kAnswerTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage) {
         return true;
     }

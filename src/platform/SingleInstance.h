@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -93,6 +94,10 @@ private:
     SingleInstance(const QString& fileHash, const QString& runtimeFolder,
                    const QDBusConnection& bus, QObject* parent);
 
+    // A call of one of the running program's methods on the bus.
+    QDBusMessage callToRunningInstance(const QString& method) const;
+    // False, said on stderr, when there is no bus to call it on.
+    bool busReachable() const;
     bool askRunningInstance();
     void offer();
 
