@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "PrivateBus.h"
 #include "TempDir.h"
 #include "platform/SingleInstance.h"
 
@@ -68,21 +69,12 @@ bool Await(std::future<bool>& result) {
 class SingleInstanceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        daemon_ = new QProcess;
-        daemon_->start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                        QStringLiteral("--nosyslog"), QStringLiteral("--print-address=1")});
-        if (daemon_->waitForStarted(5000)) {
-            while (!daemon_->canReadLine() && daemon_->waitForReadyRead(5000)) {
-            }
-            address_ = QString::fromUtf8(daemon_->readLine()).trimmed();
-        }
+        privateBus_ = new testing::PrivateBus;
+        address_ = privateBus_->address();
     }
     static void TearDownTestSuite() {
-        daemon_->terminate();
-        daemon_->waitForFinished(5000);
-        delete daemon_;
-        daemon_ = nullptr;
+        delete privateBus_;
+        privateBus_ = nullptr;
     }
 
     void SetUp() override {
@@ -113,7 +105,7 @@ protected:
     TempDir folder_;
     std::vector<QString> connections_;
 
-    static inline QProcess* daemon_ = nullptr;
+    static inline testing::PrivateBus* privateBus_ = nullptr;
     static inline QString address_;
 };
 

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QVariant>
 
+#include "PrivateBus.h"
 #include "platform/WakeWatch.h"
 
 namespace memvane {
@@ -45,21 +46,12 @@ private:
 class WakeWatchTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        daemon_ = new QProcess;
-        daemon_->start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                        QStringLiteral("--nosyslog"), QStringLiteral("--print-address=1")});
-        if (daemon_->waitForStarted(5000)) {
-            while (!daemon_->canReadLine() && daemon_->waitForReadyRead(5000)) {
-            }
-            address_ = QString::fromUtf8(daemon_->readLine()).trimmed();
-        }
+        privateBus_ = new testing::PrivateBus;
+        address_ = privateBus_->address();
     }
     static void TearDownTestSuite() {
-        daemon_->terminate();
-        daemon_->waitForFinished(5000);
-        delete daemon_;
-        daemon_ = nullptr;
+        delete privateBus_;
+        privateBus_ = nullptr;
         QDBusConnection::disconnectFromBus(QStringLiteral("wake-watch"));
     }
 
@@ -112,7 +104,7 @@ protected:
     QDBusConnection bus_{QString()};
     QProcess logind_;
 
-    static inline QProcess* daemon_ = nullptr;
+    static inline testing::PrivateBus* privateBus_ = nullptr;
     static inline QString address_;
 };
 
