@@ -120,8 +120,12 @@ bool IsManagedWindow(const QWidget& widget) {
 TaskbarExclusion::TaskbarExclusion(QObject* parent) : QObject(parent) {}
 
 bool TaskbarExclusion::eventFilter(QObject* watched, QEvent* event) {
-    // The show event comes before Qt maps the window.
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    // The show event comes before Qt maps the window. A spontaneous one
+    // tells of a window brought back from being minimised: the window manager
+    // kept its state all along, and the window, though unmapped, is still its
+    // own, so writing the property now could undo the window manager's own
+    // update (a restored window would go on being listed as hidden).
+    if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (IsManagedWindow(*widget)) {
             widget->winId();

@@ -127,10 +127,14 @@ class MinimisedWindowTest(WindowCase):
                 self.memvane.right_click_icon()
                 self.memvane.choose_menu_item(item)
                 window = self.memvane.wait_top_level(title)
-                self.minimise(window)
-                self.memvane.right_click_icon()
-                self.memvane.choose_menu_item(item)
-                self.assert_restored(window)
+                # More than once: the window's state is shared with the
+                # window manager, and a write at the wrong moment shows only
+                # now and then.
+                for _ in range(3):
+                    self.minimise(window)
+                    self.memvane.right_click_icon()
+                    self.memvane.choose_menu_item(item)
+                    self.assert_restored(window)
 
     def test_the_windows_ask_for_no_minimise_or_maximise_decoration(self):
         # _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
