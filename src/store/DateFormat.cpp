@@ -153,50 +153,33 @@ std::string FormatListDate(TDateTime value, const LocaleValues& locale) {
 }
 
 void AppendListDate(std::string& out, const DateTimeFields& fields, const LocaleValues& locale) {
-    const std::string& separator = locale.timeSeparator;
     int hour = fields.hour % 12;
     if (hour == 0) {
         hour = 12;
     }
-    // Written in one piece: "yyyy-mm-dd hh", separator, "nn", separator,
-    // "ss am". Valid fields have a year within 1 to 9999: four digits.
-    constexpr std::size_t kShortSeparator = 8;
-    char text[13 + 2 + 5 + 2 * kShortSeparator] = "yyyy-mm-dd hh";
-    if (separator.size() > kShortSeparator) {
-        const std::size_t start = out.size();
-        WriteDigits(text, fields.year, 4);
-        WriteDigits(text + 5, fields.month, 2);
-        WriteDigits(text + 8, fields.day, 2);
-        WriteDigits(text + 11, hour, 2);
-        out.append(text, 13);
-        char minute[2];
-        WriteDigits(minute, fields.minute, 2);
-        char second[] = "ss am";
-        WriteDigits(second, fields.second, 2);
-        second[3] = fields.hour >= 12 ? 'p' : 'a';
-        out += separator;
-        out.append(minute, 2);
-        out += separator;
-        out.append(second, 5);
-        // Cut where FormatDateTime cuts: only a very long separator gets there.
-        if (out.size() - start > kMaxFormattedLength) {
-            out.resize(start + kMaxFormattedLength);
-        }
-        return;
+    // "yyyy-mm-dd hh", separator, "nn", separator, "ss am". Valid fields
+    // have a year within 1 to 9999: four digits.
+    const std::size_t start = out.size();
+    char date[] = "yyyy-mm-dd hh";
+    WriteDigits(date, fields.year, 4);
+    WriteDigits(date + 5, fields.month, 2);
+    WriteDigits(date + 8, fields.day, 2);
+    WriteDigits(date + 11, hour, 2);
+    char minute[2];
+    WriteDigits(minute, fields.minute, 2);
+    char second[] = "ss am";
+    WriteDigits(second, fields.second, 2);
+    second[3] = fields.hour >= 12 ? 'p' : 'a';
+    out.append(date, 13);
+    out += locale.timeSeparator;
+    out.append(minute, 2);
+    out += locale.timeSeparator;
+    out.append(second, 5);
+    // Cut where FormatDateTime cuts; the system's separators are far too
+    // short to get there.
+    if (out.size() - start > kMaxFormattedLength) {
+        out.resize(start + kMaxFormattedLength);
     }
-    WriteDigits(text, fields.year, 4);
-    WriteDigits(text + 5, fields.month, 2);
-    WriteDigits(text + 8, fields.day, 2);
-    WriteDigits(text + 11, hour, 2);
-    char* p = text + 13;
-    p = std::copy(separator.begin(), separator.end(), p);
-    WriteDigits(p, fields.minute, 2);
-    p = std::copy(separator.begin(), separator.end(), p + 2);
-    WriteDigits(p, fields.second, 2);
-    p[2] = ' ';
-    p[3] = fields.hour >= 12 ? 'p' : 'a';
-    p[4] = 'm';
-    out.append(text, static_cast<std::size_t>(p + 5 - text));
 }
 
 }  // namespace memvane

@@ -1,7 +1,6 @@
 #include "store/IniSection.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -42,12 +41,10 @@ std::size_t HashIgnoringCase(std::string_view key) {
     return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
-// A slot holds 1 + the index of a line in its low 24 bits and the top 8
-// bits of the key's hash above them, so that a probe reads a key only when
-// those agree: on a large section each key read is a cache miss. A section
-// of 2^24 - 1 lines or more (no file of at most 16 MiB has that many) uses
-// all 32 bits for the line.
-constexpr std::uint32_t kTaggedLines = 0x00FFFFFF;
+// The hash bits that a slot keeps: those above the ones that pick the slot.
+std::uint32_t slotHash(std::size_t hash) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
+}
 
 void CheckFits(std::size_t size) {
     if (size > kMaxOffset) {
@@ -89,37 +86,20 @@ void IniSection::Index() {
     while (size < 2 * lines_.size()) {
         size *= 2;
     }
-    slots_.assign(size, 0);
-    lineBits_ = lines_.size() < kTaggedLines ? kTaggedLines : 0xFFFFFFFF;
-    // On a large section every insertion lands on a slot far from the last
-    // one; hashing a few lines ahead and fetching their slots early lets
-    // those memory reads overlap.
-    constexpr std::size_t kAhead = 8;
-    std::array<std::size_t, kAhead> hashes{};
-    const std::size_t mask = slots_.size() - 1;
-    const auto hashAhead = [&](std::size_t i) {
-        if (i < lines_.size()) {
-            const std::size_t hash = HashIgnoringCase(KeyOf(lines_[i]));
-            hashes[i % kAhead] = hash;
-            __builtin_prefetch(&slots_[hash & mask]);
-        }
-    };
-    for (std::size_t i = 0; i < kAhead; ++i) {
-        hashAhead(i);
-    }
+    slots_.assign(size, Slot{});
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const std::size_t hash = hashes[i % kAhead];
-        hashAhead(i + kAhead);
-        const std::size_t slot = SlotOf(KeyOf(lines_[i]), hash);
-        if (slots_[slot] == 0) {
-            slots_[slot] = TagOf(hash) | static_cast<std::uint32_t>(i + 1);
+        const std::string_view key = KeyOf(lines_[i]);
+        const std::size_t hash = HashIgnoringCase(key);
+        Slot& slot = slots_[SlotOf(key, hash)];
+        if (slot.line == 0) {
+            slot = Slot{static_cast<std::uint32_t>(i + 1), slotHash(hash)};
             continue;
         }
         // Listed like the Windows functions list it: the name, then the
         // value a read of that name gives. The new line goes to the end of
         // the buffer; spans hold offsets, so a reallocation moves nothing
         // that they name.
-        const std::string_view firstValue = ValueOfLine(LineOfSlot(slots_[slot]));
+        const std::string_view firstValue = ValueOfLine(slot.line - 1);
         const LineSpan old = lines_[i];
         const std::size_t lineSize = std::size_t{old.keySize} + 1 + firstValue.size();
         CheckFits(text_.size() + lineSize);
@@ -137,21 +117,13 @@ void IniSection::Index() {
     }
 }
 
-std::uint32_t IniSection::TagOf(std::size_t hash) const {
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32) & ~lineBits_;
-}
-
-std::size_t IniSection::LineOfSlot(std::uint32_t slot) const {
-    return static_cast<std::size_t>(slot & lineBits_) - 1;
-}
-
 std::size_t IniSection::SlotOf(std::string_view key, std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    const std::uint32_t tag = TagOf(hash);
+    const std::uint32_t wanted = slotHash(hash);
     std::size_t slot = hash & mask;
-    while (slots_[slot] != 0 &&
-           ((slots_[slot] & ~lineBits_) != tag ||
-            !EqualIgnoringCase(KeyOf(lines_[LineOfSlot(slots_[slot])]), key))) {
+    while (slots_[slot].line != 0 &&
+           (slots_[slot].hash != wanted ||
+            !EqualIgnoringCase(KeyOf(lines_[slots_[slot].line - 1]), key))) {
         slot = (slot + 1) & mask;
     }
     return slot;
@@ -170,11 +142,11 @@ std::optional<std::string_view> IniSection::Find(std::string_view key) const {
     if (slots_.empty()) {
         return std::nullopt;
     }
-    const std::uint32_t slot = slots_[SlotOf(key, HashIgnoringCase(key))];
-    if (slot == 0) {
+    const std::uint32_t line = slots_[SlotOf(key, HashIgnoringCase(key))].line;
+    if (line == 0) {
         return std::nullopt;
     }
-    return ValueOfLine(LineOfSlot(slot));
+    return ValueOfLine(line - 1);
 }
 
 std::string IniSection::ValueOf(std::string_view key, std::string_view defaultValue) const {
@@ -182,7 +154,7 @@ std::string IniSection::ValueOf(std::string_view key, std::string_view defaultVa
 }
 
 bool IniSection::Contains(std::string_view key) const {
-    return !slots_.empty() && slots_[SlotOf(key, HashIgnoringCase(key))] != 0;
+    return !slots_.empty() && slots_[SlotOf(key, HashIgnoringCase(key))].line != 0;
 }
 
 }  // namespace memvane

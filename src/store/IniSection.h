@@ -68,20 +68,19 @@ private:
     // The slot of the key's first line, or of the empty slot where it would
     // go; `hash` is the key's HashIgnoringCase.
     std::size_t SlotOf(std::string_view key, std::size_t hash) const;
-    // The hash bits that a slot keeps beside the line, and the line of a
-    // slot.
-    std::uint32_t TagOf(std::size_t hash) const;
-    std::size_t LineOfSlot(std::uint32_t slot) const;
 
     std::string text_;
     std::vector<LineSpan> lines_;
-    // An open-addressing table over the keys in any letter case: each slot
-    // holds 1 + the index of a key's first line (and bits of its hash), or
-    // 0 when empty. Cheaper than a node-based map, since a due check builds
-    // one on every run.
-    std::vector<std::uint32_t> slots_;
-    // The bits of a slot that hold the line.
-    std::uint32_t lineBits_ = 0xFFFFFFFF;
+    // An open-addressing table over the keys in any letter case. Cheaper
+    // than a node-based map, since a due check builds one on every run.
+    struct Slot {
+        // 1 + the index of a key's first line, or 0 when empty.
+        std::uint32_t line = 0;
+        // Bits of the key's hash, so that a probe reads a key only when they
+        // agree: on a large section each key read is a cache miss.
+        std::uint32_t hash = 0;
+    };
+    std::vector<Slot> slots_;
 };
 
 }  // namespace memvane
