@@ -92,7 +92,7 @@ void BM_ScanReminders(benchmark::State& state) {
     const LocaleValues locale;
     const PendingLineCollator collator("en_US");
     for (auto _ : state) {
-        DueScanResult result = ScanReminders(section, kPresentKey, locale, collator);
+        DueScanResult result = scanReminders(section, kPresentKey, locale, collator);
         if (result.dueFound || result.failure || result.pendingLines.size() != section.Size()) {
             state.SkipWithError("unexpected scan result");
         }
@@ -107,7 +107,7 @@ BENCHMARK(BM_ScanReminders)->Apply(AddMinMax);
 void BM_PendingLineCollatorCreate(benchmark::State& state) {
     for (auto _ : state) {
         const PendingLineCollator collator("en_US");
-        benchmark::DoNotOptimize(collator.DigitsDecideAfterEqualDates());
+        benchmark::DoNotOptimize(collator.digitsDecideAfterEqualDates());
     }
 }
 BENCHMARK(BM_PendingLineCollatorCreate)->Unit(benchmark::kMicrosecond);
@@ -126,7 +126,7 @@ void BM_CheckReminderFile(benchmark::State& state) {
     const PendingLineCollator collator("en_US");
     const auto expected = static_cast<std::size_t>(state.range(0));
     for (auto _ : state) {
-        DueScanResult result = CheckReminderFile(reminderIni, clock, locale, collator);
+        DueScanResult result = checkReminderFile(reminderIni, clock, locale, collator);
         if (result.dueFound || result.failure || result.pendingLines.size() != expected) {
             state.SkipWithError("unexpected scan result");
         }

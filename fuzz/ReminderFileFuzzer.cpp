@@ -261,12 +261,12 @@ void CheckScan(const memvane::IniSection& section) {
     static const memvane::PendingLineCollator collator("en_US");
     static const memvane::LocaleValues locale;
     const memvane::DueScanResult result =
-        memvane::ScanReminders(section, "20240601120000", locale, collator);
+        memvane::scanReminders(section, "20240601120000", locale, collator);
     // Strictly ascending by plain ICU: in order, and no two lines equal.
     const std::vector<std::string>& pending = result.pendingLines;
     for (std::size_t i = 1; i < pending.size(); ++i) {
-        Expect(collator.CompareWithIcu(memvane::PendingLineCollator::ToUtf8(pending[i - 1]),
-                                       memvane::PendingLineCollator::ToUtf8(pending[i])) < 0,
+        Expect(collator.compareWithIcu(memvane::PendingLineCollator::toUtf8(pending[i - 1]),
+                                       memvane::PendingLineCollator::toUtf8(pending[i])) < 0,
                "pending lines out of order or equal");
     }
     Expect(pending.size() <= section.Size(), "more pending lines than entries");

@@ -175,7 +175,7 @@ int RunListCommand(const CommandLine& commandLine, const ReminderFileLocation& l
     const std::string presentKey = PresentKey(SystemClock());
     for (std::size_t i = 0; i < section.Size(); ++i) {
         const std::string_view line = section.Line(i);
-        if (commandLine.dueOnly() && !IsDue(presentKey, line)) {
+        if (commandLine.dueOnly() && !isDue(presentKey, line)) {
             continue;
         }
         out << ListDate(line) << '\t' << ListText(section.ValueOfLine(i)) << '\n';

@@ -13,7 +13,7 @@
 
 namespace memvane {
 
-bool IsDue(std::string_view presentKey, std::string_view line) {
+bool isDue(std::string_view presentKey, std::string_view line) {
     // std::string_view compares with char_traits<char>, whose order is that
     // of unsigned char, and a proper prefix sorts first.
     return presentKey.compare(line) >= 0;
@@ -25,7 +25,7 @@ namespace {
 // line `index`. When they are the line's whole key, that is the line's own
 // value part (a repeated key's later lines carry its first value), and no
 // lookup is needed.
-std::string_view ValueOfKey(const IniSection& section, std::size_t index, std::string_view key) {
+std::string_view valueOfKey(const IniSection& section, std::size_t index, std::string_view key) {
     const std::string_view line = section.Line(index);
     if (line.size() > key.size() && line[key.size()] == '=' &&
         key.find('=') == std::string_view::npos) {
@@ -36,7 +36,7 @@ std::string_view ValueOfKey(const IniSection& section, std::size_t index, std::s
 
 }  // namespace
 
-DueScanResult ScanReminders(const IniSection& section, std::string_view presentKey,
+DueScanResult scanReminders(const IniSection& section, std::string_view presentKey,
                             const LocaleValues& locale, const PendingLineCollator& collator) {
     DueScanResult result;
     // Made inside the guard: the list's first use of the collator makes
@@ -45,7 +45,7 @@ DueScanResult ScanReminders(const IniSection& section, std::string_view presentK
     std::optional<std::size_t> current;
     try {
         pending.emplace(collator);
-        pending->Reserve(section.Size());
+        pending->reserve(section.Size());
         // One buffer for every pending line of the run.
         std::string pendingLine;
         for (std::size_t i = 0; i < section.Size(); ++i) {
@@ -60,9 +60,9 @@ DueScanResult ScanReminders(const IniSection& section, std::string_view presentK
             // The value comes from the lookup by the line's first 14
             // characters in this same reading, not from the line: a longer
             // hand-edited key finds no value, a repeated key its first one.
-            AppendHTMLentitiesDecoded(pendingLine, ValueOfKey(section, i, key));
-            pending->Add(pendingLine);
-            if (IsDue(presentKey, line)) {
+            AppendHTMLentitiesDecoded(pendingLine, valueOfKey(section, i, key));
+            pending->add(pendingLine);
+            if (isDue(presentKey, line)) {
                 result.dueFound = true;
                 break;
             }
@@ -76,7 +76,7 @@ DueScanResult ScanReminders(const IniSection& section, std::string_view presentK
     }
     if (pending) {
         try {
-            result.pendingLines = pending->TakeLines();
+            result.pendingLines = pending->takeLines();
         } catch (...) {
             // Putting the lines in order failed (out of memory, or the
             // collator): no list, and the error is shown like any other.
@@ -89,12 +89,12 @@ DueScanResult ScanReminders(const IniSection& section, std::string_view presentK
     return result;
 }
 
-DueScanResult CheckReminderFile(const ReminderIni& reminderIni, const Clock& clock,
+DueScanResult checkReminderFile(const ReminderIni& reminderIni, const Clock& clock,
                                 const LocaleValues& locale, const PendingLineCollator& collator) {
     FileReadStatus status = FileReadStatus::Missing;
     const IniSection section = reminderIni.ReadSection(kRemindersSection, &status);
     const std::string presentKey = PresentKey(clock);
-    DueScanResult result = ScanReminders(section, presentKey, locale, collator);
+    DueScanResult result = scanReminders(section, presentKey, locale, collator);
     result.fileTooLarge = status == FileReadStatus::TooLarge;
     return result;
 }

@@ -17,7 +17,7 @@ namespace memvane {
 // (key, "=", value), compared as unsigned bytes; a proper beginning of a
 // text is smaller than the text. For a 14-digit key this means the
 // reminder's second has passed.
-bool IsDue(std::string_view presentKey, std::string_view line);
+bool isDue(std::string_view presentKey, std::string_view line);
 
 // What one scan of section "Reminders" found. The timer handler applies it
 // in this order, after it has set the hint "Memvane" and disabled the timer
@@ -52,7 +52,7 @@ struct DueScanResult {
     // (ReminderIni::TooLargeToReadMessage).
     bool fileTooLarge = false;
 
-    bool Failed() const { return static_cast<bool>(failure); }
+    bool failed() const { return static_cast<bool>(failure); }
 };
 
 // Scans the lines of one reading of the section in file order against one
@@ -60,12 +60,12 @@ struct DueScanResult {
 // formatted, decoded (its value looked up by its key in the same reading, a
 // repeated key giving its first value) and listed. Raises nothing itself; an
 // exception from a step ends the scan and is kept in `failure`.
-DueScanResult ScanReminders(const IniSection& section, std::string_view presentKey,
+DueScanResult scanReminders(const IniSection& section, std::string_view presentKey,
                             const LocaleValues& locale, const PendingLineCollator& collator);
 
 // One due check over the reminder file: reads section "Reminders" once, then
 // takes the present key from the clock, then scans. Takes no lock.
-DueScanResult CheckReminderFile(const ReminderIni& reminderIni, const Clock& clock,
+DueScanResult checkReminderFile(const ReminderIni& reminderIni, const Clock& clock,
                                 const LocaleValues& locale, const PendingLineCollator& collator);
 
 }  // namespace memvane

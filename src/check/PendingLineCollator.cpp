@@ -8,9 +8,7 @@
 #include <unicode/usetiter.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <stdexcept>
 
 #include "store/TextCodec.h"
@@ -18,39 +16,33 @@
 namespace memvane {
 namespace {
 
-bool IsPosixLocale(const icu::Locale& locale) {
+bool isPosixLocale(const icu::Locale& locale) {
     const std::string_view language = locale.getLanguage();
     return language == "c" || language == "posix" ||
            std::string_view(locale.getVariant()) == "POSIX";
 }
 
-icu::Locale ChooseLocale(const std::string& localeName) {
+icu::Locale chooseLocale(const std::string& localeName) {
     icu::Locale locale = localeName.empty() ? icu::Locale::getDefault()
                                             : icu::Locale::createCanonical(localeName.c_str());
-    if (locale.isBogus() || IsPosixLocale(locale)) {
+    if (locale.isBogus() || isPosixLocale(locale)) {
         return icu::Locale::getRoot();
     }
     return locale;
 }
 
-icu::StringPiece Piece(std::string_view text) {
+icu::StringPiece piece(std::string_view text) {
     return icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size()));
-}
-
-// The characters of a pending line's date ("yyyy-mm-dd hh:nn:ss ", with the
-// time separators of the usual locales).
-bool IsDateCharacter(char c) {
-    return PendingLineCollator::IsDateCharacter(c);
 }
 
 // Whether an element of the set (a character or a string) begins with a
 // date character.
-bool BeginsWithDateCharacter(const icu::UnicodeSet& set) {
+bool beginsWithDateCharacter(const icu::UnicodeSet& set) {
     icu::UnicodeSetIterator it(set);
     while (it.next()) {
         const icu::UnicodeString& text = it.getString();
         const char16_t first = text.isEmpty() ? char16_t{0x80} : text.charAt(0);
-        if (first < 0x80 && IsDateCharacter(static_cast<char>(first))) {
+        if (first < 0x80 && PendingLineCollator::isDateCharacter(static_cast<char>(first))) {
             return true;
         }
     }
@@ -67,7 +59,7 @@ bool BeginsWithDateCharacter(const icu::UnicodeSet& set) {
 // the digits'. The root collation has no such mapping (a test enumerates
 // them); a locale's rules could add one, and those are checked here, at a
 // fraction of the cost of enumerating every mapping of the collator.
-bool CollatorLetsDigitsDecide(const icu::Collator& collator) {
+bool collatorLetsDigitsDecide(const icu::Collator& collator) {
     UErrorCode status = U_ZERO_ERROR;
     if (collator.getAttribute(UCOL_NUMERIC_COLLATION, status) != UCOL_OFF || U_FAILURE(status)) {
         return false;
@@ -76,7 +68,7 @@ bool CollatorLetsDigitsDecide(const icu::Collator& collator) {
     if (U_FAILURE(status) || !tailored) {
         return false;
     }
-    if (BeginsWithDateCharacter(*tailored)) {
+    if (beginsWithDateCharacter(*tailored)) {
         return false;
     }
     // Distinct primary weights in numeric order: "1z" before "2a" can only
@@ -95,6 +87,22 @@ bool CollatorLetsDigitsDecide(const icu::Collator& collator) {
     return true;
 }
 
+// The order of two texts that agree up to a byte where both hold a
+// different digit, all within both dates: <0 or >0 as that digit says, which
+// is the collator's order when collatorLetsDigitsDecide. 0 when the dates do
+// not decide. Bytes before the first difference are equal, so they are all
+// date characters when they lie within both dates.
+int digitOrder(std::string_view a, std::string_view b) {
+    const std::size_t i = static_cast<std::size_t>(
+        std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (i < PendingLineCollator::dateLength(a) && i < PendingLineCollator::dateLength(b) &&
+        isDigit(a[i]) && isDigit(b[i])) {
+        return a[i] < b[i] ? -1 : 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 // The ICU collator is made at the first comparison, not with the object:
@@ -102,16 +110,15 @@ bool CollatorLetsDigitsDecide(const icu::Collator& collator) {
 // the tray need not pay before its first due check.
 struct PendingLineCollator::Impl {
     icu::Locale locale;
-    std::once_flag created;
-    std::atomic<bool> ready{false};
+    // Null until the first comparison.
     std::unique_ptr<icu::Collator> collator;
-    // See CollatorLetsDigitsDecide; checked once for the collator in use.
+    // See collatorLetsDigitsDecide; checked once for the collator in use.
     bool digitsDecideAfterEqualDates = false;
 
-    void Create();
+    void create();
 };
 
-void PendingLineCollator::Impl::Create() {
+void PendingLineCollator::Impl::create() {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(locale, status));
     if (U_FAILURE(status) || !made) {
@@ -130,7 +137,7 @@ void PendingLineCollator::Impl::Create() {
     if (U_FAILURE(status)) {
         throw std::runtime_error(std::string("Collator set-up failed: ") + u_errorName(status));
     }
-    digitsDecideAfterEqualDates = CollatorLetsDigitsDecide(*made);
+    digitsDecideAfterEqualDates = collatorLetsDigitsDecide(*made);
     collator = std::move(made);
 }
 
@@ -138,68 +145,65 @@ void PendingLineCollator::Impl::Create() {
 // change the order of this object.
 PendingLineCollator::PendingLineCollator(const std::string& localeName)
     : impl_(std::make_unique<Impl>()) {
-    impl_->locale = ChooseLocale(localeName);
+    impl_->locale = chooseLocale(localeName);
 }
 
-const PendingLineCollator::Impl& PendingLineCollator::Ready() const {
+const PendingLineCollator::Impl& PendingLineCollator::ready() const {
     // A failed creation throws and is tried again at the next comparison.
-    if (!impl_->ready.load(std::memory_order_acquire)) {
-        std::call_once(impl_->created, [this] {
-            impl_->Create();
-            impl_->ready.store(true, std::memory_order_release);
-        });
+    if (!impl_->collator) {
+        impl_->create();
     }
     return *impl_;
 }
 
 PendingLineCollator::~PendingLineCollator() = default;
 
-bool PendingLineCollator::IsAscii(std::string_view line) {
+bool PendingLineCollator::isAscii(std::string_view line) {
     return std::all_of(line.begin(), line.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-std::string PendingLineCollator::ToUtf8(std::string_view line) {
-    return IsAscii(line) ? std::string(line) : AnsiToUtf8(line);
+std::string PendingLineCollator::toUtf8(std::string_view line) {
+    return isAscii(line) ? std::string(line) : AnsiToUtf8(line);
 }
 
-int PendingLineCollator::Compare(std::string_view a, std::string_view b) const {
-    return CompareUtf8(ToUtf8(a), ToUtf8(b));
+int PendingLineCollator::compare(std::string_view a, std::string_view b) const {
+    return compareUtf8(toUtf8(a), toUtf8(b));
 }
 
 // Most pairs of pending lines differ first in a digit of their dates, which
 // decides their order without ICU (where the collator allows it; see
-// CollatorLetsDigitsDecide). The others go to ICU's compare, which skips
+// collatorLetsDigitsDecide). The others go to ICU's compare, which skips
 // the common beginning and has a fast path for Latin text; on reminder lines
 // it is several times cheaper than building a sort key per line.
-int PendingLineCollator::CompareUtf8(std::string_view a, std::string_view b) const {
-    if (Ready().digitsDecideAfterEqualDates) {
-        const int order = DigitOrder(a, DateLength(a), b, DateLength(b));
+int PendingLineCollator::compareUtf8(std::string_view a, std::string_view b) const {
+    if (ready().digitsDecideAfterEqualDates) {
+        const int order = digitOrder(a, b);
         if (order != 0) {
             return order;
         }
     }
-    return CompareWithIcu(a, b);
+    return compareWithIcu(a, b);
 }
 
-std::size_t PendingLineCollator::DateLength(std::string_view line) {
+std::size_t PendingLineCollator::dateLength(std::string_view line) {
     std::size_t length = 0;
-    while (length < line.size() && IsDateCharacter(line[length])) {
+    while (length < line.size() && isDateCharacter(line[length])) {
         ++length;
     }
     return length;
 }
 
-int PendingLineCollator::CompareWithIcu(std::string_view a, std::string_view b) const {
+int PendingLineCollator::compareWithIcu(std::string_view a, std::string_view b) const {
     UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult result = Ready().collator->compareUTF8(Piece(a), Piece(b), status);
+    const UCollationResult result = ready().collator->compareUTF8(piece(a), piece(b), status);
     if (U_FAILURE(status)) {
         throw std::runtime_error(std::string("Collation failed: ") + u_errorName(status));
     }
     return static_cast<int>(result);
 }
 
-bool PendingLineCollator::RootMapsDateCharactersAlone() {
+bool PendingLineCollator::rootMapsDateCharactersAlone() {
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::Collator> root(
         icu::Collator::createInstance(icu::Locale::getRoot(), status));
@@ -211,16 +215,16 @@ bool PendingLineCollator::RootMapsDateCharactersAlone() {
     if (U_FAILURE(status)) {
         throw std::runtime_error(std::string("Root collation unreadable: ") + u_errorName(status));
     }
-    return !mappings.isEmpty() && !BeginsWithDateCharacter(mappings);
+    return !mappings.isEmpty() && !beginsWithDateCharacter(mappings);
 }
 
-bool PendingLineCollator::DigitsDecideAfterEqualDates() const {
-    return Ready().digitsDecideAfterEqualDates;
+bool PendingLineCollator::digitsDecideAfterEqualDates() const {
+    return ready().digitsDecideAfterEqualDates;
 }
 
-std::string PendingLineCollator::LocaleName() const {
+std::string PendingLineCollator::localeName() const {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale = Ready().collator->getLocale(ULOC_VALID_LOCALE, status);
+    const icu::Locale locale = ready().collator->getLocale(ULOC_VALID_LOCALE, status);
     const std::string name = locale.getName();
     return name.empty() ? "root" : name;
 }

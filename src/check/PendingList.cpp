@@ -13,34 +13,32 @@ namespace {
 // More digits would overflow the date number.
 constexpr std::size_t kMaxDateDigits = 19;
 
-constexpr std::uint32_t kNoPlace = std::numeric_limits<std::uint32_t>::max();
-
-bool IsDigit(char c) {
+bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 }  // namespace
 
 PendingList::PendingList(const PendingLineCollator& collator)
-    : collator_(&collator), digitsDecide_(collator.DigitsDecideAfterEqualDates()) {}
+    : collator_(&collator), digitsDecide_(collator.digitsDecideAfterEqualDates()) {}
 
-void PendingList::Reserve(std::size_t lines) {
+void PendingList::reserve(std::size_t lines) {
     lines_.reserve(lines);
     dateDigits_.reserve(lines);
 }
 
-void PendingList::Add(std::string_view line) {
+void PendingList::add(std::string_view line) {
     if (lines_.size() >= std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("Too many pending lines");
     }
     if (lines_.empty()) {
-        shape_.assign(line.substr(0, PendingLineCollator::DateLength(line)));
-        std::replace_if(shape_.begin(), shape_.end(), IsDigit, '0');
+        shape_.assign(line.substr(0, PendingLineCollator::dateLength(line)));
+        std::replace_if(shape_.begin(), shape_.end(), isDigit, '0');
         sameShape_ = static_cast<std::size_t>(std::count(shape_.begin(), shape_.end(), '0')) <=
                      kMaxDateDigits;
     }
     std::uint64_t digits = 0;
-    sameShape_ = sameShape_ && ReadDate(line, digits);
+    sameShape_ = sameShape_ && readDate(line, digits);
     dateDigits_.push_back(digits);
     try {
         lines_.emplace_back(line);
@@ -52,10 +50,10 @@ void PendingList::Add(std::string_view line) {
 
 // The shape's pattern of digits and separators is the same for every line,
 // so the branches here are well predicted.
-bool PendingList::ReadDate(std::string_view line, std::uint64_t& digits) const {
+bool PendingList::readDate(std::string_view line, std::uint64_t& digits) const {
     const std::size_t size = shape_.size();
     if (line.size() < size ||
-        (line.size() > size && PendingLineCollator::IsDateCharacter(line[size]))) {
+        (line.size() > size && PendingLineCollator::isDateCharacter(line[size]))) {
         return false;
     }
     digits = 0;
@@ -73,9 +71,9 @@ bool PendingList::ReadDate(std::string_view line, std::uint64_t& digits) const {
     return same;
 }
 
-std::string_view PendingList::TextOf(std::uint32_t index) {
+std::string_view PendingList::textOf(std::uint32_t index) {
     const std::string& line = lines_[index];
-    if (PendingLineCollator::IsAscii(line)) {
+    if (PendingLineCollator::isAscii(line)) {
         return line;
     }
     if (utf8_.empty()) {
@@ -83,32 +81,29 @@ std::string_view PendingList::TextOf(std::uint32_t index) {
     }
     std::string& utf8 = utf8_[index];
     if (utf8.empty()) {
-        utf8 = PendingLineCollator::ToUtf8(line);
+        utf8 = PendingLineCollator::toUtf8(line);
     }
     return utf8;
 }
 
-int PendingList::Compare(std::uint32_t a, std::uint32_t b) {
-    return collator_->CompareUtf8(TextOf(a), TextOf(b));
+int PendingList::compare(std::uint32_t a, std::uint32_t b) {
+    return collator_->compareUtf8(textOf(a), textOf(b));
 }
 
 // A least-significant-digit radix sort of the indices on the numbers less
-// the smallest, as many passes as their bits need. Linear in the number of
-// lines, and stable, as each pass is.
-void PendingList::SortByDateDigits(std::vector<std::uint32_t>& order) const {
+// the smallest, a byte at a time, as many passes as their bits need. Linear
+// in the number of lines, and stable, as each pass is.
+void PendingList::sortByDateDigits(std::vector<std::uint32_t>& order) const {
     const std::uint64_t smallest = *std::min_element(dateDigits_.begin(), dateDigits_.end());
     std::uint64_t bits = 0;
     for (const std::uint64_t digits : dateDigits_) {
         bits |= digits - smallest;
     }
-    // Small counts for few lines, where clearing them would dominate.
-    const unsigned digitBits = order.size() >= 2048 ? 11 : 8;
-    const std::uint64_t mask = (std::uint64_t{1} << digitBits) - 1;
-    std::vector<std::uint32_t> starts(std::size_t{1} << digitBits);
+    std::vector<std::uint32_t> starts(256);
     std::vector<std::uint32_t> to(order.size());
-    for (unsigned shift = 0; shift < 64 && (bits >> shift) != 0; shift += digitBits) {
+    for (unsigned shift = 0; shift < 64 && (bits >> shift) != 0; shift += 8) {
         const auto digitOf = [&](std::uint32_t index) {
-            return static_cast<std::size_t>(((dateDigits_[index] - smallest) >> shift) & mask);
+            return static_cast<std::size_t>(((dateDigits_[index] - smallest) >> shift) & 0xFF);
         };
         std::fill(starts.begin(), starts.end(), 0);
         for (const std::uint32_t index : order) {
@@ -122,22 +117,22 @@ void PendingList::SortByDateDigits(std::vector<std::uint32_t>& order) const {
     }
 }
 
-std::size_t PendingList::SortAndDropEquals(std::vector<std::uint32_t>& order, std::size_t first,
+std::size_t PendingList::sortAndDropEquals(std::vector<std::uint32_t>& order, std::size_t first,
                                            std::size_t last, std::size_t out) {
     const auto begin = order.begin() + static_cast<std::ptrdiff_t>(first);
     const auto end = order.begin() + static_cast<std::ptrdiff_t>(last);
     std::stable_sort(begin, end,
-                     [this](std::uint32_t a, std::uint32_t b) { return Compare(a, b) < 0; });
+                     [this](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
     // Equal lines now stand together, the first added first.
     for (std::size_t i = first; i < last; ++i) {
-        if (i == first || Compare(order[i - 1], order[i]) != 0) {
+        if (i == first || compare(order[i - 1], order[i]) != 0) {
             order[out++] = order[i];
         }
     }
     return out;
 }
 
-std::vector<std::string> PendingList::TakeLines() {
+std::vector<std::string> PendingList::takeLines() {
     std::vector<std::uint32_t> order(lines_.size());
     std::iota(order.begin(), order.end(), std::uint32_t{0});
     std::size_t kept = 0;
@@ -147,7 +142,7 @@ std::vector<std::string> PendingList::TakeLines() {
         // Different date numbers mean a first difference in a date digit,
         // so the digits decide; only lines with equal dates need the
         // collator.
-        SortByDateDigits(order);
+        sortByDateDigits(order);
         std::size_t run = 0;
         for (std::size_t i = 1; i <= order.size(); ++i) {
             if (i < order.size() && dateDigits_[order[i]] == dateDigits_[order[run]]) {
@@ -156,37 +151,20 @@ std::vector<std::string> PendingList::TakeLines() {
             if (i - run == 1) {
                 order[kept++] = order[run];
             } else {
-                kept = SortAndDropEquals(order, run, i, kept);
+                kept = sortAndDropEquals(order, run, i, kept);
             }
             run = i;
         }
     } else {
-        kept = SortAndDropEquals(order, 0, order.size(), 0);
+        kept = sortAndDropEquals(order, 0, order.size(), 0);
     }
 
-    // The kept lines move to their places within lines_ itself, the
-    // dropped ones behind them, so no second array of lines is made: line j
-    // goes to place[j], and each swap puts one line where it belongs.
-    std::vector<std::uint32_t> place(lines_.size(), kNoPlace);
+    std::vector<std::string> lines;
+    lines.reserve(kept);
     for (std::size_t i = 0; i < kept; ++i) {
-        place[order[i]] = static_cast<std::uint32_t>(i);
+        lines.push_back(std::move(lines_[order[i]]));
     }
-    std::uint32_t behind = static_cast<std::uint32_t>(kept);
-    for (std::uint32_t& target : place) {
-        if (target == kNoPlace) {
-            target = behind++;
-        }
-    }
-    for (std::size_t j = 0; j < place.size(); ++j) {
-        while (place[j] != j) {
-            const std::uint32_t target = place[j];
-            std::swap(lines_[j], lines_[target]);
-            std::swap(place[j], place[target]);
-        }
-    }
-    lines_.resize(kept);
-    std::vector<std::string> lines = std::move(lines_);
-    lines_ = {};
+    lines_.clear();
     dateDigits_.clear();
     utf8_.clear();
     shape_.clear();

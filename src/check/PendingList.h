@@ -18,47 +18,46 @@ namespace memvane {
 //
 // Pending lines begin with dates of one shape ("2024-03-05 01:15:00 pm=..."),
 // whose digits decide the order wherever they differ (where the collator
-// allows; see PendingLineCollator::DigitsDecideAfterEqualDates). The list
+// allows; see PendingLineCollator::digitsDecideAfterEqualDates). The list
 // then sorts by those digits as one number in linear time and asks the
 // collator only about lines with equal dates.
 //
 // Each line is kept as the string that the caller will get, so taking the
-// lines moves them rather than copying them; beside them the list holds
-// 8 bytes a line. At 100,000 lines a due check is bound by memory.
+// lines moves them rather than copying them.
 class PendingList final {
 public:
     // Makes the collator, if this is its first use.
     explicit PendingList(const PendingLineCollator& collator);
 
-    void Add(std::string_view line);
+    void add(std::string_view line);
     // Room for this many lines, so that adding them moves nothing.
-    void Reserve(std::size_t lines);
+    void reserve(std::size_t lines);
 
     // The lines added so far, equal ones included.
-    std::size_t Added() const { return lines_.size(); }
+    std::size_t added() const { return lines_.size(); }
     // The lines in their order, each equal line after the first left out;
     // the list is empty afterwards. Raises what the collator raises.
-    std::vector<std::string> TakeLines();
+    std::vector<std::string> takeLines();
 
 private:
     // Whether the line's date has the first line's shape; if so, its digits.
-    bool ReadDate(std::string_view line, std::uint64_t& digits) const;
+    bool readDate(std::string_view line, std::uint64_t& digits) const;
     // The line as the collator reads it: made UTF-8 only for lines that
     // go to the collator.
-    std::string_view TextOf(std::uint32_t index);
+    std::string_view textOf(std::uint32_t index);
     // The collator's order of two lines, through the date digits where they
     // decide.
-    int Compare(std::uint32_t a, std::uint32_t b);
+    int compare(std::uint32_t a, std::uint32_t b);
     // Sorts `order` (indices into lines_) by the date numbers, stably.
-    void SortByDateDigits(std::vector<std::uint32_t>& order) const;
-    // Stable-sorts order[first, last) by Compare and drops every line equal
+    void sortByDateDigits(std::vector<std::uint32_t>& order) const;
+    // Stable-sorts order[first, last) by compare and drops every line equal
     // to the one before it, writing the kept ones from order[out] on;
     // returns the new end.
-    std::size_t SortAndDropEquals(std::vector<std::uint32_t>& order, std::size_t first,
+    std::size_t sortAndDropEquals(std::vector<std::uint32_t>& order, std::size_t first,
                                   std::size_t last, std::size_t out);
 
     const PendingLineCollator* collator_;
-    // The collator's DigitsDecideAfterEqualDates, asked once.
+    // The collator's digitsDecideAfterEqualDates, asked once.
     bool digitsDecide_;
     std::vector<std::string> lines_;
     // By line: the date's digits read as one decimal number, while every

@@ -42,7 +42,7 @@ void TReminderForm::Timer1Timer() {
     std::vector<std::string> pendingLines;
     std::exception_ptr failure;
     try {
-        DueScanResult result = CheckReminderFile(*reminderIni_, clock_, locale_, pendingCollator_);
+        DueScanResult result = checkReminderFile(*reminderIni_, clock_, locale_, pendingCollator_);
         pendingLines = std::move(result.pendingLines);
         if (result.currentReminderKey) {
             CurrentReminderKey = std::move(*result.currentReminderKey);
@@ -51,7 +51,7 @@ void TReminderForm::Timer1Timer() {
             CoolTrayIcon1->setIconList(&ImageList2);
             CoolTrayIcon1->setCycleIcons(true);
         }
-        if (result.Failed()) {
+        if (result.failed()) {
             failure = result.failure;
         } else {
             pendingHint = result.dueFound;

@@ -78,7 +78,7 @@ void TReminderForm::FormShow() {
     // a notification asked for another one that is due.
     const std::string* shown = nullptr;
     for (const std::string& line : lines) {
-        if (!IsDue(presentKey, line)) {
+        if (!isDue(presentKey, line)) {
             continue;
         }
         if (shown == nullptr) {

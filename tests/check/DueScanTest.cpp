@@ -52,12 +52,12 @@ protected:
 TEST_P(ScanRemindersTest, FindsTheKeyTheAlertAndThePendingLines) {
     const ScanCase& c = GetParam();
     const DueScanResult result =
-        ScanReminders(IniSection(c.section), c.presentKey, locale_, collator_);
+        scanReminders(IniSection(c.section), c.presentKey, locale_, collator_);
     EXPECT_EQ(result.currentReminderKey, c.currentReminderKey);
     EXPECT_EQ(result.dueFound, c.dueFound);
     EXPECT_EQ(result.pendingLines, c.pendingLines);
     EXPECT_EQ(FailureMessage(result), c.failure);
-    EXPECT_EQ(result.Failed(), !c.failure.empty());
+    EXPECT_EQ(result.failed(), !c.failure.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,11 +227,11 @@ TEST(ScanRemindersLocaleTest, FormatsAndReportsWithTheLocaleSeparators) {
     const PendingLineCollator collator("en_US");
 
     const DueScanResult listed =
-        ScanReminders(IniSection(Lines{"20240305140709=x"}), "20240305100000", locale, collator);
+        scanReminders(IniSection(Lines{"20240305140709=x"}), "20240305100000", locale, collator);
     EXPECT_EQ(listed.pendingLines, Lines{"2024-03-05 02.07.09 pm=x"});
 
     const DueScanResult failed =
-        ScanReminders(IniSection(Lines{"20241301120000=x"}), "20240305100000", locale, collator);
+        scanReminders(IniSection(Lines{"20241301120000=x"}), "20240305100000", locale, collator);
     EXPECT_EQ(FailureMessage(failed), "''2024-13-1 12.0.0,0'' is not a valid date and time");
 }
 
@@ -239,7 +239,7 @@ TEST(ScanRemindersLocaleTest, FormatsAndReportsWithTheLocaleSeparators) {
 // so the error box can show it.
 TEST(ScanRemindersFailureTest, KeepsTheConversionErrorType) {
     const PendingLineCollator collator("en_US");
-    const DueScanResult result = ScanReminders(IniSection(Lines{"20240131ab0000=x"}),
+    const DueScanResult result = scanReminders(IniSection(Lines{"20240131ab0000=x"}),
                                                "20240305100000", LocaleValues(), collator);
     ASSERT_TRUE(result.failure);
     EXPECT_THROW(std::rethrow_exception(result.failure), EConvertError);
@@ -265,7 +265,7 @@ TEST_F(CheckReminderFileTest, ScansTheRemindersSectionOfTheFile) {
     const TDateTime now = EncodeDateTime({2024, 3, 5, 10, 0, 0, 999});
     const testing::ManualClock clock(now);
 
-    const DueScanResult result = CheckReminderFile(ReminderIni(path), clock, locale_, collator_);
+    const DueScanResult result = checkReminderFile(ReminderIni(path), clock, locale_, collator_);
 
     EXPECT_EQ(result.currentReminderKey, "20240305080000");
     EXPECT_TRUE(result.dueFound);
@@ -277,7 +277,7 @@ TEST_F(CheckReminderFileTest, ScansTheRemindersSectionOfTheFile) {
 TEST_F(CheckReminderFileTest, MissingFileIsAnEmptySection) {
     const testing::ManualClock clock(EncodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
     const DueScanResult result =
-        CheckReminderFile(ReminderIni(dir_.File("Memvane.ini")), clock, locale_, collator_);
+        checkReminderFile(ReminderIni(dir_.File("Memvane.ini")), clock, locale_, collator_);
     EXPECT_EQ(result.currentReminderKey, std::nullopt);
     EXPECT_FALSE(result.dueFound);
     EXPECT_TRUE(result.pendingLines.empty());

@@ -70,12 +70,12 @@ TEST_P(ExternalEditTest, NextDueCheckSeesTheEdit) {
         testing::WriteFileBytes(file, kBefore);
         const ReminderIni ini(file);
 
-        const DueScanResult first = CheckReminderFile(ini, clock_, locale_, collator_);
+        const DueScanResult first = checkReminderFile(ini, clock_, locale_, collator_);
         EXPECT_EQ(first.currentReminderKey, "20240301090000");
         EXPECT_TRUE(first.dueFound);
 
         edit(file);
-        const DueScanResult next = CheckReminderFile(ini, clock_, locale_, collator_);
+        const DueScanResult next = checkReminderFile(ini, clock_, locale_, collator_);
         EXPECT_EQ(next.currentReminderKey, c.currentReminderKey);
         EXPECT_EQ(next.dueFound, c.dueFound);
         EXPECT_EQ(next.pendingLines, c.pendingLines);

@@ -289,7 +289,7 @@ TEST_P(HostileFileTest, DueCheckAndWrite) {
     const Snapshot before = TakeSnapshot(file);
     ReminderIni ini(file);
 
-    const DueScanResult result = CheckReminderFile(ini, clock_, locale_, collator_);
+    const DueScanResult result = checkReminderFile(ini, clock_, locale_, collator_);
     EXPECT_EQ(result.currentReminderKey, c.currentReminderKey);
     EXPECT_EQ(result.dueFound, c.dueFound);
     Lines expectedLines;
@@ -374,7 +374,7 @@ TEST(RandomBytes, DueCheckFailsOnlyWithAConversionErrorAndWritesKeepEntries) {
         const fs::path file = dir.File("Memvane.ini");
         testing::WriteFileBytes(file, bytes);
         ReminderIni ini(file);
-        const DueScanResult result = CheckReminderFile(ini, clock, LocaleValues(), collator);
+        const DueScanResult result = checkReminderFile(ini, clock, LocaleValues(), collator);
         EXPECT_NE(ConversionMessage(result.failure), "not a conversion error");
 
         const Lines entries = ini.ReadAllEntries(kRemindersSection);

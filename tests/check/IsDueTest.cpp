@@ -18,7 +18,7 @@ class IsDueTest : public ::testing::TestWithParam<IsDueCase> {};
 
 TEST_P(IsDueTest, ComparesThePresentKeyWithTheWholeLine) {
     const IsDueCase& c = GetParam();
-    EXPECT_EQ(IsDue(c.presentKey, c.line), c.due);
+    EXPECT_EQ(isDue(c.presentKey, c.line), c.due);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -30,10 +30,10 @@ protected:
 // Both ways round, and the same on the lines read into UTF-8 first.
 TEST_P(PendingLineOrderTest, ComparesLikeTheWindowsOrderWhereIcuAgrees) {
     const OrderCase& c = GetParam();
-    EXPECT_EQ(Sign(collator_.Compare(c.a, c.b)), c.sign);
-    EXPECT_EQ(Sign(collator_.Compare(c.b, c.a)), -c.sign);
-    EXPECT_EQ(Sign(collator_.CompareUtf8(PendingLineCollator::ToUtf8(c.a),
-                                         PendingLineCollator::ToUtf8(c.b))),
+    EXPECT_EQ(Sign(collator_.compare(c.a, c.b)), c.sign);
+    EXPECT_EQ(Sign(collator_.compare(c.b, c.a)), -c.sign);
+    EXPECT_EQ(Sign(collator_.compareUtf8(PendingLineCollator::toUtf8(c.a),
+                                         PendingLineCollator::toUtf8(c.b))),
               c.sign);
 }
 
@@ -72,18 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OrderCase>& row) { return std::string(row.param.name); });
 
 TEST(PendingLineCollatorTest, ReadsUtf8AndOtherBytesAsWindows1252) {
-    EXPECT_TRUE(PendingLineCollator::IsAscii("plain ~\x7F"));
-    EXPECT_FALSE(PendingLineCollator::IsAscii("Caf\xC3\xA9"));
-    EXPECT_EQ(PendingLineCollator::ToUtf8("\xC3"), "\xC3\x83");
-    EXPECT_EQ(PendingLineCollator::ToUtf8("Caf\xE9 \x80"), "Caf\xC3\xA9 \xE2\x82\xAC");
-    EXPECT_EQ(PendingLineCollator::ToUtf8("Caf\xC3\xA9"), "Caf\xC3\xA9");
+    EXPECT_TRUE(PendingLineCollator::isAscii("plain ~\x7F"));
+    EXPECT_FALSE(PendingLineCollator::isAscii("Caf\xC3\xA9"));
+    EXPECT_EQ(PendingLineCollator::toUtf8("\xC3"), "\xC3\x83");
+    EXPECT_EQ(PendingLineCollator::toUtf8("Caf\xE9 \x80"), "Caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(PendingLineCollator::toUtf8("Caf\xC3\xA9"), "Caf\xC3\xA9");
 }
 
 // The user's locale counts: Swedish puts ä after z, English beside a.
 TEST(PendingLineCollatorLocaleTest, FollowsTheLocaleItIsGiven) {
-    EXPECT_LT(PendingLineCollator("en_US").Compare("\xC3\xA4", "z"), 0);
-    EXPECT_GT(PendingLineCollator("sv_SE").Compare("\xC3\xA4", "z"), 0);
-    EXPECT_GT(PendingLineCollator("sv_SE.UTF-8").Compare("\xC3\xA4", "z"), 0);
+    EXPECT_LT(PendingLineCollator("en_US").compare("\xC3\xA4", "z"), 0);
+    EXPECT_GT(PendingLineCollator("sv_SE").compare("\xC3\xA4", "z"), 0);
+    EXPECT_GT(PendingLineCollator("sv_SE.UTF-8").compare("\xC3\xA4", "z"), 0);
 }
 
 // The POSIX tailoring would sort every capital before every small letter
@@ -93,9 +93,9 @@ TEST(PendingLineCollatorLocaleTest, PosixLocalesIgnoreCase) {
     for (const char* name : {"C", "POSIX", "C.UTF-8", "en_US_POSIX"}) {
         SCOPED_TRACE(name);
         const PendingLineCollator collator(name);
-        EXPECT_EQ(collator.Compare("ABC", "abc"), 0);
-        EXPECT_LT(collator.Compare("a", "B"), 0);
-        EXPECT_EQ(collator.LocaleName(), "root");
+        EXPECT_EQ(collator.compare("ABC", "abc"), 0);
+        EXPECT_LT(collator.compare("a", "B"), 0);
+        EXPECT_EQ(collator.localeName(), "root");
     }
 }
 
@@ -119,11 +119,11 @@ private:
 
 TEST_F(DefaultLocaleTest, EmptyNameUsesTheDefaultLocale) {
     SetDefault("sv_SE");
-    EXPECT_GT(PendingLineCollator().Compare("\xC3\xA4", "z"), 0);
+    EXPECT_GT(PendingLineCollator().compare("\xC3\xA4", "z"), 0);
     SetDefault("en_US_POSIX");
     const PendingLineCollator posix;
-    EXPECT_EQ(posix.Compare("ABC", "abc"), 0);
-    EXPECT_LT(posix.Compare("a", "B"), 0);
+    EXPECT_EQ(posix.compare("ABC", "abc"), 0);
+    EXPECT_LT(posix.compare("a", "B"), 0);
 }
 
 // The collator is made at its first use, but with the locale of the moment
@@ -132,8 +132,8 @@ TEST_F(DefaultLocaleTest, KeepsTheLocaleOfItsConstruction) {
     SetDefault("sv_SE");
     const PendingLineCollator swedish;
     SetDefault("en_US");
-    EXPECT_GT(swedish.Compare("\xC3\xA4", "z"), 0);
-    EXPECT_EQ(swedish.LocaleName(), "sv");
+    EXPECT_GT(swedish.compare("\xC3\xA4", "z"), 0);
+    EXPECT_EQ(swedish.localeName(), "sv");
 }
 
 // Lines whose dates differ first in a digit are ordered without ICU where the
@@ -215,8 +215,8 @@ TEST(PendingLineCollatorShortcutTest, OrdersExactlyAsIcuDoes) {
         }
         for (std::size_t i = 0; i < lines.size(); ++i) {
             for (std::size_t j = 0; j < lines.size(); j += 1 + i % 3) {
-                const int expected = Sign(collator.CompareWithIcu(lines[i], lines[j]));
-                ASSERT_EQ(Sign(collator.CompareUtf8(lines[i], lines[j])), expected)
+                const int expected = Sign(collator.compareWithIcu(lines[i], lines[j]));
+                ASSERT_EQ(Sign(collator.compareUtf8(lines[i], lines[j])), expected)
                     << '"' << lines[i] << "\" vs \"" << lines[j] << '"';
             }
         }
@@ -227,14 +227,14 @@ TEST(PendingLineCollatorShortcutTest, OrdersExactlyAsIcuDoes) {
 // digits do not compare one by one. It relies on the root collation mapping
 // every date character on its own, which holds for the ICU in use.
 TEST(PendingLineCollatorShortcutTest, IsUsedOnlyWhereDigitsDecide) {
-    EXPECT_TRUE(PendingLineCollator::RootMapsDateCharactersAlone());
+    EXPECT_TRUE(PendingLineCollator::rootMapsDateCharactersAlone());
     for (const char* name : {"en_US", "C", "sv_SE", "de_DE", "fr_FR", "ja_JP"}) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(PendingLineCollator(name).DigitsDecideAfterEqualDates());
+        EXPECT_TRUE(PendingLineCollator(name).digitsDecideAfterEqualDates());
     }
     const PendingLineCollator numeric("en_US@colNumeric=yes");
-    EXPECT_FALSE(numeric.DigitsDecideAfterEqualDates());
-    EXPECT_GT(numeric.CompareUtf8("2024-03-05 10", "2024-03-05 9"), 0);
+    EXPECT_FALSE(numeric.digitsDecideAfterEqualDates());
+    EXPECT_GT(numeric.compareUtf8("2024-03-05 10", "2024-03-05 9"), 0);
 }
 
 }  // namespace

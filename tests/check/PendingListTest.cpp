@@ -25,9 +25,9 @@ TEST_F(PendingListTest, PutsTheLinesInOrder) {
     for (const char* line : {"2024-03-06 09:00:00 am=Dentist", "2024-03-05 12:05:00 am=Late",
                              "2024-03-05 01:30:00 am=Night", "2024-03-05 01:15:00 pm=Call",
                              "2024-03-05 01:15:00 pm=bake", "2024-03-05 01:15:00 pm=Zoo"}) {
-        list.Add(line);
+        list.add(line);
     }
-    EXPECT_EQ(list.TakeLines(),
+    EXPECT_EQ(list.takeLines(),
               (Lines{"2024-03-05 01:15:00 pm=bake", "2024-03-05 01:15:00 pm=Call",
                      "2024-03-05 01:15:00 pm=Zoo", "2024-03-05 01:30:00 am=Night",
                      "2024-03-05 12:05:00 am=Late", "2024-03-06 09:00:00 am=Dentist"}));
@@ -35,28 +35,28 @@ TEST_F(PendingListTest, PutsTheLinesInOrder) {
 
 TEST_F(PendingListTest, KeepsTheFirstOfEqualLines) {
     PendingList list(collator_);
-    list.Add("2024-03-05 12:00:00 pm=Call ANN");
-    list.Add("2024-03-05 11:00:00 am=Before");
-    list.Add("2024-03-05 12:00:00 PM=call ann");
-    list.Add("2024-03-05 12:00:00 pm=Call ANN");
-    list.Add("2024-03-05 12:00:00 pm=Call Anna");
-    EXPECT_EQ(list.Added(), 5u);
-    EXPECT_EQ(list.TakeLines(),
+    list.add("2024-03-05 12:00:00 pm=Call ANN");
+    list.add("2024-03-05 11:00:00 am=Before");
+    list.add("2024-03-05 12:00:00 PM=call ann");
+    list.add("2024-03-05 12:00:00 pm=Call ANN");
+    list.add("2024-03-05 12:00:00 pm=Call Anna");
+    EXPECT_EQ(list.added(), 5u);
+    EXPECT_EQ(list.takeLines(),
               (Lines{"2024-03-05 11:00:00 am=Before", "2024-03-05 12:00:00 pm=Call ANN",
                      "2024-03-05 12:00:00 pm=Call Anna"}));
 }
 
 TEST_F(PendingListTest, TakeLinesEmptiesTheList) {
     PendingList list(collator_);
-    list.Add("b");
-    list.Add("A");
-    EXPECT_EQ(list.TakeLines(), (Lines{"A", "b"}));
-    EXPECT_EQ(list.Added(), 0u);
-    EXPECT_TRUE(list.TakeLines().empty());
+    list.add("b");
+    list.add("A");
+    EXPECT_EQ(list.takeLines(), (Lines{"A", "b"}));
+    EXPECT_EQ(list.added(), 0u);
+    EXPECT_TRUE(list.takeLines().empty());
     // A fresh start: the dates of the earlier lines play no part.
-    list.Add("2024-03-05 01:00:00 pm=x");
-    list.Add("2024-03-05 01:00:00 am=x");
-    EXPECT_EQ(list.TakeLines(), (Lines{"2024-03-05 01:00:00 am=x", "2024-03-05 01:00:00 pm=x"}));
+    list.add("2024-03-05 01:00:00 pm=x");
+    list.add("2024-03-05 01:00:00 am=x");
+    EXPECT_EQ(list.takeLines(), (Lines{"2024-03-05 01:00:00 am=x", "2024-03-05 01:00:00 pm=x"}));
 }
 
 // Line generators for the comparison with the plain model below.
@@ -110,13 +110,13 @@ TEST_P(PendingListModelTest, MatchesInsertionByPlainIcu) {
         added.push_back(GetParam().generate(random));
     }
     const auto icu = [&](const std::string& a, const std::string& b) {
-        return collator_.CompareWithIcu(PendingLineCollator::ToUtf8(a),
-                                        PendingLineCollator::ToUtf8(b));
+        return collator_.compareWithIcu(PendingLineCollator::toUtf8(a),
+                                        PendingLineCollator::toUtf8(b));
     };
     Lines expected;
     PendingList list(collator_);
     for (const std::string& line : added) {
-        list.Add(line);
+        list.add(line);
         if (std::none_of(expected.begin(), expected.end(),
                          [&](const std::string& e) { return icu(e, line) == 0; })) {
             expected.push_back(line);
@@ -125,7 +125,7 @@ TEST_P(PendingListModelTest, MatchesInsertionByPlainIcu) {
     std::stable_sort(expected.begin(), expected.end(),
                      [&](const std::string& a, const std::string& b) { return icu(a, b) < 0; });
     ASSERT_LT(expected.size(), added.size()) << "the lines should hold equal ones";
-    EXPECT_EQ(list.TakeLines(), expected);
+    EXPECT_EQ(list.takeLines(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
