@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "check/PendingList.h"
 #include "store/DateFormat.h"
@@ -35,6 +36,24 @@ std::string_view valueOfKey(const IniSection& section, std::size_t index, std::s
 }
 
 }  // namespace
+
+std::optional<std::size_t> firstDueLine(const std::vector<std::string>& lines,
+                                        std::string_view presentKey,
+                                        std::string_view requestedKey) {
+    std::optional<std::size_t> first;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!isDue(presentKey, lines[i])) {
+            continue;
+        }
+        if (requestedKey.empty() || KeyOfLine(lines[i]) == requestedKey) {
+            return i;
+        }
+        if (!first) {
+            first = i;
+        }
+    }
+    return first;
+}
 
 DueScanResult scanReminders(const IniSection& section, std::string_view presentKey,
                             const LocaleValues& locale, const PendingLineCollator& collator) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <optional>
 #include <string>
@@ -18,6 +19,15 @@ namespace memvane {
 // text is smaller than the text. For a 14-digit key this means the
 // reminder's second has passed.
 bool isDue(std::string_view presentKey, std::string_view line);
+
+// The line that showing the reminder window presents, as an index into
+// `lines` (the entries of section "Reminders" in file order): the first due
+// line, or, when `requestedKey` is not empty, the first due line whose key
+// (its first 14 characters) is `requestedKey`, if one is due. Empty optional
+// when no line is due.
+std::optional<std::size_t> firstDueLine(const std::vector<std::string>& lines,
+                                        std::string_view presentKey,
+                                        std::string_view requestedKey = {});
 
 // What one scan of section "Reminders" found. The timer handler applies it
 // in this order, after it has set the hint "Memvane" and disabled the timer

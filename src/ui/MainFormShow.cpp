@@ -2,6 +2,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QString>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,25 +78,10 @@ void TReminderForm::FormShow() {
     const std::string presentKey = PresentKey(clock_);
     // The first due line in file order is the one shown, unless a click on
     // a notification asked for another one that is due.
-    const std::string* shown = nullptr;
-    for (const std::string& line : lines) {
-        if (!isDue(presentKey, line)) {
-            continue;
-        }
-        if (shown == nullptr) {
-            shown = &line;
-        }
-        if (requestedReminderKey_.empty()) {
-            break;
-        }
-        if (KeyOfLine(line) == requestedReminderKey_) {
-            shown = &line;
-            break;
-        }
-    }
+    const std::optional<std::size_t> shown = firstDueLine(lines, presentKey, requestedReminderKey_);
     requestedReminderKey_.clear();
-    if (shown != nullptr) {
-        const std::string& line = *shown;
+    if (shown) {
+        const std::string& line = lines[*shown];
         const std::string key(KeyOfLine(line));
         CurrentReminderKey = key;
         const TDateTime due = ParseKey(line, locale_);

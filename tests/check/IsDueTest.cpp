@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "check/DueScan.h"
 
@@ -43,6 +46,49 @@ INSTANTIATE_TEST_SUITE_P(
         IsDueCase{"HighByteInKey", "2024030512000\xE9", "20240305120000=x", true},
         IsDueCase{"HighByteInLine", "20240305120000", "2024030512000\xE9=x", false}),
     [](const ::testing::TestParamInfo<IsDueCase>& row) { return std::string(row.param.name); });
+
+struct FirstDueCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string requestedKey;
+    std::optional<std::size_t> shown;
+};
+
+class FirstDueLineTest : public ::testing::TestWithParam<FirstDueCase> {};
+
+TEST_P(FirstDueLineTest, FindsTheLineThatTheWindowShows) {
+    const FirstDueCase& c = GetParam();
+    EXPECT_EQ(firstDueLine(c.lines, "20240305100000", c.requestedKey), c.shown);
+}
+
+// Due at "20240305100000": the lines dated 08:00 and 09:00 (file order is not
+// date order).
+const std::vector<std::string> kMixed = {"20240305150000=Later", "20240305090000=Nine",
+                                         "20240305110000=Eleven", "20240305080000=Eight"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstDueLineTest,
+    ::testing::Values(
+        FirstDueCase{"NoLines", {}, "", std::nullopt},
+        FirstDueCase{
+            "NothingDue", {"20240305150000=Later", "20240305100000=Now"}, "", std::nullopt},
+        FirstDueCase{"FirstInFileOrderNotEarliest", kMixed, "", 1},
+        FirstDueCase{"RequestedDueLine", kMixed, "20240305080000", 3},
+        FirstDueCase{"RequestedLineNotDue", kMixed, "20240305110000", 1},
+        FirstDueCase{"RequestedKeyMissing", kMixed, "20240305070000", 1},
+        FirstDueCase{
+            "RequestedButNothingDue", {"20240305150000=Later"}, "20240305150000", std::nullopt},
+        // The first of repeated keys; a hand-edited key matches by its first
+        // 14 characters.
+        FirstDueCase{"RequestedRepeatedKey",
+                     {"20240305080000=A", "20240305090000=B", "20240305090000=C"},
+                     "20240305090000",
+                     1},
+        FirstDueCase{"RequestedLongerKey",
+                     {"20240305080000=A", "20240305090000x=Hand-edited"},
+                     "20240305090000",
+                     1}),
+    [](const ::testing::TestParamInfo<FirstDueCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace memvane
