@@ -29,16 +29,8 @@ std::optional<std::size_t> firstDueLine(const std::vector<std::string>& lines,
                                         std::string_view presentKey,
                                         std::string_view requestedKey = {});
 
-// What one scan of section "Reminders" found. The timer handler applies it
-// in this order, after it has set the hint "Memvane" and disabled the timer
-// before the scan:
-//   1. currentReminderKey, when set, goes to CurrentReminderKey;
-//   2. dueFound: icon list := the alert set, cycling on;
-//   3. unless failed: dueFound ? hint "Memvane - Pending Reminders";
-//      interval 30000 ms, timer enabled;
-//   4. always: a hidden pending window receives pendingLines;
-//   5. failure, when set, is rethrown so that the error box shows it.
-// dueFound and failure never come together.
+// What one scan of section "Reminders" found. dueFound and failure never
+// come together.
 struct DueScanResult {
     // The key to leave in CurrentReminderKey: the first 14 characters of the
     // first due line, of the failing line, or of the last line. Empty

@@ -32,6 +32,16 @@ const QString& PendingHint() {
 // is reported once rather than every 30 seconds, until a command re-arms
 // the timer. A reminder file too large to be read is reported once too, but
 // the runs go on.
+//
+// The timer is off during the scan; the scan's result is then applied in
+// this order:
+//   1. currentReminderKey, when set, goes to CurrentReminderKey;
+//   2. dueFound: the icons cycle through the alert set;
+//   3. unless the scan failed: the timer runs again every 30000 ms, and
+//      the hint says "Memvane - Pending Reminders" when dueFound (else it
+//      is the idle hint);
+//   4. always: a hidden pending window receives pendingLines;
+//   5. a failure is rethrown so that the error box shows it.
 void TReminderForm::Timer1Timer() {
     Timer1->setEnabled(false);
 
