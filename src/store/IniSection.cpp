@@ -87,10 +87,16 @@ void IniSection::Index() {
         size *= 2;
     }
     slots_.assign(size, Slot{});
+    // The keys are hashed first, so that the loop that fills the table is
+    // short and the processor can have several of its slot reads (cache
+    // misses on a large section) under way at once.
+    std::vector<std::size_t> hashes(lines_.size());
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const std::string_view key = KeyOf(lines_[i]);
-        const std::size_t hash = HashIgnoringCase(key);
-        Slot& slot = slots_[SlotOf(key, hash)];
+        hashes[i] = HashIgnoringCase(KeyOf(lines_[i]));
+    }
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const std::size_t hash = hashes[i];
+        Slot& slot = slots_[SlotOf(KeyOf(lines_[i]), hash)];
         if (slot.line == 0) {
             slot = Slot{static_cast<std::uint32_t>(i + 1), slotHash(hash)};
             continue;
