@@ -18,7 +18,6 @@
 #include "platform/ReminderFileLocation.h"
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
-#include "platform/TrayIcon.h"
 #include "platform/UnixSignalWatcher.h"
 #include "platform/WakeWatch.h"
 #include "store/Clock.h"
@@ -90,7 +89,7 @@ int main(int argc, char** argv) try {
     ReminderForm.setNotifier(&notifier);
 
     QObject::connect(&singleInstance, &SingleInstance::openRequested, &ReminderForm,
-                     &TReminderForm::Open1Click);
+                     &TReminderForm::open);
 
     // Right after a sleep, a reminder that came due during it shows at once.
     const WakeWatch wakeWatch;
@@ -100,18 +99,14 @@ int main(int argc, char** argv) try {
     // The usual ways to end a Linux desktop program end it like "E&xit".
     UnixSignalWatcher signalWatcher({SIGTERM, SIGINT, SIGHUP});
     QObject::connect(&signalWatcher, &UnixSignalWatcher::signalReceived, &ReminderForm,
-                     [&ReminderForm](int) { ReminderForm.Exit1Click(); });
+                     [&ReminderForm](int) { ReminderForm.quit(); });
 
     // The end of the session asks the same question as a close request.
-    ConnectSessionEnd(application, [&ReminderForm] {
-        bool canClose = true;
-        ReminderForm.FormCloseQuery(canClose);
-        return canClose;
-    });
+    ConnectSessionEnd(application, [&ReminderForm] { return ReminderForm.queryClose(); });
 
     const int exitCode = application.run();
     // Taken out of the notification area at once; the windows follow.
-    ReminderForm.CoolTrayIcon1->hide();
+    ReminderForm.hideTrayIcon();
     return exitCode;
 } catch (const std::exception& error) {
     std::fprintf(stderr, "memvane: %s\n", error.what());

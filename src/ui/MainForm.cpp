@@ -83,6 +83,7 @@ TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent
     create();
 
     // The controls wait for the first showing (ensureControls).
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &Timer::timeout, this, &TReminderForm::Timer1Timer);
     createMenu();
     createTrayIcon();
@@ -155,6 +156,24 @@ void TReminderForm::Open1Click() {
     ShowWindow(this);
 }
 
+void TReminderForm::open() {
+    Open1Click();
+}
+
+void TReminderForm::quit() {
+    Exit1Click();
+}
+
+bool TReminderForm::queryClose() {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    return canClose;
+}
+
+void TReminderForm::hideTrayIcon() {
+    CoolTrayIcon1->hide();
+}
+
 void TReminderForm::Pending1Click() {
     if (PendingRemindersForm) {
         ShowWindow(PendingRemindersForm);
@@ -189,9 +208,7 @@ void TReminderForm::FormCloseQuery(bool& canClose) {
 }
 
 void TReminderForm::closeEvent(QCloseEvent* event) {
-    bool canClose = true;
-    FormCloseQuery(canClose);
-    if (canClose) {
+    if (queryClose()) {
         event->accept();
     } else {
         event->ignore();

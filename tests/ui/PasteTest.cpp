@@ -84,10 +84,11 @@ TEST(PendingGridPasteTest, APasteWithoutTextLeavesTheGridAsItWas) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     OfferEmptyClipboard();
 
-    PressPaste(form.ValueListEditor1);
+    auto& grid = Part<ValueListEditor>(form, "ValueListEditor1");
+    PressPaste(&grid);
 
     EXPECT_EQ(form.lines(), std::vector<std::string>{"2024-03-05 09:00:00 am=Call Bob"});
-    EXPECT_TRUE(form.ValueListEditor1->findChildren<QLineEdit*>().isEmpty()) << "an editor opened";
+    EXPECT_TRUE(grid.findChildren<QLineEdit*>().isEmpty()) << "an editor opened";
     QGuiApplication::clipboard()->clear();
 }
 

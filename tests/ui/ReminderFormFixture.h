@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "FormParts.h"
 #include "ManualClock.h"
 #include "TempDir.h"
 #include "platform/Application.h"
@@ -77,14 +78,14 @@ protected:
     // The due check, as the timer runs it; a run that fails is reported.
     void RunDueCheck() {
         try {
-            form_->Timer1Timer();
+            Tick(TimerOf(*form_));
         } catch (...) {
             Application::instance()->reportCurrentException();
         }
     }
 
     // The tray menu's "&Open".
-    void Open() { form_->Open1Click(); }
+    void Open() { form_->open(); }
 
     // A due reminder shown: the due check has named it, then "&Open".
     void ShowDueReminder() {

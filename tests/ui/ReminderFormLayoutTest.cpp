@@ -180,7 +180,7 @@ TEST_F(ReminderFormLayoutTest, CreationSetsThePickersToThePresentMoment) {
 TEST_F(ReminderFormLayoutTest, CentredFirstThenBackWhereItWas) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    form_->Open1Click();
+    form_->open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     const QPoint centre = screen->availableGeometry().center();
     // Within a few pixels: the frame is not known before the first show.
@@ -189,7 +189,7 @@ TEST_F(ReminderFormLayoutTest, CentredFirstThenBackWhereItWas) {
     form_->move(form_->pos() + QPoint(40, 30));
     const QPoint moved = form_->pos();
     form_->hide();
-    form_->Open1Click();
+    form_->open();
     EXPECT_EQ(form_->pos(), moved);
 }
 
