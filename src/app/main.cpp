@@ -22,9 +22,9 @@
 #include "platform/WakeWatch.h"
 #include "store/Clock.h"
 #include "store/LocaleValues.h"
-#include "ui/About.h"
-#include "ui/MainForm.h"
-#include "ui/PendingReminders.h"
+#include "ui/AboutForm.h"
+#include "ui/PendingRemindersForm.h"
+#include "ui/ReminderForm.h"
 
 // An error that keeps the program from starting (no /proc to find the
 // reminder file by, no file descriptor left) ends it with a message and

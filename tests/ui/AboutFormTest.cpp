@@ -24,7 +24,7 @@
 #include "platform/ShowWindow.h"
 #include "platform/Timer.h"
 #include "platform/UrlOpener.h"
-#include "ui/About.h"
+#include "ui/AboutForm.h"
 
 namespace memvane {
 namespace {

@@ -18,8 +18,8 @@
 #include "store/DateTime.h"
 #include "store/Errors.h"
 #include "store/LocaleValues.h"
-#include "ui/MainForm.h"
-#include "ui/PendingReminders.h"
+#include "ui/PendingRemindersForm.h"
+#include "ui/ReminderForm.h"
 #include "ui/ValueListEditor.h"
 
 namespace memvane {

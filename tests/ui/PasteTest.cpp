@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ReminderFormFixture.h"
-#include "ui/PendingReminders.h"
+#include "ui/PendingRemindersForm.h"
 #include "ui/ValueListEditor.h"
 
 namespace memvane::testing {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ui/PendingLinesModel.h"
-#include "ui/PendingReminders.h"
+#include "ui/PendingRemindersForm.h"
 #include "ui/ValueListEditor.h"
 
 namespace memvane {

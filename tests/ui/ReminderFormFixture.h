@@ -19,7 +19,7 @@
 #include "store/DateTime.h"
 #include "store/LocaleValues.h"
 #include "ui/DateTimePicker.h"
-#include "ui/MainForm.h"
+#include "ui/ReminderForm.h"
 
 namespace memvane::testing {
 

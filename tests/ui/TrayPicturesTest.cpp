@@ -8,7 +8,7 @@
 #include "ManualClock.h"
 #include "TempDir.h"
 #include "platform/TrayIcon.h"
-#include "ui/MainForm.h"
+#include "ui/ReminderForm.h"
 
 namespace memvane {
 namespace {

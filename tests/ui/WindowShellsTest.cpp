@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ShowWindow.h"
-#include "ui/About.h"
-#include "ui/PendingReminders.h"
+#include "ui/AboutForm.h"
+#include "ui/PendingRemindersForm.h"
 
 namespace memvane {
 namespace {

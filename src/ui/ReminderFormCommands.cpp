@@ -9,8 +9,8 @@
 #include "store/ReminderKey.h"
 #include "ui/DateTimePicker.h"
 #include "ui/FreeKey.h"
-#include "ui/MainForm.h"
 #include "ui/MemoText.h"
+#include "ui/ReminderForm.h"
 #include "ui/ReminderText.h"
 
 namespace memvane {

@@ -37,12 +37,12 @@ class TrayIcon;
 // ends.
 //
 // Its behaviour is spread over several files, one job each:
-//   MainForm.cpp          creation, tray menu, close query
-//   MainFormDueCheck.cpp  the due check (Timer1Timer)
-//   MainFormLayout.cpp    the window's controls
-//   MainFormShow.cpp      the show logic (FormShow)
-//   MainFormCommands.cpp  Add Reminder, Delete Reminder, Remind Me Later
-//   MainFormNotification.cpp  a desktop notification for each due reminder
+//   ReminderForm.cpp          creation, tray menu, close query
+//   ReminderFormDueCheck.cpp  the due check (Timer1Timer)
+//   ReminderFormLayout.cpp    the window's controls
+//   ReminderFormShow.cpp      the show logic (FormShow)
+//   ReminderFormCommands.cpp  Add Reminder, Delete Reminder, Remind Me Later
+//   ReminderFormNotification.cpp  a desktop notification for each due reminder
 class TReminderForm final : public QWidget {
     Q_OBJECT
 
@@ -80,7 +80,7 @@ public:
     // The quick re-check that the commands ask for, also after the machine
     // wakes from a sleep: the due check's timer stood still during it.
     void requestQuickCheck();
-    // A notification's actions (MainFormNotification.cpp): the click on it
+    // A notification's actions (ReminderFormNotification.cpp): the click on it
     // opens the window as "&Open" does, on that reminder while it is due;
     // "Remind me in 10 minutes" files it again like "Remind Me Later".
     void openNotifiedReminder(const std::string& key);
@@ -154,13 +154,13 @@ private:
     // Visible: hides the window, asks for a quick re-check and sets canClose
     // to false.
     void FormCloseQuery(bool& canClose);
-    // The due check (MainFormDueCheck.cpp).
+    // The due check (ReminderFormDueCheck.cpp).
     void Timer1Timer();
     // The show logic: runs each time the window is shown, before it appears
-    // (MainFormShow.cpp). An error it raises is shown by the application;
+    // (ReminderFormShow.cpp). An error it raises is shown by the application;
     // the window appears all the same.
     void FormShow();
-    // The buttons (MainFormCommands.cpp).
+    // The buttons (ReminderFormCommands.cpp).
     void AddReminderButtonClick();
     void DismissReminderButtonClick();
     void RemindLaterButtonClick();

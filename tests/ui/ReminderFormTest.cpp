@@ -22,10 +22,10 @@
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "store/ReminderKey.h"
-#include "ui/About.h"
+#include "ui/AboutForm.h"
 #include "ui/DateTimePicker.h"
-#include "ui/MainForm.h"
-#include "ui/PendingReminders.h"
+#include "ui/PendingRemindersForm.h"
+#include "ui/ReminderForm.h"
 
 namespace memvane {
 namespace {
@@ -40,9 +40,9 @@ using memvane::testing::RunLoop;
 using memvane::testing::TempDir;
 
 // A reminder window on a file in a fresh folder, with the other windows.
-class MainFormTest : public ::testing::Test {
+class ReminderFormTest : public ::testing::Test {
 protected:
-    MainFormTest() {
+    ReminderFormTest() {
         // No tray on the offscreen platform: the watch must not report it.
         TrayOf(form).watch().stop();
         form.SetAboutForm(&about);
@@ -61,7 +61,7 @@ protected:
 
 // --- Creation ----------------------------------------------------------------
 
-TEST_F(MainFormTest, StartsHiddenAsTheStayOnTopToolWindowWithItsCaption) {
+TEST_F(ReminderFormTest, StartsHiddenAsTheStayOnTopToolWindowWithItsCaption) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.objectName(), QStringLiteral("ReminderForm"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Memvane v0.2.0"));
@@ -70,7 +70,7 @@ TEST_F(MainFormTest, StartsHiddenAsTheStayOnTopToolWindowWithItsCaption) {
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
-TEST_F(MainFormTest, HasItsNativeWindowFromCreationStillHiddenAndWithoutControls) {
+TEST_F(ReminderFormTest, HasItsNativeWindowFromCreationStillHiddenAndWithoutControls) {
     ASSERT_NE(form.windowHandle(), nullptr);
     EXPECT_TRUE(form.testAttribute(Qt::WA_WState_Created));
     EXPECT_FALSE(form.windowHandle()->isVisible());
@@ -78,7 +78,7 @@ TEST_F(MainFormTest, HasItsNativeWindowFromCreationStillHiddenAndWithoutControls
     EXPECT_EQ(form.findChild<QPlainTextEdit*>(QStringLiteral("MessageMemo")), nullptr);
 }
 
-TEST_F(MainFormTest, EveryWindowShowsTheBellAsItsIcon) {
+TEST_F(ReminderFormTest, EveryWindowShowsTheBellAsItsIcon) {
     ASSERT_FALSE(QGuiApplication::windowIcon().isNull());
     const QImage bell = form.idleIcons().image(0).pixmap(16).toImage();
     for (const QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&about),
@@ -88,13 +88,13 @@ TEST_F(MainFormTest, EveryWindowShowsTheBellAsItsIcon) {
     }
 }
 
-TEST_F(MainFormTest, TheDueCheckTimerCountsASecondFromCreation) {
+TEST_F(ReminderFormTest, TheDueCheckTimerCountsASecondFromCreation) {
     EXPECT_EQ(TimerOf(form).interval(), 1000);
     EXPECT_TRUE(TimerOf(form).enabled());
     EXPECT_TRUE(TimerOf(form).isCounting());
 }
 
-TEST_F(MainFormTest, TheTrayIconStartsIdleWithItsHintAndMenu) {
+TEST_F(ReminderFormTest, TheTrayIconStartsIdleWithItsHintAndMenu) {
     TrayIcon& tray = TrayOf(form);
     EXPECT_TRUE(tray.isVisible());
     EXPECT_EQ(tray.iconList(), &form.idleIcons());
@@ -108,12 +108,12 @@ TEST_F(MainFormTest, TheTrayIconStartsIdleWithItsHintAndMenu) {
     EXPECT_EQ(form.alertIcons().count(), 2);
 }
 
-TEST_F(MainFormTest, FormCreateOpensTheGivenFileWithoutTouchingIt) {
+TEST_F(ReminderFormTest, FormCreateOpensTheGivenFileWithoutTouchingIt) {
     EXPECT_EQ(form.reminderIni().FileName(), folder.File("Memvane.ini"));
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
-TEST_F(MainFormTest, ControlsBuiltAtTheFirstShowingShowTheMomentOfCreationUntilOpened) {
+TEST_F(ReminderFormTest, ControlsBuiltAtTheFirstShowingShowTheMomentOfCreationUntilOpened) {
     const std::string created = PickerKey(clock.Now(), clock.Now());
     // Nothing of the window is built while the program sits in the tray.
     EXPECT_EQ(form.findChild<QPlainTextEdit*>(QStringLiteral("MessageMemo")), nullptr);
@@ -134,7 +134,7 @@ TEST_F(MainFormTest, ControlsBuiltAtTheFirstShowingShowTheMomentOfCreationUntilO
     form.hide();
 }
 
-TEST(MainFormDefaultFileTest, TheReminderFileIsBesideTheRealExecutableAndNotCreated) {
+TEST(ReminderFormDefaultFileTest, TheReminderFileIsBesideTheRealExecutableAndNotCreated) {
     const std::filesystem::path expected =
         std::filesystem::canonical("/proc/self/exe").parent_path() / "Memvane.ini";
     if (std::filesystem::exists(expected)) {
@@ -149,7 +149,7 @@ TEST(MainFormDefaultFileTest, TheReminderFileIsBesideTheRealExecutableAndNotCrea
 
 // --- Menu --------------------------------------------------------------------
 
-TEST_F(MainFormTest, TheMenuHasItsFiveItemsInOrderWithoutShortcuts) {
+TEST_F(ReminderFormTest, TheMenuHasItsFiveItemsInOrderWithoutShortcuts) {
     const QList<QAction*> items = Menu().actions();
     ASSERT_EQ(items.size(), 5);
     const QList<QAction*> expected{&Item("Open1"), &Item("Pending1"), &Item("N1"), &Item("About1"),
@@ -165,21 +165,21 @@ TEST_F(MainFormTest, TheMenuHasItsFiveItemsInOrderWithoutShortcuts) {
     }
 }
 
-TEST_F(MainFormTest, OpenIsTheDefaultItemDrawnInBold) {
+TEST_F(ReminderFormTest, OpenIsTheDefaultItemDrawnInBold) {
     EXPECT_EQ(Menu().defaultAction(), &Item("Open1"));
 }
 
-TEST_F(MainFormTest, OpenShowsTheHiddenWindow) {
+TEST_F(ReminderFormTest, OpenShowsTheHiddenWindow) {
     Item("Open1").trigger();
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST_F(MainFormTest, ADoubleClickOnTheIconOpensTheWindow) {
+TEST_F(ReminderFormTest, ADoubleClickOnTheIconOpensTheWindow) {
     TrayOf(form).handleActivation(QSystemTrayIcon::DoubleClick);
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST_F(MainFormTest, PendingAndAboutShowTheirWindows) {
+TEST_F(ReminderFormTest, PendingAndAboutShowTheirWindows) {
     Item("Pending1").trigger();
     EXPECT_TRUE(pending.isVisible());
     EXPECT_FALSE(about.isVisible());
@@ -192,7 +192,7 @@ TEST_F(MainFormTest, PendingAndAboutShowTheirWindows) {
 }
 
 // Every way of opening a window brings back a window the user minimised.
-TEST_F(MainFormTest, EveryWayOfOpeningRestoresAMinimisedWindow) {
+TEST_F(ReminderFormTest, EveryWayOfOpeningRestoresAMinimisedWindow) {
     struct Way {
         const char* name;
         QWidget* window;
@@ -223,7 +223,7 @@ TEST_F(MainFormTest, EveryWayOfOpeningRestoresAMinimisedWindow) {
 // The memo has the keyboard focus whenever the window is shown, whatever
 // control had it when the window was last hidden: a key typed after
 // opening goes into the text, never to a button.
-TEST_F(MainFormTest, TheMemoHasTheFocusWheneverTheWindowIsShown) {
+TEST_F(ReminderFormTest, TheMemoHasTheFocusWheneverTheWindowIsShown) {
     Item("Open1").trigger();
     auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("MessageMemo"));
     ASSERT_NE(memo, nullptr);
@@ -242,7 +242,7 @@ TEST_F(MainFormTest, TheMemoHasTheFocusWheneverTheWindowIsShown) {
     EXPECT_EQ(form.focusWidget(), memo);
 }
 
-TEST_F(MainFormTest, ExitEndsTheProgramWithoutTheCloseQuery) {
+TEST_F(ReminderFormTest, ExitEndsTheProgramWithoutTheCloseQuery) {
     Item("Open1").trigger();
     TrayOf(form).setHint(QStringLiteral("Memvane - Pending Reminders"));
     const int code = RunLoop([&] { Item("Exit1").trigger(); });
@@ -254,7 +254,7 @@ TEST_F(MainFormTest, ExitEndsTheProgramWithoutTheCloseQuery) {
 
 // --- Close query -------------------------------------------------------------
 
-TEST_F(MainFormTest, ACloseRequestToTheVisibleWindowHidesItAndAsksForAQuickCheck) {
+TEST_F(ReminderFormTest, ACloseRequestToTheVisibleWindowHidesItAndAsksForAQuickCheck) {
     Item("Open1").trigger();
     TrayOf(form).setHint(QStringLiteral("Memvane - Pending Reminders"));
     TimerOf(form).setInterval(30000);
@@ -271,7 +271,7 @@ TEST_F(MainFormTest, ACloseRequestToTheVisibleWindowHidesItAndAsksForAQuickCheck
 
 // Also what a wake-up from sleep asks for: after a completed check, and
 // after a failed one that left the timer off.
-TEST_F(MainFormTest, AQuickCheckRequestRearmsTheTimerForASecond) {
+TEST_F(ReminderFormTest, AQuickCheckRequestRearmsTheTimerForASecond) {
     for (const bool enabled : {true, false}) {
         TimerOf(form).setInterval(30000);
         TimerOf(form).setEnabled(enabled);
@@ -282,18 +282,18 @@ TEST_F(MainFormTest, AQuickCheckRequestRearmsTheTimerForASecond) {
     }
 }
 
-TEST_F(MainFormTest, TheVisiblePathRefusesTheClose) {
+TEST_F(ReminderFormTest, TheVisiblePathRefusesTheClose) {
     Item("Open1").trigger();
     EXPECT_FALSE(form.queryClose());
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(MainFormTest, ACloseRequestToTheHiddenWindowEndsTheProgram) {
+TEST_F(ReminderFormTest, ACloseRequestToTheHiddenWindowEndsTheProgram) {
     const int code = RunLoop([&] { form.close(); });
     EXPECT_EQ(code, 0);
 }
 
-TEST_F(MainFormTest, TheHiddenPathAcceptsTheClose) {
+TEST_F(ReminderFormTest, TheHiddenPathAcceptsTheClose) {
     bool canClose = false;
     const int code = RunLoop([&] { canClose = form.queryClose(); });
     EXPECT_EQ(code, 0);

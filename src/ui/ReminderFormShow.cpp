@@ -12,8 +12,8 @@
 #include "store/ReminderKey.h"
 #include "store/TextCodec.h"
 #include "ui/DateTimePicker.h"
-#include "ui/MainForm.h"
 #include "ui/MemoText.h"
+#include "ui/ReminderForm.h"
 #include "ui/ReminderText.h"
 
 namespace memvane {

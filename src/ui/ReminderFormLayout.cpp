@@ -11,8 +11,8 @@
 
 #include "platform/Application.h"
 #include "ui/DateTimePicker.h"
-#include "ui/MainForm.h"
 #include "ui/MemoEdit.h"
+#include "ui/ReminderForm.h"
 
 namespace memvane {
 

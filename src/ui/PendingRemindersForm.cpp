@@ -1,4 +1,4 @@
-#include "ui/PendingReminders.h"
+#include "ui/PendingRemindersForm.h"
 
 #include <QCloseEvent>
 #include <QFont>

@@ -14,7 +14,7 @@
 #include "store/IniSection.h"
 #include "store/ReminderKey.h"
 #include "store/TextCodec.h"
-#include "ui/MainForm.h"
+#include "ui/ReminderForm.h"
 #include "ui/ReminderText.h"
 #include "ui/TrayPictureData.h"
 

@@ -1,4 +1,4 @@
-#include "ui/About.h"
+#include "ui/AboutForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>

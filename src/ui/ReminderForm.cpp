@@ -1,4 +1,4 @@
-#include "ui/MainForm.h"
+#include "ui/ReminderForm.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,8 +15,8 @@
 #include "platform/ShowWindow.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
-#include "ui/About.h"
-#include "ui/PendingReminders.h"
+#include "ui/AboutForm.h"
+#include "ui/PendingRemindersForm.h"
 #include "ui/TrayPictureData.h"
 
 namespace memvane {

@@ -8,8 +8,8 @@
 #include "platform/TrayIcon.h"
 #include "store/Errors.h"
 #include "store/ReminderIni.h"
-#include "ui/MainForm.h"
-#include "ui/PendingReminders.h"
+#include "ui/PendingRemindersForm.h"
+#include "ui/ReminderForm.h"
 
 namespace memvane {
 
