@@ -79,14 +79,14 @@ std::optional<std::int32_t> ReferenceStrToInt(std::string_view text) {
 void CheckStrToInt(std::string_view text) {
     const std::optional<std::int32_t> expected = ReferenceStrToInt(text);
     try {
-        const std::int32_t value = memvane::StrToInt(text);
-        Expect(expected.has_value() && *expected == value, "StrToInt accepted or misread a text");
+        const std::int32_t value = memvane::parseInt(text);
+        Expect(expected.has_value() && *expected == value, "parseInt accepted or misread a text");
     } catch (const memvane::EConvertError& error) {
-        Expect(!expected.has_value(), "StrToInt refused a number");
+        Expect(!expected.has_value(), "parseInt refused a number");
         // what() ends at a zero byte, which a hand-edited file may hold.
         const std::string message = "'" + std::string(text) + "' is not a valid integer value";
         Expect(std::string_view(error.what()) == message.c_str(),
-               "StrToInt raised another message");
+               "parseInt raised another message");
     }
 }
 

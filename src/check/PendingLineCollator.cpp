@@ -160,7 +160,7 @@ bool PendingLineCollator::IsAscii(std::string_view line) {
 }
 
 std::string PendingLineCollator::ToUtf8(std::string_view line) {
-    return IsAscii(line) ? std::string(line) : AnsiToUtf8(line);
+    return IsAscii(line) ? std::string(line) : storedTextToUtf8(line);
 }
 
 int PendingLineCollator::Compare(std::string_view a, std::string_view b) const {

@@ -62,15 +62,15 @@ void Application::reportError(const QString& message, const QObject* source) {
     }
 }
 
-void Application::terminate() {
-    terminated_ = true;
+void Application::endProgram() {
+    ending_ = true;
     // exit() ends every running loop without the close events that quit()
     // sends, so no window can refuse it.
     QCoreApplication::exit(0);
 }
 
 int Application::run() {
-    return terminated_ ? 0 : exec();
+    return ending_ ? 0 : exec();
 }
 
 }  // namespace memvane

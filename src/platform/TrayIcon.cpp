@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/ImageList.h"
+#include "platform/IconList.h"
 #include "platform/TrayActivation.h"
 
 namespace memvane {
@@ -34,7 +34,7 @@ TrayIcon::TrayIcon(QObject* parent)
 
 TrayIcon::~TrayIcon() {
     // The icon leaves the notification area with the QSystemTrayIcon; the
-    // image list may already be gone, so nothing refers to it any more.
+    // icon list may already be gone, so nothing refers to it any more.
     iconList_ = nullptr;
 }
 
@@ -51,11 +51,11 @@ void TrayIcon::setHint(const QString& text) {
     }
 }
 
-void TrayIcon::setIconList(const ImageList* list) {
+void TrayIcon::setIconList(const IconList* list) {
     iconList_ = list;
     iconIndex_ = 0;
     if (iconList_ && !iconList_->isEmpty()) {
-        showPicture(iconList_->image(0));
+        showPicture(iconList_->icon(0));
     }
     updateCycleTimer();
 }
@@ -66,7 +66,7 @@ void TrayIcon::setIconIndex(int index) {
         return;
     }
     iconIndex_ = std::clamp(index, 0, iconList_->count() - 1);
-    showPicture(iconList_->image(iconIndex_));
+    showPicture(iconList_->icon(iconIndex_));
 }
 
 void TrayIcon::setCycleIcons(bool cycle) {
@@ -121,7 +121,7 @@ void TrayIcon::cycleStep() {
         return;
     }
     iconIndex_ = (iconIndex_ + 1) % iconList_->count();
-    showPicture(iconList_->image(iconIndex_));
+    showPicture(iconList_->icon(iconIndex_));
 }
 
 void TrayIcon::handleActivation(QSystemTrayIcon::ActivationReason reason) {

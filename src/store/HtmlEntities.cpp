@@ -78,7 +78,7 @@ void AppendHTMLentitiesDecoded(std::string& out, std::string_view encoded) {
                 }
             }
             if (end != 0) {
-                out += ByteOf(StrToInt(encoded.substr(i + 2, end - i - 2)));
+                out += ByteOf(parseInt(encoded.substr(i + 2, end - i - 2)));
                 i = end + 1;
                 continue;
             }

@@ -32,7 +32,7 @@ int HexDigitValue(char c) {
 
 }  // namespace
 
-std::int32_t StrToInt(std::string_view text) {
+std::int32_t parseInt(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size() && text[pos] == ' ') {
         ++pos;

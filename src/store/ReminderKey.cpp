@@ -39,7 +39,7 @@ std::string_view Field(std::string_view line, std::size_t first, std::size_t las
 }
 
 int FieldValue(std::string_view line, std::size_t first, std::size_t last) {
-    const std::int32_t value = StrToInt(Field(line, first, last));
+    const std::int32_t value = parseInt(Field(line, first, last));
     return static_cast<std::uint16_t>(static_cast<std::uint32_t>(value));
 }
 
@@ -116,7 +116,7 @@ DateTimeFields ParseKeyFields(std::string_view line, const LocaleValues& locale)
     DateTimeFields fields;
     fields.millisecond = 0;
     if (IsDigitKey(line)) {
-        // Plain decimal fields, which StrToInt reads to the same numbers:
+        // Plain decimal fields, which parseInt reads to the same numbers:
         // every key the program writes takes this way.
         fields.year = DigitsValue(line, 0, 4);
         fields.month = DigitsValue(line, 4, 2);

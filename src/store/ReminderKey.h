@@ -31,7 +31,7 @@ std::string PickerKey(TDateTime datePickerValue, TDateTime timePickerValue);
 std::string_view KeyOfLine(std::string_view line);
 
 // Converts the key fields at the start of a line (key, "=", value) into a
-// date-time. The fields are converted with StrToInt in the order hour (9-10),
+// date-time. The fields are converted with parseInt in the order hour (9-10),
 // minute (11-12), second (13-14), day (7-8), month (5-6), year (1-4); a field
 // past the end of the line takes what is there. Each value is taken as an
 // unsigned 16-bit number. Raises EConvertError

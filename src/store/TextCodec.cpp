@@ -170,13 +170,13 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 
 }  // namespace
 
-std::string AnsiToUtf8(std::string_view bytes) {
+std::string storedTextToUtf8(std::string_view bytes) {
     return IsValidUtf8(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes);
 }
 
-std::string AnsiToUtf8Prefix(std::string_view bytes, std::size_t maxBytes) {
+std::string storedTextPrefixToUtf8(std::string_view bytes, std::size_t maxBytes) {
     if (bytes.size() <= maxBytes) {
-        return AnsiToUtf8(bytes);
+        return storedTextToUtf8(bytes);
     }
     if (!IsValidUtf8(bytes)) {
         return Cp1252ToUtf8(bytes.substr(0, maxBytes));
@@ -188,14 +188,14 @@ std::string AnsiToUtf8Prefix(std::string_view bytes, std::size_t maxBytes) {
     return std::string(bytes.substr(0, end));
 }
 
-std::string Utf8ToAnsi(std::string_view utf8) {
+std::string utf8ToStoredText(std::string_view utf8) {
     if (IsAscii(utf8)) {
         return std::string(utf8);
     }
     std::optional<std::string> ansi = Convert("UTF-8", "windows-1252", utf8);
     // The Windows-1252 bytes only when they read back as the same text; that
     // also rules out every one of them that is valid UTF-8.
-    if (!ansi || AnsiToUtf8(*ansi) != utf8) {
+    if (!ansi || storedTextToUtf8(*ansi) != utf8) {
         return std::string(utf8);
     }
     return std::move(*ansi);

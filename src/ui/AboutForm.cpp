@@ -70,7 +70,7 @@ const QString& TAboutForm::homepageUrl() {
 }
 
 TAboutForm::TAboutForm(QWidget* parent)
-    : TAboutForm(RandomGenerator::Program(), UrlOpener::Desktop(), parent) {}
+    : TAboutForm(RandomGenerator::global(), UrlOpener::Desktop(), parent) {}
 
 TAboutForm::TAboutForm(RandomGenerator& random, UrlOpener& opener, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),

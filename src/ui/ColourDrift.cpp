@@ -12,8 +12,8 @@ std::uint8_t Drift(std::uint8_t channel, RandomGenerator& random, std::uint32_t 
                    std::uint32_t up) {
     // Both draws are taken before the sum, and in this order: the sequence of
     // draws is part of what makes every run drift the same way.
-    const std::uint32_t fall = random.Draw(down);
-    const std::uint32_t rise = random.Draw(up);
+    const std::uint32_t fall = random.bounded(down);
+    const std::uint32_t rise = random.bounded(up);
     // Unsigned arithmetic wraps modulo 2^32; its low byte is the sum modulo 256.
     return static_cast<std::uint8_t>(std::uint32_t{channel} - fall + rise);
 }

@@ -15,7 +15,7 @@ constexpr char16_t kCarriageReturnSymbol = u'\u240D';
 constexpr char16_t kLineFeedSymbol = u'\u240A';
 
 QString FromAnsi(std::string_view text) {
-    const std::string utf8 = AnsiToUtf8Prefix(text, PendingLinesModel::kCellTextBytes);
+    const std::string utf8 = storedTextPrefixToUtf8(text, PendingLinesModel::kCellTextBytes);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 

@@ -43,7 +43,7 @@ public:
 
     // The cell texts of one line: before the first "=" and after it; a line
     // without "=" is all text and no date. 8-bit texts are read as
-    // AnsiToUtf8 reads them, up to kCellTextBytes of each.
+    // storedTextToUtf8 reads them, up to kCellTextBytes of each.
     static QString DateOf(std::string_view line);
     static QString ReminderOf(std::string_view line);
     // A text as one line: carriage returns and line feeds become the visible

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "ui/ValueListEditor.h"
+#include "ui/PendingTable.h"
 
 namespace memvane {
 
@@ -46,7 +46,7 @@ void TPendingRemindersForm::ensureControls() {
     if (ValueListEditor1 != nullptr) {
         return;
     }
-    ValueListEditor1 = new ValueListEditor(this);
+    ValueListEditor1 = new PendingTable(this);
     ValueListEditor1->setObjectName(QStringLiteral("ValueListEditor1"));
     ValueListEditor1->setAccessibleName(QStringLiteral("Pending reminders"));
     // The grid fills the client area and follows every resize.

@@ -11,8 +11,8 @@
 #include <span>
 
 #include "platform/Application.h"
+#include "platform/BringToFront.h"
 #include "platform/NamedIconEngine.h"
-#include "platform/ShowWindow.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "ui/AboutForm.h"
@@ -68,7 +68,7 @@ TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent
     setWindowTitle(initialCaption());
     // Every window of the program shows the bell in its title bar and in
     // task switchers, not Qt's stock picture.
-    QGuiApplication::setWindowIcon(ImageList1.image(0));
+    QGuiApplication::setWindowIcon(ImageList1.icon(0));
     setFixedSize(kClientWidth, kClientHeight);
     // Centred on the screen the first time it is shown; afterwards it comes
     // back where it was.
@@ -147,13 +147,13 @@ void TReminderForm::Open1Click() {
     // Already open, perhaps minimised or behind other windows: brought back
     // and to the front as it is, without the show logic.
     if (isVisible()) {
-        ShowWindow(this);
+        bringToFront(this);
         return;
     }
     setPickersToNow();
     // Showing runs the show logic (showEvent); an error there reaches the
     // application's error box and the window appears all the same.
-    ShowWindow(this);
+    bringToFront(this);
 }
 
 void TReminderForm::open() {
@@ -176,27 +176,27 @@ void TReminderForm::hideTrayIcon() {
 
 void TReminderForm::Pending1Click() {
     if (PendingRemindersForm) {
-        ShowWindow(PendingRemindersForm);
+        bringToFront(PendingRemindersForm);
     }
 }
 
 void TReminderForm::About1Click() {
     if (AboutForm) {
-        ShowWindow(AboutForm);
+        bringToFront(AboutForm);
     }
 }
 
 void TReminderForm::Exit1Click() {
     // No close query: a text typed and not yet added is given up.
     if (Application* application = Application::instance()) {
-        application->terminate();
+        application->endProgram();
     }
 }
 
 void TReminderForm::FormCloseQuery(bool& canClose) {
     if (!isVisible()) {
         if (Application* application = Application::instance()) {
-            application->terminate();
+            application->endProgram();
         }
         return;
     }

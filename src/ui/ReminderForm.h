@@ -8,7 +8,7 @@
 
 #include "check/NotifiedReminders.h"
 #include "check/PendingLineCollator.h"
-#include "platform/ImageList.h"
+#include "platform/IconList.h"
 #include "platform/ReminderFileLocation.h"
 #include "store/DateTime.h"
 #include "store/ReminderIni.h"
@@ -101,8 +101,8 @@ public:
     // --- State --------------------------------------------------------------
     // The tray icon's two picture sets: idle (one picture) and alert (two
     // pictures that alternate).
-    const ImageList& idleIcons() const { return ImageList1; }
-    const ImageList& alertIcons() const { return ImageList2; }
+    const IconList& idleIcons() const { return ImageList1; }
+    const IconList& alertIcons() const { return ImageList2; }
     // The reminder file; exists once FormCreate has run.
     ReminderIni& reminderIni() { return *reminderIni_; }
     const std::string& currentReminderKey() const { return CurrentReminderKey; }
@@ -120,8 +120,8 @@ private:
     Timer* Timer1;  // the due check's timer: 1000 ms, enabled at creation
                     // (found by this object name too)
     TrayIcon* CoolTrayIcon1;
-    ImageList ImageList1;  // idle icon set: one picture
-    ImageList ImageList2;  // alert icon set: two pictures that alternate
+    IconList ImageList1;  // idle icon set: one picture
+    IconList ImageList2;  // alert icon set: two pictures that alternate
     QMenu* PopupMenu1;
     QAction* Open1;  // "&Open", the default item
     QAction* Pending1;

@@ -63,7 +63,7 @@ void TReminderForm::notifyDueReminder(const std::string& key) {
         // The summary is the date the reminder window's caption shows.
         const TDateTime due = ParseKey(key, locale_);
         notification.summary =
-            QStringOfUtf8(AnsiToUtf8(FormatDateTime(kCaptionDateFormat, due, locale_)));
+            QStringOfUtf8(storedTextToUtf8(FormatDateTime(kCaptionDateFormat, due, locale_)));
         notification.body =
             MemoTextOfStored(reminderIni().ReadEntry(kRemindersSection, key, {})).trimmed();
     } catch (const std::exception&) {

@@ -98,7 +98,8 @@ void TReminderForm::FormShow() {
         const std::string key(KeyOfLine(line));
         CurrentReminderKey = key;
         const TDateTime due = ParseKey(line, locale_);
-        setWindowTitle(QStringOfUtf8(AnsiToUtf8(FormatDateTime(kCaptionDateFormat, due, locale_))));
+        setWindowTitle(
+            QStringOfUtf8(storedTextToUtf8(FormatDateTime(kCaptionDateFormat, due, locale_))));
         DatePicker->SetValue(due);
         TimePicker->SetValue(due);
         const QString text = MemoTextOfStored(reminderIni().ReadEntry(kRemindersSection, key, {}));

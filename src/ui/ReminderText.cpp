@@ -38,12 +38,12 @@ std::string StoredTextOfMemo(const QString& memoText) {
     // Windows-1252 where the text allows it, so that the Windows version
     // shows it too; UTF-8 otherwise. Either reads back as typed.
     const std::string bytes =
-        Utf8ToAnsi(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+        utf8ToStoredText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     return HTMLentitiesEncode(Trimmed(bytes));
 }
 
 QString MemoTextOfStored(std::string_view stored) {
-    const std::string text = AnsiToUtf8(HTMLentitiesDecode(stored));
+    const std::string text = storedTextToUtf8(HTMLentitiesDecode(stored));
     QString memoText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     memoText.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     memoText.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -20,8 +20,8 @@
 #include <string>
 
 #include "FormParts.h"
+#include "platform/BringToFront.h"
 #include "platform/RandomGenerator.h"
-#include "platform/ShowWindow.h"
 #include "platform/Timer.h"
 #include "platform/UrlOpener.h"
 #include "ui/AboutForm.h"
@@ -73,7 +73,7 @@ protected:
     }
 
     void Show() {
-        ShowWindow(form_.get());
+        bringToFront(form_.get());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     }
 
@@ -263,7 +263,7 @@ TEST_F(AboutFormTest, ShowingAgainWhileShownOnlyRaises) {
     Show();
     Tick(TimerOf(*form_));
     const QPoint place = form_->pos();
-    ShowWindow(form_.get());
+    bringToFront(form_.get());
     EXPECT_TRUE(form_->isVisible());
     EXPECT_TRUE(TimerOf(*form_).enabled());
     EXPECT_COLOUR(PanelColour(), 240, 237, 240);

@@ -19,8 +19,8 @@
 #include "store/Errors.h"
 #include "store/LocaleValues.h"
 #include "ui/PendingRemindersForm.h"
+#include "ui/PendingTable.h"
 #include "ui/ReminderForm.h"
-#include "ui/ValueListEditor.h"
 
 namespace memvane {
 namespace {

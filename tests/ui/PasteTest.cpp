@@ -11,7 +11,7 @@
 
 #include "ReminderFormFixture.h"
 #include "ui/PendingRemindersForm.h"
-#include "ui/ValueListEditor.h"
+#include "ui/PendingTable.h"
 
 namespace memvane::testing {
 namespace {
@@ -84,7 +84,7 @@ TEST(PendingGridPasteTest, APasteWithoutTextLeavesTheGridAsItWas) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     OfferEmptyClipboard();
 
-    auto& grid = Part<ValueListEditor>(form, "ValueListEditor1");
+    auto& grid = Part<PendingTable>(form, "ValueListEditor1");
     PressPaste(&grid);
 
     EXPECT_EQ(form.lines(), std::vector<std::string>{"2024-03-05 09:00:00 am=Call Bob"});

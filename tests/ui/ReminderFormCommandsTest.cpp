@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ReminderFormFixture.h"
-#include "platform/ShowWindow.h"
+#include "platform/BringToFront.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "store/ReminderIni.h"
@@ -355,7 +355,7 @@ TEST_F(ReminderFormCommandsTest, CloseWhileAReminderIsShownHidesAndKeepsReminder
     EXPECT_EQ(form_->currentReminderKey(), "20240305090000");
     EXPECT_EQ(TrayOf(*form_).iconList(), &form_->alertIcons());
     EXPECT_EQ(Entries(), std::vector<std::string>{"20240305090000=Call Bob"});
-    EXPECT_FALSE(Application::instance()->isTerminated());
+    EXPECT_FALSE(Application::instance()->isEnding());
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(ReminderFormTest, HasItsNativeWindowFromCreationStillHiddenAndWithoutCont
 
 TEST_F(ReminderFormTest, EveryWindowShowsTheBellAsItsIcon) {
     ASSERT_FALSE(QGuiApplication::windowIcon().isNull());
-    const QImage bell = form.idleIcons().image(0).pixmap(16).toImage();
+    const QImage bell = form.idleIcons().icon(0).pixmap(16).toImage();
     for (const QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&about),
                                   static_cast<QWidget*>(&pending)}) {
         EXPECT_EQ(window->windowIcon().pixmap(16).toImage(), bell)
@@ -99,7 +99,7 @@ TEST_F(ReminderFormTest, TheTrayIconStartsIdleWithItsHintAndMenu) {
     EXPECT_TRUE(tray.isVisible());
     EXPECT_EQ(tray.iconList(), &form.idleIcons());
     EXPECT_EQ(tray.iconIndex(), 0);
-    EXPECT_EQ(tray.currentIcon().cacheKey(), form.idleIcons().image(0).cacheKey());
+    EXPECT_EQ(tray.currentIcon().cacheKey(), form.idleIcons().icon(0).cacheKey());
     EXPECT_TRUE(tray.cycleIcons());
     EXPECT_EQ(tray.cycleInterval(), 500);
     EXPECT_EQ(tray.hint(), QStringLiteral("Memvane"));

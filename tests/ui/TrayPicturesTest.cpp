@@ -53,8 +53,8 @@ protected:
 TEST_F(TrayPicturesTest, EveryPictureIsDrawnAt16AndAtHighDensity) {
     for (const int size : {16, 32, 64}) {
         SCOPED_TRACE(size);
-        for (const QIcon* icon : {&form.idleIcons().image(0), &form.alertIcons().image(0),
-                                  &form.alertIcons().image(1)}) {
+        for (const QIcon* icon :
+             {&form.idleIcons().icon(0), &form.alertIcons().icon(0), &form.alertIcons().icon(1)}) {
             const QImage image = Render(*icon, size);
             ASSERT_EQ(image.size(), QSize(size, size));
             // A picture, not an empty or a full square.
@@ -65,9 +65,9 @@ TEST_F(TrayPicturesTest, EveryPictureIsDrawnAt16AndAtHighDensity) {
 }
 
 TEST_F(TrayPicturesTest, TheThreePicturesAreToldApartAtAGlance) {
-    const QImage idle = Render(form.idleIcons().image(0), 16);
-    const QImage first = Render(form.alertIcons().image(0), 16);
-    const QImage second = Render(form.alertIcons().image(1), 16);
+    const QImage idle = Render(form.idleIcons().icon(0), 16);
+    const QImage first = Render(form.alertIcons().icon(0), 16);
+    const QImage second = Render(form.alertIcons().icon(1), 16);
     // A quarter of the 256 pixels or more differ between any two.
     EXPECT_GE(DifferingPixels(first, second), 64);
     EXPECT_GE(DifferingPixels(idle, first), 64);
