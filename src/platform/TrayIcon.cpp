@@ -13,7 +13,7 @@ namespace memvane {
 namespace {
 
 // The first characters of a text, never splitting a surrogate pair.
-QString FirstCharacters(const QString& text, int count) {
+QString firstCharacters(const QString& text, int count) {
     if (text.size() <= count) {
         return text;
     }
@@ -39,7 +39,7 @@ TrayIcon::~TrayIcon() {
 }
 
 void TrayIcon::setHint(const QString& text) {
-    QString hint = FirstCharacters(text, kMaxHintLength);
+    QString hint = firstCharacters(text, kMaxHintLength);
     // Over StatusNotifierItem every setToolTip reaches the host as a
     // NewToolTip signal, an unchanged text too.
     if (hint == hint_) {
@@ -125,7 +125,7 @@ void TrayIcon::cycleStep() {
 }
 
 void TrayIcon::handleActivation(QSystemTrayIcon::ActivationReason reason) {
-    if (RunsDefaultItem(reason, DetectTrayProtocol())) {
+    if (runsDefaultItem(reason, detectTrayProtocol())) {
         runDefaultItem();
     }
 }

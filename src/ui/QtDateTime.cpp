@@ -5,13 +5,13 @@
 
 namespace memvane {
 
-QDateTime ToQDateTime(TDateTime value) {
+QDateTime toQDateTime(TDateTime value) {
     const DateTimeFields fields = DecodeDateTime(value);
     return QDateTime(QDate(fields.year, fields.month, fields.day),
                      QTime(fields.hour, fields.minute, fields.second, fields.millisecond), Qt::UTC);
 }
 
-TDateTime FromQDateTime(const QDateTime& dateTime) {
+TDateTime fromQDateTime(const QDateTime& dateTime) {
     const QDate date = dateTime.date();
     const QTime time = dateTime.time();
     DateTimeFields fields;

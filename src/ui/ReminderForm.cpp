@@ -26,7 +26,7 @@ namespace {
 // One tray picture at every size it was rendered at. Taken from pixels
 // compiled into the program: no file is decoded and no image or icon-engine
 // plugin is loaded.
-QIcon TrayPicture(std::span<const TrayPictureSize> sizes, const QString& themeName) {
+QIcon trayPicture(std::span<const TrayPictureSize> sizes, const QString& themeName) {
     QIcon icon;
     for (const TrayPictureSize& size : sizes) {
         const QImage image(reinterpret_cast<const uchar*>(size.pixels), size.size, size.size,
@@ -54,15 +54,15 @@ TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Timer1(new Timer(this)),
       CoolTrayIcon1(new TrayIcon(this)),
-      ImageList1{TrayPicture(kIdleTrayPicture, QStringLiteral("org.example.Memvane"))},
-      ImageList2{TrayPicture(kAlert1TrayPicture, QStringLiteral("org.example.Memvane-alert-1")),
-                 TrayPicture(kAlert2TrayPicture, QStringLiteral("org.example.Memvane-alert-2"))},
+      ImageList1{trayPicture(kIdleTrayPicture, QStringLiteral("org.example.Memvane"))},
+      ImageList2{trayPicture(kAlert1TrayPicture, QStringLiteral("org.example.Memvane-alert-1")),
+                 trayPicture(kAlert2TrayPicture, QStringLiteral("org.example.Memvane-alert-2"))},
       PopupMenu1(new QMenu(this)),
       clock_(context.clock.get()),
       locale_(context.locale),
       reminderFile_(
           context.reminderFilePath.empty()
-              ? DefaultReminderFileLocation()
+              ? defaultReminderFileLocation()
               : ReminderFileLocation{context.reminderFilePath, context.reminderFileInUserData}) {
     setObjectName(QStringLiteral("ReminderForm"));
     setWindowTitle(initialCaption());
@@ -175,14 +175,14 @@ void TReminderForm::hideTrayIcon() {
 }
 
 void TReminderForm::Pending1Click() {
-    if (PendingRemindersForm) {
-        bringToFront(PendingRemindersForm);
+    if (pendingRemindersForm_) {
+        bringToFront(pendingRemindersForm_);
     }
 }
 
 void TReminderForm::About1Click() {
-    if (AboutForm) {
-        bringToFront(AboutForm);
+    if (aboutForm_) {
+        bringToFront(aboutForm_);
     }
 }
 

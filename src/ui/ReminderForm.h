@@ -59,8 +59,8 @@ public:
     ~TReminderForm() override;
 
     // The other two windows; created after this one, so they come later.
-    void SetAboutForm(TAboutForm* form) { AboutForm = form; }
-    void SetPendingRemindersForm(TPendingRemindersForm* form) { PendingRemindersForm = form; }
+    void setAboutForm(TAboutForm* form) { aboutForm_ = form; }
+    void setPendingRemindersForm(TPendingRemindersForm* form) { pendingRemindersForm_ = form; }
     // Where due reminders are announced as desktop notifications besides the
     // tray icon; none without it. Not owned.
     void setNotifier(DesktopNotifier* notifier);
@@ -204,8 +204,8 @@ private:
     ReminderFileLocation reminderFile_;
 
     // The other windows
-    TAboutForm* AboutForm = nullptr;
-    TPendingRemindersForm* PendingRemindersForm = nullptr;
+    TAboutForm* aboutForm_ = nullptr;
+    TPendingRemindersForm* pendingRemindersForm_ = nullptr;
 
     // Shared by the due check and the window's commands
     std::unique_ptr<ReminderIni> reminderIni_;

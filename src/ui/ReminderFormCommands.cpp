@@ -16,12 +16,12 @@
 namespace memvane {
 
 std::string TReminderForm::freePickerKey(std::string_view ownKey) const {
-    return freeKey(PickerKey(DatePicker->Value(), TimePicker->Value()), ownKey);
+    return freeKey(PickerKey(DatePicker->value(), TimePicker->value()), ownKey);
 }
 
 std::string TReminderForm::freeKey(const std::string& key, std::string_view ownKey) const {
     const IniSection section = reminderIni_->ReadSection(kRemindersSection);
-    const std::optional<std::string> free = FreeKey(key, [&](std::string_view candidate) {
+    const std::optional<std::string> free = firstFreeKey(key, [&](std::string_view candidate) {
         return candidate != ownKey && section.Contains(candidate);
     });
     if (!free) {
@@ -35,7 +35,7 @@ std::string TReminderForm::freeKey(const std::string& key, std::string_view ownK
 void TReminderForm::hideAfterFiling() {
     hide();
     CoolTrayIcon1->setHint(idleHint());
-    SetMemoText(*MessageMemo, {});
+    setMemoText(*MessageMemo, {});
 }
 
 void TReminderForm::returnToIdle() {
@@ -51,17 +51,17 @@ void TReminderForm::returnToIdle() {
 void TReminderForm::AddReminderButtonClick() {
     ensureControls();
     const std::string key = freePickerKey({});
-    const std::string stored = StoredTextOfMemo(MemoText(*MessageMemo));
-    CreateReminderFolder(reminderFile_);
+    const std::string stored = storedTextOfMemo(memoTextOf(*MessageMemo));
+    createReminderFolder(reminderFile_);
     reminderIni_->WriteEntry(kRemindersSection, key, stored);
     withdrawNotification(key);
     hideAfterFiling();
 }
 
 std::string TReminderForm::fileReminder(const std::string& key, const std::string& storedText) {
-    CreateReminderFolder(reminderFile_);
+    createReminderFolder(reminderFile_);
     const std::optional<std::string> filed = reminderIni_->AddEntry(
-        kRemindersSection, [&](const KeyTakenTest& isTaken) { return FreeKey(key, isTaken); },
+        kRemindersSection, [&](const KeyTakenTest& isTaken) { return firstFreeKey(key, isTaken); },
         storedText);
     if (!filed) {
         // Every second of the minute holds a reminder; nothing is overwritten.
@@ -84,7 +84,7 @@ void TReminderForm::RemindLaterButtonClick() {
     // The shown entry gives way to the new one in a single replacement of
     // the file: if writing fails, the file still holds the shown reminder.
     const std::string key = freePickerKey(shownReminderKey_);
-    const std::string stored = StoredTextOfMemo(MemoText(*MessageMemo));
+    const std::string stored = storedTextOfMemo(memoTextOf(*MessageMemo));
     reminderIni_->ReplaceEntry(kRemindersSection, shownReminderKey_, key, stored);
     withdrawNotification(shownReminderKey_);
     withdrawNotification(key);

@@ -18,7 +18,7 @@ namespace {
 // The interval from the end of one completed run to the next run.
 constexpr int kRegularCheckInterval = 30000;
 
-const QString& PendingHint() {
+const QString& pendingHintText() {
     static const QString kHint = QStringLiteral("Memvane - Pending Reminders");
     return kHint;
 }
@@ -75,12 +75,12 @@ void TReminderForm::Timer1Timer() {
     } catch (...) {
         failure = std::current_exception();
     }
-    CoolTrayIcon1->setHint(pendingHint ? PendingHint() : idleHint());
+    CoolTrayIcon1->setHint(pendingHint ? pendingHintText() : idleHint());
 
     // Also after a failure: a hidden window gets the lines gathered so far.
     // An open window keeps what the user is looking at.
-    if (PendingRemindersForm != nullptr && !PendingRemindersForm->isVisible()) {
-        PendingRemindersForm->setLines(std::move(pendingLines));
+    if (pendingRemindersForm_ != nullptr && !pendingRemindersForm_->isVisible()) {
+        pendingRemindersForm_->setLines(std::move(pendingLines));
     }
     if (failure) {
         std::rethrow_exception(failure);

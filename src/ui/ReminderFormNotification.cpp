@@ -22,7 +22,7 @@ namespace memvane {
 
 namespace {
 
-const QString& RemindLaterAction() {
+const QString& remindLaterAction() {
     static const QString kKey = QStringLiteral("remind-in-10-minutes");
     return kKey;
 }
@@ -31,14 +31,14 @@ constexpr TDateTime kTenMinutes = 10.0 / (24 * 60);
 
 // The bell at the largest size compiled in, for servers that cannot find
 // the installed icon.
-QImage BellPicture() {
+QImage bellPicture() {
     const TrayPictureSize& largest = kIdleTrayPicture.back();
     return QImage(reinterpret_cast<const uchar*>(largest.pixels), largest.size, largest.size,
                   QImage::Format_ARGB32_Premultiplied)
         .copy();
 }
 
-QString QStringOfUtf8(const std::string& text) {
+QString qStringOfUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -63,22 +63,22 @@ void TReminderForm::notifyDueReminder(const std::string& key) {
         // The summary is the date the reminder window's caption shows.
         const TDateTime due = ParseKey(key, locale_);
         notification.summary =
-            QStringOfUtf8(storedTextToUtf8(FormatDateTime(kCaptionDateFormat, due, locale_)));
+            qStringOfUtf8(storedTextToUtf8(FormatDateTime(kCaptionDateFormat, due, locale_)));
         notification.body =
-            MemoTextOfStored(reminderIni().ReadEntry(kRemindersSection, key, {})).trimmed();
+            memoTextOfStored(reminderIni().ReadEntry(kRemindersSection, key, {})).trimmed();
     } catch (const std::exception&) {
         // The due check that found it reports its errors; the icon alerts.
         return;
     }
     notification.appName = QStringLiteral("Memvane");
     notification.iconName = QStringLiteral("org.example.Memvane");
-    notification.picture = BellPicture();
+    notification.picture = bellPicture();
     notification.desktopEntry = QStringLiteral("org.example.Memvane");
     // The notification categories name no reminders; a vendor category
     // tells servers that sort by category what this is.
     notification.category = QStringLiteral("x-memvane.reminder");
     notification.actions = {{QStringLiteral("default"), QStringLiteral("Open")},
-                            {RemindLaterAction(), QStringLiteral("Remind me in 10 minutes")}};
+                            {remindLaterAction(), QStringLiteral("Remind me in 10 minutes")}};
 
     const NotifiedReminders::Ticket ticket = notifiedReminders_.sending(key);
     notifier_->notify(notification, [this, ticket](std::optional<std::uint32_t> id) {
@@ -122,7 +122,7 @@ void TReminderForm::onNotificationAction(std::uint32_t id, const QString& action
     }
     if (actionKey == QLatin1String("default")) {
         openNotifiedReminder(*key);
-    } else if (actionKey == RemindLaterAction()) {
+    } else if (actionKey == remindLaterAction()) {
         remindInTenMinutes(*key);
     }
 }

@@ -20,7 +20,7 @@ namespace memvane {
 
 namespace {
 
-QString QStringOfUtf8(const std::string& text) {
+QString qStringOfUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -44,8 +44,8 @@ void TReminderForm::showEvent(QShowEvent* event) {
 void TReminderForm::setPickersToNow() {
     pickerMoment_ = clock_.Now();
     if (DatePicker != nullptr) {
-        DatePicker->SetValue(pickerMoment_);
-        TimePicker->SetValue(pickerMoment_);
+        DatePicker->setValue(pickerMoment_);
+        TimePicker->setValue(pickerMoment_);
     }
 }
 
@@ -99,12 +99,12 @@ void TReminderForm::FormShow() {
         CurrentReminderKey = key;
         const TDateTime due = ParseKey(line, locale_);
         setWindowTitle(
-            QStringOfUtf8(storedTextToUtf8(FormatDateTime(kCaptionDateFormat, due, locale_))));
-        DatePicker->SetValue(due);
-        TimePicker->SetValue(due);
-        const QString text = MemoTextOfStored(reminderIni().ReadEntry(kRemindersSection, key, {}));
+            qStringOfUtf8(storedTextToUtf8(FormatDateTime(kCaptionDateFormat, due, locale_))));
+        DatePicker->setValue(due);
+        TimePicker->setValue(due);
+        const QString text = memoTextOfStored(reminderIni().ReadEntry(kRemindersSection, key, {}));
         // The text as one line of its own: it ends with a line break.
-        SetMemoText(*MessageMemo, text + QLatin1Char('\n'));
+        setMemoText(*MessageMemo, text + QLatin1Char('\n'));
         enterReminderMode();
         shownReminderKey_ = key;
     }

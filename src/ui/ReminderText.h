@@ -11,11 +11,11 @@ namespace memvane {
 // UTF-8 otherwise: utf8ToStoredText) with line breaks written CR LF as in files
 // from Windows, every leading and trailing byte of code 32 or below
 // removed, then entity-encoded.
-std::string StoredTextOfMemo(const QString& memoText);
+std::string storedTextOfMemo(const QString& memoText);
 
 // The text of a stored value as the memo shows it: decoded (EConvertError
 // when a character reference is no number), read as UTF-8 or, failing that,
 // as Windows-1252, with CR LF, CR and LF each one line break.
-QString MemoTextOfStored(std::string_view stored);
+QString memoTextOfStored(std::string_view stored);
 
 }  // namespace memvane

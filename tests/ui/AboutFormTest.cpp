@@ -39,7 +39,7 @@ public:
     QStringList launched;
 
 private:
-    void Launch(const QUrl& url) override { launched.append(url.toString()); }
+    void launch(const QUrl& url) override { launched.append(url.toString()); }
 };
 
 std::string Describe(const QColor& colour) {

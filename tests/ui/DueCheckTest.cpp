@@ -47,7 +47,7 @@ protected:
     DueCheckTest()
         : form_(std::make_unique<TReminderForm>(
               ReminderFormContext{clock_, LocaleValues{}, dir_.File("Memvane.ini")})) {
-        form_->SetPendingRemindersForm(&pending_);
+        form_->setPendingRemindersForm(&pending_);
         clock_.Set(At(12, 0, 0));
         Tray().setCycleIcons(false);
     }

@@ -67,13 +67,13 @@ TEST_F(PasteTest, APasteWithoutTextLeavesThePickersAsTheyWere) {
         ASSERT_NE(picker, nullptr);
         SCOPED_TRACE(picker->objectName().toStdString());
         const QString shown = picker->text();
-        const TDateTime value = picker->Value();
+        const TDateTime value = picker->value();
         OfferEmptyClipboard();
 
         PressPaste(picker);
 
         EXPECT_EQ(picker->text().toStdString(), shown.toStdString());
-        EXPECT_EQ(picker->Value(), value);
+        EXPECT_EQ(picker->value(), value);
     }
 }
 

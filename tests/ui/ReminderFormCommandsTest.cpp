@@ -266,7 +266,7 @@ TEST_F(ReminderFormCommandsTest, LaterRefilesWindowsTextsAsWindows1252) {
 TEST_F(ReminderFormCommandsTest, LaterToAKeyHeldByAnotherReminderTakesTheNextFreeSecond) {
     WriteIni("[Reminders]\r\n20240305090000=shown\r\n20240305100000=other\r\n");
     ShowDueReminder();
-    TimePicker()->SetValue(At(2024, 3, 5, 10, 0, 0));
+    TimePicker()->setValue(At(2024, 3, 5, 10, 0, 0));
     Click(LaterButton());
     EXPECT_EQ(Entries(),
               (std::vector<std::string>{"20240305100000=other", "20240305100001=shown"}));
@@ -315,7 +315,7 @@ TEST_P(ReminderFormReadOnlyTest, LaterLeavesTheShownReminderInTheFile) {
     const std::string file = "[Reminders]\r\n20240305090000=Call Bob\r\n";
     WriteIni(file);
     ShowDueReminder();
-    TimePicker()->SetValue(At(2024, 3, 5, 21, 30, 0));
+    TimePicker()->setValue(At(2024, 3, 5, 21, 30, 0));
     MakeReadOnly();
     Click(LaterButton());
     ExpectErrorAndWindowKept(file, QStringLiteral("Call Bob\n"));

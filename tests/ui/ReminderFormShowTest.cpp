@@ -130,7 +130,7 @@ TEST_F(ReminderFormShowTest, OpenWhileVisibleChangesNothing) {
     WriteIni("[Reminders]\r\n20240305090000=x\r\n");
     RunDueCheck();
     Open();
-    TimePicker()->SetValue(At(2024, 3, 5, 21, 30, 0));
+    TimePicker()->setValue(At(2024, 3, 5, 21, 30, 0));
     Memo()->setPlainText("edited");
     TrayOf(*form_).setCycleIcons(true);
     Open();

@@ -45,8 +45,8 @@ protected:
     ReminderFormTest() {
         // No tray on the offscreen platform: the watch must not report it.
         TrayOf(form).watch().stop();
-        form.SetAboutForm(&about);
-        form.SetPendingRemindersForm(&pending);
+        form.setAboutForm(&about);
+        form.setPendingRemindersForm(&pending);
     }
 
     QMenu& Menu() { return Part<QMenu>(form, "PopupMenu1"); }
@@ -123,13 +123,13 @@ TEST_F(ReminderFormTest, ControlsBuiltAtTheFirstShowingShowTheMomentOfCreationUn
     form.ensureControls();
     auto& datePicker = Part<DateTimePicker>(form, "DatePicker");
     auto& timePicker = Part<DateTimePicker>(form, "TimePicker");
-    EXPECT_EQ(PickerKey(datePicker.Value(), timePicker.Value()).substr(0, 12),
+    EXPECT_EQ(PickerKey(datePicker.value(), timePicker.value()).substr(0, 12),
               created.substr(0, 12));
     EXPECT_TRUE(Part<QPushButton>(form, "AddReminderButton").isEnabled());
     EXPECT_FALSE(Part<QPushButton>(form, "DismissReminderButton").isEnabled());
 
     form.open();
-    EXPECT_EQ(PickerKey(datePicker.Value(), timePicker.Value()).substr(0, 12),
+    EXPECT_EQ(PickerKey(datePicker.value(), timePicker.value()).substr(0, 12),
               PickerKey(clock.Now(), clock.Now()).substr(0, 12));
     form.hide();
 }
