@@ -101,7 +101,7 @@ bool IsValidKey(std::string_view key) {
     const int year = field(0, 4);
     const int month = field(4, 2);
     return year >= 1 && month >= 1 && month <= 12 && field(6, 2) >= 1 &&
-           field(6, 2) <= memvane::DaysInMonth(year, month) && field(8, 2) < 24 &&
+           field(6, 2) <= memvane::daysInMonth(year, month) && field(8, 2) < 24 &&
            field(10, 2) < 60 && field(12, 2) < 60;
 }
 
@@ -109,10 +109,10 @@ void CheckParseKey(std::string_view line, const memvane::LocaleValues& locale) {
     const bool fourteenDigits = line.size() >= memvane::kReminderKeyLength &&
                                 IsDigits(line.substr(0, memvane::kReminderKeyLength), false);
     try {
-        const memvane::TDateTime value = memvane::ParseKey(line, locale);
+        const memvane::TDateTime value = memvane::parseKey(line, locale);
         if (fourteenDigits) {
             Expect(IsValidKey(line), "a key of 14 digits that is no valid date parsed");
-            Expect(memvane::MakeKey(value) == line.substr(0, memvane::kReminderKeyLength),
+            Expect(memvane::makeKey(value) == line.substr(0, memvane::kReminderKeyLength),
                    "the parsed key does not make the same key again");
         }
     } catch (const memvane::EConvertError&) {

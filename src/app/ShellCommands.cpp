@@ -59,7 +59,7 @@ std::string whyUnreadable(const std::filesystem::path& file, FileReadStatus stat
 // stands when it is no date (a line written into the file by hand).
 std::string listDate(std::string_view line) {
     try {
-        const DateTimeFields fields = ParseKeyFields(line, LocaleValues{});
+        const DateTimeFields fields = parseKeyFields(line, LocaleValues{});
         char date[80];
         std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:%02d", fields.year, fields.month,
                       fields.day, fields.hour, fields.minute, fields.second);
@@ -84,13 +84,13 @@ std::string listText(std::string_view stored) {
 
 std::optional<std::string> wantedKey(const CommandLine& commandLine, std::string& error) {
     if (commandLine.hasAt()) {
-        return KeyOfLocalTime(commandLine.at().toStdString(), error);
+        return keyOfLocalTime(commandLine.at().toStdString(), error);
     }
-    const std::optional<long long> seconds = DurationSeconds(commandLine.in().toStdString(), error);
+    const std::optional<long long> seconds = durationSeconds(commandLine.in().toStdString(), error);
     if (!seconds) {
         return std::nullopt;
     }
-    return KeyAfter(std::time(nullptr), *seconds, error);
+    return keyAfter(std::time(nullptr), *seconds, error);
 }
 
 // The reminder would take the file past the size that is still read.
@@ -111,7 +111,7 @@ int writeDirectly(const ReminderFileLocation& location, const std::string& key,
     try {
         // The free key is chosen under the file's lock, so two --add at once
         // never take the same one.
-        filed = reminderIni.AddEntry(
+        filed = reminderIni.addEntry(
             kRemindersSection,
             [&](const KeyTakenTest& isTaken) { return firstFreeKey(key, isTaken); }, stored);
     } catch (const std::exception& error) {
@@ -166,19 +166,19 @@ int runAddCommand(const CommandLine& commandLine, const ReminderFileLocation& lo
 int runListCommand(const CommandLine& commandLine, const ReminderFileLocation& location,
                    std::ostream& out, std::ostream& err) {
     FileReadStatus status = FileReadStatus::Missing;
-    const IniSection section = ReminderIni(location.file).ReadSection(kRemindersSection, &status);
+    const IniSection section = ReminderIni(location.file).readSection(kRemindersSection, &status);
     if (status != FileReadStatus::Read && status != FileReadStatus::Missing) {
         err << "memvane: cannot read " << shownName(location) << ": "
             << whyUnreadable(location.file, status) << "\n";
         return kFailed;
     }
-    const std::string presentKey = PresentKey(SystemClock());
-    for (std::size_t i = 0; i < section.Size(); ++i) {
-        const std::string_view line = section.Line(i);
+    const std::string presentKey = presentMomentKey(SystemClock());
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        const std::string_view line = section.lineAt(i);
         if (commandLine.dueOnly() && !IsDue(presentKey, line)) {
             continue;
         }
-        out << listDate(line) << '\t' << listText(section.ValueOfLine(i)) << '\n';
+        out << listDate(line) << '\t' << listText(section.valueOfLine(i)) << '\n';
     }
     out.flush();
     return out ? 0 : kFailed;

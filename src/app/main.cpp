@@ -75,7 +75,7 @@ int main(int argc, char** argv) try {
     // main window.
     const SystemClock clock;
     TReminderForm reminderForm(
-        ReminderFormContext{clock, ReadSystemLocaleValues(), location.file, location.inUserData});
+        ReminderFormContext{clock, readSystemLocaleValues(), location.file, location.inUserData});
     // `memvane --add` while this one runs: filed here, seen by the next due
     // check at once. Calls arrive from the message loop, which starts below.
     singleInstance.setAddHandler([&reminderForm](const std::string& key, const std::string& text) {

@@ -26,12 +26,12 @@ namespace {
 // value part (a repeated key's later lines carry its first value), and no
 // lookup is needed.
 std::string_view ValueOfKey(const IniSection& section, std::size_t index, std::string_view key) {
-    const std::string_view line = section.Line(index);
+    const std::string_view line = section.lineAt(index);
     if (line.size() > key.size() && line[key.size()] == '=' &&
         key.find('=') == std::string_view::npos) {
-        return section.ValueOfLine(index);
+        return section.valueOfLine(index);
     }
-    return section.Find(key).value_or(std::string_view());
+    return section.find(key).value_or(std::string_view());
 }
 
 }  // namespace
@@ -45,22 +45,22 @@ DueScanResult ScanReminders(const IniSection& section, std::string_view presentK
     std::optional<std::size_t> current;
     try {
         pending.emplace(collator);
-        pending->Reserve(section.Size());
+        pending->Reserve(section.size());
         // One buffer for every pending line of the run.
         std::string pendingLine;
-        for (std::size_t i = 0; i < section.Size(); ++i) {
+        for (std::size_t i = 0; i < section.size(); ++i) {
             current = i;
-            const std::string_view line = section.Line(i);
-            const std::string_view key = KeyOfLine(line);
+            const std::string_view line = section.lineAt(i);
+            const std::string_view key = keyOfLine(line);
             pendingLine.clear();
             // Formatted straight from the key's fields: encoding them and
             // decoding the date-time again would give the same fields.
-            AppendListDate(pendingLine, ParseKeyFields(line, locale), locale);
+            appendListDate(pendingLine, parseKeyFields(line, locale), locale);
             pendingLine += '=';
             // The value comes from the lookup by the line's first 14
             // characters in this same reading, not from the line: a longer
             // hand-edited key finds no value, a repeated key its first one.
-            AppendHTMLentitiesDecoded(pendingLine, ValueOfKey(section, i, key));
+            appendHTMLentitiesDecoded(pendingLine, ValueOfKey(section, i, key));
             pending->Add(pendingLine);
             if (IsDue(presentKey, line)) {
                 result.dueFound = true;
@@ -72,7 +72,7 @@ DueScanResult ScanReminders(const IniSection& section, std::string_view presentK
     }
     if (current) {
         // At most 14 characters: no allocation.
-        result.currentReminderKey.emplace(KeyOfLine(section.Line(*current)));
+        result.currentReminderKey.emplace(keyOfLine(section.lineAt(*current)));
     }
     if (pending) {
         try {
@@ -92,8 +92,8 @@ DueScanResult ScanReminders(const IniSection& section, std::string_view presentK
 DueScanResult CheckReminderFile(const ReminderIni& reminderIni, const Clock& clock,
                                 const LocaleValues& locale, const PendingLineCollator& collator) {
     FileReadStatus status = FileReadStatus::Missing;
-    const IniSection section = reminderIni.ReadSection(kRemindersSection, &status);
-    const std::string presentKey = PresentKey(clock);
+    const IniSection section = reminderIni.readSection(kRemindersSection, &status);
+    const std::string presentKey = presentMomentKey(clock);
     DueScanResult result = ScanReminders(section, presentKey, locale, collator);
     result.fileTooLarge = status == FileReadStatus::TooLarge;
     return result;

@@ -9,12 +9,12 @@ class Clock {
 public:
     virtual ~Clock() = default;
     // The present local date and time, to the millisecond.
-    virtual TDateTime Now() const = 0;
+    virtual TDateTime now() const = 0;
 };
 
 class SystemClock final : public Clock {
 public:
-    TDateTime Now() const override;
+    TDateTime now() const override;
 };
 
 }  // namespace memvane

@@ -15,6 +15,6 @@ std::string HTMLentitiesEncode(std::string_view text);
 std::string HTMLentitiesDecode(std::string_view encoded);
 // HTMLentitiesDecode appended to `out`. On an error `out` may hold part of
 // the text.
-void AppendHTMLentitiesDecoded(std::string& out, std::string_view encoded);
+void appendHTMLentitiesDecoded(std::string& out, std::string_view encoded);
 
 }  // namespace memvane

@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kMaxOffset = std::numeric_limits<std::uint32_t>::max();
 
 // Eight bytes with their ASCII capitals made small, all at once.
-std::uint64_t LowerAsciiWord(std::uint64_t word) {
+std::uint64_t lowerAsciiWord(std::uint64_t word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
     const std::uint64_t low = word & ~kHigh;
@@ -29,13 +29,13 @@ std::uint64_t LowerAsciiWord(std::uint64_t word) {
 
 // A multiplicative hash over the lower-case bytes, eight at a time: keys are
 // 14 characters, and the table is built on every reading.
-std::size_t HashIgnoringCase(std::string_view key) {
+std::size_t hashIgnoringCase(std::string_view key) {
     std::uint64_t hash = key.size();
     while (!key.empty()) {
         std::uint64_t word = 0;
         const std::size_t count = std::min(key.size(), sizeof word);
         std::memcpy(&word, key.data(), count);
-        hash = (hash ^ LowerAsciiWord(word)) * 0x9E3779B97F4A7C15ULL;
+        hash = (hash ^ lowerAsciiWord(word)) * 0x9E3779B97F4A7C15ULL;
         hash ^= hash >> 29;
         key.remove_prefix(count);
     }
@@ -49,7 +49,7 @@ std::size_t HashIgnoringCase(std::string_view key) {
 // all 32 bits for the line.
 constexpr std::uint32_t kTaggedLines = 0x00FFFFFF;
 
-void CheckFits(std::size_t size) {
+void checkFits(std::size_t size) {
     if (size > kMaxOffset) {
         throw std::length_error("Section too large");
     }
@@ -62,7 +62,7 @@ IniSection::IniSection(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         total += line.size();
     }
-    CheckFits(total);
+    checkFits(total);
     text_.reserve(total);
     lines_.reserve(lines.size());
     for (const std::string& line : lines) {
@@ -74,16 +74,16 @@ IniSection::IniSection(const std::vector<std::string>& lines) {
             static_cast<std::uint32_t>(equals == std::string::npos ? line.size() : equals);
         text_ += line;
     }
-    Index();
+    index();
 }
 
 IniSection::IniSection(std::string text, std::vector<LineSpan> lines)
     : text_(std::move(text)), lines_(std::move(lines)) {
-    CheckFits(text_.size());
-    Index();
+    checkFits(text_.size());
+    index();
 }
 
-void IniSection::Index() {
+void IniSection::index() {
     // At most half full, so that probe runs stay short.
     std::size_t size = 8;
     while (size < 2 * lines_.size()) {
@@ -99,7 +99,7 @@ void IniSection::Index() {
     const std::size_t mask = slots_.size() - 1;
     const auto hashAhead = [&](std::size_t i) {
         if (i < lines_.size()) {
-            const std::size_t hash = HashIgnoringCase(KeyOf(lines_[i]));
+            const std::size_t hash = hashIgnoringCase(keyOf(lines_[i]));
             hashes[i % kAhead] = hash;
             __builtin_prefetch(&slots_[hash & mask]);
         }
@@ -110,19 +110,19 @@ void IniSection::Index() {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const std::size_t hash = hashes[i % kAhead];
         hashAhead(i + kAhead);
-        const std::size_t slot = SlotOf(KeyOf(lines_[i]), hash);
+        const std::size_t slot = slotOf(keyOf(lines_[i]), hash);
         if (slots_[slot] == 0) {
-            slots_[slot] = TagOf(hash) | static_cast<std::uint32_t>(i + 1);
+            slots_[slot] = tagOf(hash) | static_cast<std::uint32_t>(i + 1);
             continue;
         }
         // Listed like the Windows functions list it: the name, then the
         // value a read of that name gives. The new line goes to the end of
         // the buffer; spans hold offsets, so a reallocation moves nothing
         // that they name.
-        const std::string_view firstValue = ValueOfLine(LineOfSlot(slots_[slot]));
+        const std::string_view firstValue = valueOfLine(lineOfSlot(slots_[slot]));
         const LineSpan old = lines_[i];
         const std::size_t lineSize = std::size_t{old.keySize} + 1 + firstValue.size();
-        CheckFits(text_.size() + lineSize);
+        checkFits(text_.size() + lineSize);
         // The buffer grows before the copies, which then read from the
         // grown buffer by offset.
         const std::size_t valueBegin =
@@ -137,52 +137,52 @@ void IniSection::Index() {
     }
 }
 
-std::uint32_t IniSection::TagOf(std::size_t hash) const {
+std::uint32_t IniSection::tagOf(std::size_t hash) const {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32) & ~lineBits_;
 }
 
-std::size_t IniSection::LineOfSlot(std::uint32_t slot) const {
+std::size_t IniSection::lineOfSlot(std::uint32_t slot) const {
     return static_cast<std::size_t>(slot & lineBits_) - 1;
 }
 
-std::size_t IniSection::SlotOf(std::string_view key, std::size_t hash) const {
+std::size_t IniSection::slotOf(std::string_view key, std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    const std::uint32_t tag = TagOf(hash);
+    const std::uint32_t tag = tagOf(hash);
     std::size_t slot = hash & mask;
     while (slots_[slot] != 0 &&
            ((slots_[slot] & ~lineBits_) != tag ||
-            !EqualIgnoringCase(KeyOf(lines_[LineOfSlot(slots_[slot])]), key))) {
+            !equalIgnoringCase(keyOf(lines_[lineOfSlot(slots_[slot])]), key))) {
         slot = (slot + 1) & mask;
     }
     return slot;
 }
 
-std::vector<std::string> IniSection::Lines() const {
-    std::vector<std::string> lines;
-    lines.reserve(lines_.size());
+std::vector<std::string> IniSection::lines() const {
+    std::vector<std::string> copies;
+    copies.reserve(lines_.size());
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        lines.emplace_back(Line(i));
+        copies.emplace_back(lineAt(i));
     }
-    return lines;
+    return copies;
 }
 
-std::optional<std::string_view> IniSection::Find(std::string_view key) const {
+std::optional<std::string_view> IniSection::find(std::string_view key) const {
     if (slots_.empty()) {
         return std::nullopt;
     }
-    const std::uint32_t slot = slots_[SlotOf(key, HashIgnoringCase(key))];
+    const std::uint32_t slot = slots_[slotOf(key, hashIgnoringCase(key))];
     if (slot == 0) {
         return std::nullopt;
     }
-    return ValueOfLine(LineOfSlot(slot));
+    return valueOfLine(lineOfSlot(slot));
 }
 
-std::string IniSection::ValueOf(std::string_view key, std::string_view defaultValue) const {
-    return std::string(Find(key).value_or(defaultValue));
+std::string IniSection::valueOf(std::string_view key, std::string_view defaultValue) const {
+    return std::string(find(key).value_or(defaultValue));
 }
 
-bool IniSection::Contains(std::string_view key) const {
-    return !slots_.empty() && slots_[SlotOf(key, HashIgnoringCase(key))] != 0;
+bool IniSection::contains(std::string_view key) const {
+    return !slots_.empty() && slots_[slotOf(key, hashIgnoringCase(key))] != 0;
 }
 
 }  // namespace memvane

@@ -31,11 +31,11 @@ std::string utf8ToStoredText(std::string_view utf8);
 enum class FileTextEncoding { Bytes, Utf16Le, Utf16Be };
 
 // Told by the byte-order mark at the start.
-FileTextEncoding EncodingOfFileBytes(std::string_view bytes);
+FileTextEncoding encodingOfFileBytes(std::string_view bytes);
 // The UTF-16 bytes (byte-order mark included) as UTF-8 (the mark becomes
 // the UTF-8 one); nothing when they are no well-formed UTF-16.
-std::optional<std::string> Utf16ToUtf8(std::string_view bytes, FileTextEncoding encoding);
+std::optional<std::string> utf16ToUtf8(std::string_view bytes, FileTextEncoding encoding);
 // The way back; nothing when the text is no well-formed UTF-8.
-std::optional<std::string> Utf8ToUtf16(std::string_view text, FileTextEncoding encoding);
+std::optional<std::string> utf8ToUtf16(std::string_view text, FileTextEncoding encoding);
 
 }  // namespace memvane

@@ -14,7 +14,7 @@ constexpr int kColumnCount = 2;
 constexpr char16_t kCarriageReturnSymbol = u'\u240D';
 constexpr char16_t kLineFeedSymbol = u'\u240A';
 
-QString fromAnsi(std::string_view text) {
+QString fromStoredText(std::string_view text) {
     const std::string utf8 = storedTextPrefixToUtf8(text, PendingLinesModel::kCellTextBytes);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
@@ -90,12 +90,12 @@ Qt::ItemFlags PendingLinesModel::flags(const QModelIndex& index) const {
 
 QString PendingLinesModel::dateOf(std::string_view line) {
     const std::size_t equals = line.find('=');
-    return equals == std::string_view::npos ? QString() : fromAnsi(line.substr(0, equals));
+    return equals == std::string_view::npos ? QString() : fromStoredText(line.substr(0, equals));
 }
 
 QString PendingLinesModel::reminderOf(std::string_view line) {
     const std::size_t equals = line.find('=');
-    return fromAnsi(equals == std::string_view::npos ? line : line.substr(equals + 1));
+    return fromStoredText(equals == std::string_view::npos ? line : line.substr(equals + 1));
 }
 
 QString PendingLinesModel::singleLine(QString text) {

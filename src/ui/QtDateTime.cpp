@@ -6,7 +6,7 @@
 namespace memvane {
 
 QDateTime toQDateTime(TDateTime value) {
-    const DateTimeFields fields = DecodeDateTime(value);
+    const DateTimeFields fields = decodeDateTime(value);
     return QDateTime(QDate(fields.year, fields.month, fields.day),
                      QTime(fields.hour, fields.minute, fields.second, fields.millisecond), Qt::UTC);
 }
@@ -22,7 +22,7 @@ TDateTime fromQDateTime(const QDateTime& dateTime) {
     fields.minute = time.minute();
     fields.second = time.second();
     fields.millisecond = time.msec();
-    return IsValidDateTime(fields) ? EncodeDateTime(fields) : 0.0;
+    return isValidDateTime(fields) ? encodeDateTime(fields) : 0.0;
 }
 
 }  // namespace memvane

@@ -16,18 +16,18 @@
 namespace memvane {
 
 std::string TReminderForm::freePickerKey(std::string_view ownKey) const {
-    return freeKey(PickerKey(DatePicker->value(), TimePicker->value()), ownKey);
+    return freeKey(pickerKey(DatePicker->value(), TimePicker->value()), ownKey);
 }
 
 std::string TReminderForm::freeKey(const std::string& key, std::string_view ownKey) const {
-    const IniSection section = reminderIni_->ReadSection(kRemindersSection);
+    const IniSection section = reminderIni_->readSection(kRemindersSection);
     const std::optional<std::string> free = firstFreeKey(key, [&](std::string_view candidate) {
-        return candidate != ownKey && section.Contains(candidate);
+        return candidate != ownKey && section.contains(candidate);
     });
     if (!free) {
         // Every second of the chosen minute holds a reminder: nothing is
         // overwritten and nothing is filed; the window keeps the text.
-        throw EIniFileException("Unable to write to " + reminderIni_->FileName().string());
+        throw EIniFileException("Unable to write to " + reminderIni_->fileName().string());
     }
     return *free;
 }
@@ -60,12 +60,12 @@ void TReminderForm::AddReminderButtonClick() {
 
 std::string TReminderForm::fileReminder(const std::string& key, const std::string& storedText) {
     createReminderFolder(reminderFile_);
-    const std::optional<std::string> filed = reminderIni_->AddEntry(
+    const std::optional<std::string> filed = reminderIni_->addEntry(
         kRemindersSection, [&](const KeyTakenTest& isTaken) { return firstFreeKey(key, isTaken); },
         storedText);
     if (!filed) {
         // Every second of the minute holds a reminder; nothing is overwritten.
-        throw EIniFileException("Unable to write to " + reminderIni_->FileName().string());
+        throw EIniFileException("Unable to write to " + reminderIni_->fileName().string());
     }
     requestQuickCheck();
     return *filed;
@@ -85,7 +85,7 @@ void TReminderForm::RemindLaterButtonClick() {
     // the file: if writing fails, the file still holds the shown reminder.
     const std::string key = freePickerKey(shownReminderKey_);
     const std::string stored = storedTextOfMemo(memoTextOf(*MessageMemo));
-    reminderIni_->ReplaceEntry(kRemindersSection, shownReminderKey_, key, stored);
+    reminderIni_->replaceEntry(kRemindersSection, shownReminderKey_, key, stored);
     withdrawNotification(shownReminderKey_);
     withdrawNotification(key);
     hideAfterFiling();

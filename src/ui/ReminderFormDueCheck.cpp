@@ -69,7 +69,7 @@ void TReminderForm::Timer1Timer() {
         // reminders come back once the file is small enough.
         if (result.fileTooLarge && !fileTooLargeReported_ && !failure) {
             failure = std::make_exception_ptr(
-                EIniFileException(ReminderIni::TooLargeToReadMessage(reminderIni_->FileName())));
+                EIniFileException(ReminderIni::tooLargeToReadMessage(reminderIni_->fileName())));
         }
         fileTooLargeReported_ = result.fileTooLarge;
     } catch (...) {

@@ -61,9 +61,9 @@ void TReminderForm::notifyDueReminder(const std::string& key) {
     DesktopNotification notification;
     try {
         // The summary is the date the reminder window's caption shows.
-        const TDateTime due = ParseKey(key, locale_);
+        const TDateTime due = parseKey(key, locale_);
         notification.summary =
-            qStringOfUtf8(storedTextToUtf8(FormatDateTime(kCaptionDateFormat, due, locale_)));
+            qStringOfUtf8(storedTextToUtf8(formatDateTime(kCaptionDateFormat, due, locale_)));
         notification.body =
             memoTextOfStored(reminderIni().ReadEntry(kRemindersSection, key, {})).trimmed();
     } catch (const std::exception&) {
@@ -104,9 +104,9 @@ void TReminderForm::withdrawVanishedNotifications() {
         return;
     }
     try {
-        const IniSection section = reminderIni_->ReadSection(kRemindersSection);
+        const IniSection section = reminderIni_->readSection(kRemindersSection);
         for (const std::string& key : keys) {
-            if (!section.Contains(key)) {
+            if (!section.contains(key)) {
                 withdrawNotification(key);
             }
         }
@@ -143,17 +143,17 @@ void TReminderForm::openNotifiedReminder(const std::string& key) {
 }
 
 void TReminderForm::remindInTenMinutes(const std::string& key) {
-    const IniSection section = reminderIni_->ReadSection(kRemindersSection);
-    if (!section.Contains(key)) {
+    const IniSection section = reminderIni_->readSection(kRemindersSection);
+    if (!section.contains(key)) {
         withdrawNotification(key);
         return;
     }
     // Remind Me Later's filing: the moment's key, or a free second of its
     // minute, replacing the entry in one step; the stored text as it is.
-    const TDateTime later = clock_.Now() + kTenMinutes;
-    const std::string newKey = freeKey(MakeKey(later), key);
+    const TDateTime later = clock_.now() + kTenMinutes;
+    const std::string newKey = freeKey(makeKey(later), key);
     const std::string stored = reminderIni_->ReadEntry(kRemindersSection, key, {});
-    reminderIni_->ReplaceEntry(kRemindersSection, key, newKey, stored);
+    reminderIni_->replaceEntry(kRemindersSection, key, newKey, stored);
     withdrawNotification(key);
     withdrawNotification(newKey);
     if (shownReminderKey_ == key) {

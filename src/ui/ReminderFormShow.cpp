@@ -42,7 +42,7 @@ void TReminderForm::showEvent(QShowEvent* event) {
 }
 
 void TReminderForm::setPickersToNow() {
-    pickerMoment_ = clock_.Now();
+    pickerMoment_ = clock_.now();
     if (DatePicker != nullptr) {
         DatePicker->setValue(pickerMoment_);
         TimePicker->setValue(pickerMoment_);
@@ -73,7 +73,7 @@ void TReminderForm::FormShow() {
     setPickersToNow();
 
     const std::vector<std::string> lines = reminderIni().ReadAllEntries(kRemindersSection);
-    const std::string presentKey = PresentKey(clock_);
+    const std::string presentKey = presentMomentKey(clock_);
     // The first due line in file order is the one shown, unless a click on
     // a notification asked for another one that is due.
     const std::string* shown = nullptr;
@@ -87,7 +87,7 @@ void TReminderForm::FormShow() {
         if (requestedReminderKey_.empty()) {
             break;
         }
-        if (KeyOfLine(line) == requestedReminderKey_) {
+        if (keyOfLine(line) == requestedReminderKey_) {
             shown = &line;
             break;
         }
@@ -95,11 +95,11 @@ void TReminderForm::FormShow() {
     requestedReminderKey_.clear();
     if (shown != nullptr) {
         const std::string& line = *shown;
-        const std::string key(KeyOfLine(line));
+        const std::string key(keyOfLine(line));
         CurrentReminderKey = key;
-        const TDateTime due = ParseKey(line, locale_);
+        const TDateTime due = parseKey(line, locale_);
         setWindowTitle(
-            qStringOfUtf8(storedTextToUtf8(FormatDateTime(kCaptionDateFormat, due, locale_))));
+            qStringOfUtf8(storedTextToUtf8(formatDateTime(kCaptionDateFormat, due, locale_))));
         DatePicker->setValue(due);
         TimePicker->setValue(due);
         const QString text = memoTextOfStored(reminderIni().ReadEntry(kRemindersSection, key, {}));

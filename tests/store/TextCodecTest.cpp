@@ -156,15 +156,15 @@ class Utf16Conversion : public ::testing::TestWithParam<Utf16Case> {};
 
 TEST_P(Utf16Conversion, ConvertsBothWaysOrRefuses) {
     const Utf16Case& c = GetParam();
-    EXPECT_EQ(EncodingOfFileBytes(c.utf16), c.encoding);
-    const std::optional<std::string> utf8 = Utf16ToUtf8(c.utf16, c.encoding);
+    EXPECT_EQ(encodingOfFileBytes(c.utf16), c.encoding);
+    const std::optional<std::string> utf8 = utf16ToUtf8(c.utf16, c.encoding);
     if (c.utf8.empty()) {
         EXPECT_FALSE(utf8.has_value());
         return;
     }
     ASSERT_TRUE(utf8.has_value());
     EXPECT_EQ(*utf8, c.utf8);
-    EXPECT_EQ(Utf8ToUtf16(*utf8, c.encoding), c.utf16);
+    EXPECT_EQ(utf8ToUtf16(*utf8, c.encoding), c.utf16);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,10 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& named) { return std::string(named.param.name); });
 
 TEST(EncodingOfFileBytes, OnlyAUtf16MarkMakesUtf16) {
-    EXPECT_EQ(EncodingOfFileBytes("[Reminders]"), FileTextEncoding::Bytes);
-    EXPECT_EQ(EncodingOfFileBytes("\xEF\xBB\xBF[Reminders]"), FileTextEncoding::Bytes);
-    EXPECT_EQ(EncodingOfFileBytes("\xFF"), FileTextEncoding::Bytes);
-    EXPECT_EQ(Utf8ToUtf16("\xE9", FileTextEncoding::Utf16Le), std::nullopt);
+    EXPECT_EQ(encodingOfFileBytes("[Reminders]"), FileTextEncoding::Bytes);
+    EXPECT_EQ(encodingOfFileBytes("\xEF\xBB\xBF[Reminders]"), FileTextEncoding::Bytes);
+    EXPECT_EQ(encodingOfFileBytes("\xFF"), FileTextEncoding::Bytes);
+    EXPECT_EQ(utf8ToUtf16("\xE9", FileTextEncoding::Utf16Le), std::nullopt);
 }
 
 }  // namespace

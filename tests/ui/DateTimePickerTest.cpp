@@ -13,7 +13,7 @@ namespace memvane {
 namespace {
 
 TDateTime At(int year, int month, int day, int hour, int minute, int second, int millisecond) {
-    return EncodeDateTime(DateTimeFields{year, month, day, hour, minute, second, millisecond});
+    return encodeDateTime(DateTimeFields{year, month, day, hour, minute, second, millisecond});
 }
 
 TEST(QtDateTimeTest, ConvertsBothWaysToTheMillisecond) {
@@ -22,7 +22,7 @@ TEST(QtDateTimeTest, ConvertsBothWaysToTheMillisecond) {
           At(9999, 12, 31, 23, 59, 59, 999), At(2024, 3, 31, 2, 30, 0, 1)}) {
         SCOPED_TRACE(value);
         const QDateTime converted = toQDateTime(value);
-        EXPECT_EQ(DecodeDateTime(fromQDateTime(converted)), DecodeDateTime(value));
+        EXPECT_EQ(decodeDateTime(fromQDateTime(converted)), decodeDateTime(value));
     }
     EXPECT_EQ(toQDateTime(At(2024, 3, 5, 14, 7, 9, 480)),
               QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 480), Qt::UTC));

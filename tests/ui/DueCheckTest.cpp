@@ -35,7 +35,7 @@ const QString kIdleHint = QStringLiteral("Memvane");
 const QString kPendingHint = QStringLiteral("Memvane - Pending Reminders");
 
 TDateTime At(int hour, int minute, int second, int millisecond = 0) {
-    return EncodeDateTime({2024, 3, 5, hour, minute, second, millisecond});
+    return encodeDateTime({2024, 3, 5, hour, minute, second, millisecond});
 }
 
 // The reminder window with a clock that stands still, a reminder file in a

@@ -27,7 +27,7 @@ namespace memvane::testing {
 // moves the clock.
 inline TDateTime At(int year, int month, int day, int hour, int minute, int second,
                     int millisecond = 0) {
-    return EncodeDateTime(DateTimeFields{year, month, day, hour, minute, second, millisecond});
+    return encodeDateTime(DateTimeFields{year, month, day, hour, minute, second, millisecond});
 }
 
 // A reminder window on a reminder file in a fresh folder, with a clock the

@@ -109,12 +109,12 @@ TEST_F(ReminderFormTest, TheTrayIconStartsIdleWithItsHintAndMenu) {
 }
 
 TEST_F(ReminderFormTest, FormCreateOpensTheGivenFileWithoutTouchingIt) {
-    EXPECT_EQ(form.reminderIni().FileName(), folder.File("Memvane.ini"));
+    EXPECT_EQ(form.reminderIni().fileName(), folder.File("Memvane.ini"));
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
 TEST_F(ReminderFormTest, ControlsBuiltAtTheFirstShowingShowTheMomentOfCreationUntilOpened) {
-    const std::string created = PickerKey(clock.Now(), clock.Now());
+    const std::string created = pickerKey(clock.now(), clock.now());
     // Nothing of the window is built while the program sits in the tray.
     EXPECT_EQ(form.findChild<QPlainTextEdit*>(QStringLiteral("MessageMemo")), nullptr);
     EXPECT_EQ(form.findChild<DateTimePicker*>(QStringLiteral("DatePicker")), nullptr);
@@ -123,14 +123,14 @@ TEST_F(ReminderFormTest, ControlsBuiltAtTheFirstShowingShowTheMomentOfCreationUn
     form.ensureControls();
     auto& datePicker = Part<DateTimePicker>(form, "DatePicker");
     auto& timePicker = Part<DateTimePicker>(form, "TimePicker");
-    EXPECT_EQ(PickerKey(datePicker.value(), timePicker.value()).substr(0, 12),
+    EXPECT_EQ(pickerKey(datePicker.value(), timePicker.value()).substr(0, 12),
               created.substr(0, 12));
     EXPECT_TRUE(Part<QPushButton>(form, "AddReminderButton").isEnabled());
     EXPECT_FALSE(Part<QPushButton>(form, "DismissReminderButton").isEnabled());
 
     form.open();
-    EXPECT_EQ(PickerKey(datePicker.value(), timePicker.value()).substr(0, 12),
-              PickerKey(clock.Now(), clock.Now()).substr(0, 12));
+    EXPECT_EQ(pickerKey(datePicker.value(), timePicker.value()).substr(0, 12),
+              pickerKey(clock.now(), clock.now()).substr(0, 12));
     form.hide();
 }
 
@@ -143,7 +143,7 @@ TEST(ReminderFormDefaultFileTest, TheReminderFileIsBesideTheRealExecutableAndNot
     ManualClock clock;
     TReminderForm form(ReminderFormContext{clock, LocaleValues{}, {}});
     TrayOf(form).watch().stop();
-    EXPECT_EQ(form.reminderIni().FileName(), expected);
+    EXPECT_EQ(form.reminderIni().fileName(), expected);
     EXPECT_FALSE(std::filesystem::exists(expected));
 }
 
