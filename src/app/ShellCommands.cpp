@@ -19,12 +19,12 @@
 #include "store/AtomicFile.h"
 #include "store/Clock.h"
 #include "store/Errors.h"
+#include "store/FreeKey.h"
 #include "store/IniSection.h"
 #include "store/LocaleValues.h"
 #include "store/ReminderIni.h"
 #include "store/ReminderKey.h"
 #include "store/ShellTime.h"
-#include "ui/FreeKey.h"
 #include "ui/ReminderText.h"
 
 namespace memvane {

@@ -1,7 +1,6 @@
 # The reminder window: its controls, the show logic and the three commands.
 target_sources(memvane_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DateTimePicker.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/FreeKey.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReminderFormCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReminderFormLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReminderFormShow.cpp

@@ -1,4 +1,4 @@
-#include "ui/FreeKey.h"
+#include "store/FreeKey.h"
 
 #include <cstddef>
 

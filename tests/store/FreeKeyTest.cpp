@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/FreeKey.h"
+#include "store/FreeKey.h"
 
 namespace memvane {
 namespace {
