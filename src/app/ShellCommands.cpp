@@ -17,7 +17,6 @@
 #include "check/DueScan.h"
 #include "platform/SingleInstance.h"
 #include "store/AtomicFile.h"
-#include "store/Clock.h"
 #include "store/Errors.h"
 #include "store/FreeKey.h"
 #include "store/IniSection.h"
@@ -25,6 +24,7 @@
 #include "store/ReminderIni.h"
 #include "store/ReminderKey.h"
 #include "store/ShellTime.h"
+#include "store/SystemClock.h"
 #include "ui/ReminderText.h"
 
 namespace memvane {

@@ -12,9 +12,4 @@ public:
     virtual TDateTime now() const = 0;
 };
 
-class SystemClock final : public Clock {
-public:
-    TDateTime now() const override;
-};
-
 }  // namespace memvane

@@ -10,6 +10,7 @@
 #include "store/DateFormat.h"
 #include "store/Errors.h"
 #include "store/ReminderKey.h"
+#include "store/SystemClock.h"
 
 namespace memvane {
 namespace {

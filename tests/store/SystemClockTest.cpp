@@ -13,7 +13,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "store/Clock.h"
+#include "store/SystemClock.h"
 
 namespace memvane {
 namespace {
