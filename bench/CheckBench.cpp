@@ -24,7 +24,7 @@ namespace {
 class FixedClock final : public Clock {
 public:
     explicit FixedClock(TDateTime now) : now_(now) {}
-    TDateTime Now() const override { return now_; }
+    TDateTime now() const override { return now_; }
 
 private:
     TDateTime now_;
@@ -62,13 +62,13 @@ std::vector<std::string> GenerateLines(std::int64_t count) {
         "Water the plants",
         "Team meeting &#61; room 2",
     };
-    const TDateTime start = EncodeDateTime({2030, 1, 1, 0, 0, 0, 0});
+    const TDateTime start = encodeDateTime({2030, 1, 1, 0, 0, 0, 0});
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i) {
         // A reminder every 7 min 13 s: many per day, every hour of the clock.
         const TDateTime when = start + static_cast<double>(i) * 433.0 / 86400.0;
-        std::string line = MakeKey(when);
+        std::string line = makeKey(when);
         line += '=';
         line += kTexts[i % 6];
         line += " #";
@@ -93,7 +93,7 @@ void BM_ScanReminders(benchmark::State& state) {
     const PendingLineCollator collator("en_US");
     for (auto _ : state) {
         DueScanResult result = scanReminders(section, kPresentKey, locale, collator);
-        if (result.dueFound || result.failure || result.pendingLines.size() != section.Size()) {
+        if (result.dueFound || result.failure || result.pendingLines.size() != section.size()) {
             state.SkipWithError("unexpected scan result");
         }
         benchmark::DoNotOptimize(result);
@@ -121,7 +121,7 @@ void BM_CheckReminderFile(benchmark::State& state) {
     }
     const TempReminderFile temp(file);
     const ReminderIni reminderIni(temp.Path());
-    const FixedClock clock(EncodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
+    const FixedClock clock(encodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
     const LocaleValues locale;
     const PendingLineCollator collator("en_US");
     const auto expected = static_cast<std::size_t>(state.range(0));

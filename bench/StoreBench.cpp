@@ -79,8 +79,8 @@ void BM_ReadSection(benchmark::State& state) {
     const ScratchFolder folder;
     const ReminderIni ini(MakeFile(folder, state.range(0)));
     for (auto _ : state) {
-        const memvane::IniSection section = ini.ReadSection(kRemindersSection);
-        benchmark::DoNotOptimize(section.ValueOf("20240101000500"));
+        const memvane::IniSection section = ini.readSection(kRemindersSection);
+        benchmark::DoNotOptimize(section.valueOf("20240101000500"));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -147,8 +147,8 @@ void BM_AddReminder(benchmark::State& state) {
     const ScratchFolder folder;
     CommandFile file(folder, state.range(0));
     for (auto _ : state) {
-        const memvane::IniSection section = file.Ini().ReadSection(kRemindersSection);
-        if (section.Contains(CommandFile::FreeKey())) {
+        const memvane::IniSection section = file.Ini().readSection(kRemindersSection);
+        if (section.contains(CommandFile::FreeKey())) {
             state.SkipWithError("the free key is taken");
         }
         file.Ini().WriteEntry(kRemindersSection, CommandFile::FreeKey(),
@@ -175,11 +175,11 @@ void BM_RemindMeLater(benchmark::State& state) {
     CommandFile file(folder, state.range(0));
     const std::string key = file.TakenKey();
     for (auto _ : state) {
-        const memvane::IniSection section = file.Ini().ReadSection(kRemindersSection);
-        if (section.Contains(CommandFile::FreeKey())) {
+        const memvane::IniSection section = file.Ini().readSection(kRemindersSection);
+        if (section.contains(CommandFile::FreeKey())) {
             state.SkipWithError("the free key is taken");
         }
-        file.Ini().ReplaceEntry(kRemindersSection, key, CommandFile::FreeKey(),
+        file.Ini().replaceEntry(kRemindersSection, key, CommandFile::FreeKey(),
                                 "Call Ann later&#13;&#10;Room 4 &#38; 5");
         file.Restore(state);
     }
@@ -190,7 +190,7 @@ void BM_FormatDateTimeList(benchmark::State& state) {
     const memvane::LocaleValues locale;
     double value = 45356.5;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(memvane::FormatDateTime(memvane::kListDateFormat, value, locale));
+        benchmark::DoNotOptimize(memvane::formatDateTime(memvane::kListDateFormat, value, locale));
         value += 433.0 / 86400.0;
     }
     state.SetItemsProcessed(state.iterations());
@@ -200,7 +200,7 @@ void BM_FormatListDate(benchmark::State& state) {
     const memvane::LocaleValues locale;
     double value = 45356.5;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(memvane::FormatListDate(value, locale));
+        benchmark::DoNotOptimize(memvane::formatListDate(value, locale));
         value += 433.0 / 86400.0;
     }
     state.SetItemsProcessed(state.iterations());
@@ -211,7 +211,7 @@ void BM_FormatCaptionDate(benchmark::State& state) {
     double value = 45356.5;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            memvane::FormatDateTime(memvane::kCaptionDateFormat, value, locale));
+            memvane::formatDateTime(memvane::kCaptionDateFormat, value, locale));
         value += 433.0 / 86400.0;
     }
     state.SetItemsProcessed(state.iterations());

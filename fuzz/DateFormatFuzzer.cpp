@@ -48,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string format = input.ConsumeRemainingBytesAsString();
 
-    const std::string text = memvane::FormatDateTime(format, value, locale);
+    const std::string text = memvane::formatDateTime(format, value, locale);
     Expect(text.size() <= memvane::kMaxFormattedLength, "the formatted text is too long");
 
-    const std::string key = memvane::MakeKey(value);
+    const std::string key = memvane::makeKey(value);
     Expect(key.size() == memvane::kReminderKeyLength &&
                key.find_first_not_of("0123456789") == std::string::npos,
            "a key is not 14 digits");

@@ -79,14 +79,14 @@ std::optional<std::int32_t> ReferenceStrToInt(std::string_view text) {
 void CheckStrToInt(std::string_view text) {
     const std::optional<std::int32_t> expected = ReferenceStrToInt(text);
     try {
-        const std::int32_t value = memvane::StrToInt(text);
-        Expect(expected.has_value() && *expected == value, "StrToInt accepted or misread a text");
+        const std::int32_t value = memvane::parseInt(text);
+        Expect(expected.has_value() && *expected == value, "parseInt accepted or misread a text");
     } catch (const memvane::EConvertError& error) {
-        Expect(!expected.has_value(), "StrToInt refused a number");
+        Expect(!expected.has_value(), "parseInt refused a number");
         // what() ends at a zero byte, which a hand-edited file may hold.
         const std::string message = "'" + std::string(text) + "' is not a valid integer value";
         Expect(std::string_view(error.what()) == message.c_str(),
-               "StrToInt raised another message");
+               "parseInt raised another message");
     }
 }
 
@@ -101,7 +101,7 @@ bool IsValidKey(std::string_view key) {
     const int year = field(0, 4);
     const int month = field(4, 2);
     return year >= 1 && month >= 1 && month <= 12 && field(6, 2) >= 1 &&
-           field(6, 2) <= memvane::DaysInMonth(year, month) && field(8, 2) < 24 &&
+           field(6, 2) <= memvane::daysInMonth(year, month) && field(8, 2) < 24 &&
            field(10, 2) < 60 && field(12, 2) < 60;
 }
 
@@ -109,10 +109,10 @@ void CheckParseKey(std::string_view line, const memvane::LocaleValues& locale) {
     const bool fourteenDigits = line.size() >= memvane::kReminderKeyLength &&
                                 IsDigits(line.substr(0, memvane::kReminderKeyLength), false);
     try {
-        const memvane::TDateTime value = memvane::ParseKey(line, locale);
+        const memvane::TDateTime value = memvane::parseKey(line, locale);
         if (fourteenDigits) {
             Expect(IsValidKey(line), "a key of 14 digits that is no valid date parsed");
-            Expect(memvane::MakeKey(value) == line.substr(0, memvane::kReminderKeyLength),
+            Expect(memvane::makeKey(value) == line.substr(0, memvane::kReminderKeyLength),
                    "the parsed key does not make the same key again");
         }
     } catch (const memvane::EConvertError&) {

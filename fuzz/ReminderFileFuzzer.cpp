@@ -196,7 +196,7 @@ std::string ModelWrite(const std::string& bytes, std::string_view key, std::stri
 
 std::vector<std::string> NamesOf(const memvane::IniSection& section) {
     std::vector<std::string> names;
-    for (const std::string& line : section.Lines()) {
+    for (const std::string& line : section.lines()) {
         names.push_back(line.substr(0, line.find('=')));
     }
     return names;
@@ -269,9 +269,9 @@ void CheckScan(const memvane::IniSection& section) {
                                        memvane::PendingLineCollator::toUtf8(pending[i])) < 0,
                "pending lines out of order or equal");
     }
-    Expect(pending.size() <= section.Size(), "more pending lines than entries");
+    Expect(pending.size() <= section.size(), "more pending lines than entries");
     if (!result.failure) {
-        Expect(result.currentReminderKey.has_value() == !section.Lines().empty(),
+        Expect(result.currentReminderKey.has_value() == !section.lines().empty(),
                "a scan without failure did not set the key");
         return;
     }
@@ -298,7 +298,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider choices(choiceData.data(), choiceData.size());
 
     const memvane::IniSection sectionBefore =
-        memvane::IniDocument(before).ReadSection(kRemindersSection);
+        memvane::IniDocument(before).readSection(kRemindersSection);
     CheckScan(sectionBefore);
     const std::vector<std::string> names = NamesOf(sectionBefore);
 
@@ -312,12 +312,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 0:
             writtenKey = ChooseKey(choices, names);
             value = ChooseValue(choices);
-            changed = document.SetKey(kRemindersSection, writtenKey, value);
+            changed = document.setKey(kRemindersSection, writtenKey, value);
             expected = ModelWrite(before, writtenKey, value);
             break;
         case 1:
             deletedKey = ChooseKey(choices, names);
-            changed = document.DeleteKey(kRemindersSection, deletedKey);
+            changed = document.deleteKey(kRemindersSection, deletedKey);
             expected = ModelDelete(before, deletedKey);
             break;
         default: {
@@ -325,13 +325,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             writtenKey = ChooseKey(choices, names);
             value = ChooseValue(choices);
             // What ReplaceEntry does in its one replacement of the file.
-            const bool deleted = document.DeleteKey(kRemindersSection, deletedKey);
-            changed = document.SetKey(kRemindersSection, writtenKey, value) || deleted;
+            const bool deleted = document.deleteKey(kRemindersSection, deletedKey);
+            changed = document.setKey(kRemindersSection, writtenKey, value) || deleted;
             expected = ModelWrite(ModelDelete(before, deletedKey), writtenKey, value);
             break;
         }
     }
-    const std::string& after = document.Bytes();
+    const std::string& after = document.bytes();
     Expect(after == expected, "the edit changed other bytes than the model's");
     // A replacement may delete a line and add it back where it stood; only
     // a real change must be reported as one.
@@ -341,7 +341,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Read back: the edited entry is there or gone, every other key keeps
     // its value.
     const memvane::IniSection sectionAfter =
-        memvane::IniDocument(after).ReadSection(kRemindersSection);
+        memvane::IniDocument(after).readSection(kRemindersSection);
     const std::vector<std::string> namesAfter = NamesOf(sectionAfter);
     std::vector<std::string> expectedNames = names;
     if (!deletedKey.empty()) {
@@ -353,7 +353,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (!writtenKey.empty()) {
-        Expect(sectionAfter.ValueOf(writtenKey, "\x01missing") == value,
+        Expect(sectionAfter.valueOf(writtenKey, "\x01missing") == value,
                "the written value does not read back");
         // An existing key's first line is rewritten with the key as given.
         const auto same =
@@ -368,7 +368,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Expect(namesAfter == expectedNames, "the section lists other keys than expected");
     for (const std::string& name : names) {
         if (!SameName(name, deletedKey) && !SameName(name, writtenKey)) {
-            Expect(sectionAfter.ValueOf(name) == sectionBefore.ValueOf(name),
+            Expect(sectionAfter.valueOf(name) == sectionBefore.valueOf(name),
                    "an untouched key changed its value");
         }
     }

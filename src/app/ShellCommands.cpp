@@ -17,14 +17,14 @@
 #include "check/DueScan.h"
 #include "platform/SingleInstance.h"
 #include "store/AtomicFile.h"
-#include "store/Clock.h"
 #include "store/Errors.h"
+#include "store/FreeKey.h"
 #include "store/IniSection.h"
 #include "store/LocaleValues.h"
 #include "store/ReminderIni.h"
 #include "store/ReminderKey.h"
 #include "store/ShellTime.h"
-#include "ui/FreeKey.h"
+#include "store/SystemClock.h"
 #include "ui/ReminderText.h"
 
 namespace memvane {
@@ -34,13 +34,13 @@ namespace {
 constexpr int kBadInput = 2;
 constexpr int kFailed = 1;
 
-std::string Name(const ReminderFileLocation& location) {
+std::string shownName(const ReminderFileLocation& location) {
     return location.file.string();
 }
 
 // Why the file could not be read whole, in the words of the system where
 // it has them.
-std::string WhyUnreadable(const std::filesystem::path& file, FileReadStatus status) {
+std::string whyUnreadable(const std::filesystem::path& file, FileReadStatus status) {
     if (status == FileReadStatus::NotRegular) {
         return "it is not a regular file";
     }
@@ -57,9 +57,9 @@ std::string WhyUnreadable(const std::filesystem::path& file, FileReadStatus stat
 
 // "YYYY-MM-DD HH:MM:SS" of the key at the start of a line; the key as it
 // stands when it is no date (a line written into the file by hand).
-std::string ListDate(std::string_view line) {
+std::string listDate(std::string_view line) {
     try {
-        const DateTimeFields fields = ParseKeyFields(line, LocaleValues{});
+        const DateTimeFields fields = parseKeyFields(line, LocaleValues{});
         char date[80];
         std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:%02d", fields.year, fields.month,
                       fields.day, fields.hour, fields.minute, fields.second);
@@ -71,10 +71,10 @@ std::string ListDate(std::string_view line) {
 
 // The text as the window shows it, each line break written "\n"; the
 // stored value as it stands when it does not decode.
-std::string ListText(std::string_view stored) {
+std::string listText(std::string_view stored) {
     QString text;
     try {
-        text = MemoTextOfStored(stored);
+        text = memoTextOfStored(stored);
     } catch (const EConvertError&) {
         return std::string(stored);
     }
@@ -82,19 +82,19 @@ std::string ListText(std::string_view stored) {
     return text.toStdString();
 }
 
-std::optional<std::string> WantedKey(const CommandLine& commandLine, std::string& error) {
+std::optional<std::string> wantedKey(const CommandLine& commandLine, std::string& error) {
     if (commandLine.hasAt()) {
-        return KeyOfLocalTime(commandLine.at().toStdString(), error);
+        return keyOfLocalTime(commandLine.at().toStdString(), error);
     }
-    const std::optional<long long> seconds = DurationSeconds(commandLine.in().toStdString(), error);
+    const std::optional<long long> seconds = durationSeconds(commandLine.in().toStdString(), error);
     if (!seconds) {
         return std::nullopt;
     }
-    return KeyAfter(std::time(nullptr), *seconds, error);
+    return keyAfter(std::time(nullptr), *seconds, error);
 }
 
 // The reminder would take the file past the size that is still read.
-bool OverSizeLimit(const std::filesystem::path& file, std::size_t lineSize) {
+bool overSizeLimit(const std::filesystem::path& file, std::size_t lineSize) {
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
     const std::size_t present = error ? 0 : static_cast<std::size_t>(size);
@@ -103,17 +103,17 @@ bool OverSizeLimit(const std::filesystem::path& file, std::size_t lineSize) {
     return present > AtomicFile::kMaxSize || added > AtomicFile::kMaxSize - present;
 }
 
-int WriteDirectly(const ReminderFileLocation& location, const std::string& key,
+int writeDirectly(const ReminderFileLocation& location, const std::string& key,
                   const std::string& stored, std::ostream& out, std::ostream& err) {
-    CreateReminderFolder(location);
+    createReminderFolder(location);
     ReminderIni reminderIni(location.file);
     std::optional<std::string> filed;
     try {
         // The free key is chosen under the file's lock, so two --add at once
         // never take the same one.
-        filed = reminderIni.AddEntry(
-            kRemindersSection, [&](const KeyTakenTest& isTaken) { return FreeKey(key, isTaken); },
-            stored);
+        filed = reminderIni.addEntry(
+            kRemindersSection,
+            [&](const KeyTakenTest& isTaken) { return firstFreeKey(key, isTaken); }, stored);
     } catch (const std::exception& error) {
         err << "memvane: " << error.what() << "\n";
         return kFailed;
@@ -129,17 +129,17 @@ int WriteDirectly(const ReminderFileLocation& location, const std::string& key,
 
 }  // namespace
 
-int RunAddCommand(const CommandLine& commandLine, const ReminderFileLocation& location,
+int runAddCommand(const CommandLine& commandLine, const ReminderFileLocation& location,
                   std::ostream& out, std::ostream& err) {
     std::string error;
-    const std::optional<std::string> key = WantedKey(commandLine, error);
+    const std::optional<std::string> key = wantedKey(commandLine, error);
     if (!key) {
         err << "memvane: " << error << "\n";
         return kBadInput;
     }
-    const std::string stored = StoredTextOfMemo(commandLine.addText());
-    if (OverSizeLimit(location.file, key->size() + 1 + stored.size())) {
-        err << "memvane: " << Name(location) << " would grow beyond the size limit of "
+    const std::string stored = storedTextOfMemo(commandLine.addText());
+    if (overSizeLimit(location.file, key->size() + 1 + stored.size())) {
+        err << "memvane: " << shownName(location) << " would grow beyond the size limit of "
             << AtomicFile::kMaxSize << " bytes; nothing is filed\n";
         return kBadInput;
     }
@@ -160,34 +160,34 @@ int RunAddCommand(const CommandLine& commandLine, const ReminderFileLocation& lo
         case SingleInstance::AddResult::Outcome::NotRunning:
             break;
     }
-    return WriteDirectly(location, *key, stored, out, err);
+    return writeDirectly(location, *key, stored, out, err);
 }
 
-int RunListCommand(const CommandLine& commandLine, const ReminderFileLocation& location,
+int runListCommand(const CommandLine& commandLine, const ReminderFileLocation& location,
                    std::ostream& out, std::ostream& err) {
     FileReadStatus status = FileReadStatus::Missing;
-    const IniSection section = ReminderIni(location.file).ReadSection(kRemindersSection, &status);
+    const IniSection section = ReminderIni(location.file).readSection(kRemindersSection, &status);
     if (status != FileReadStatus::Read && status != FileReadStatus::Missing) {
-        err << "memvane: cannot read " << Name(location) << ": "
-            << WhyUnreadable(location.file, status) << "\n";
+        err << "memvane: cannot read " << shownName(location) << ": "
+            << whyUnreadable(location.file, status) << "\n";
         return kFailed;
     }
-    const std::string presentKey = PresentKey(SystemClock());
-    for (std::size_t i = 0; i < section.Size(); ++i) {
-        const std::string_view line = section.Line(i);
+    const std::string presentKey = presentMomentKey(SystemClock());
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        const std::string_view line = section.lineAt(i);
         if (commandLine.dueOnly() && !isDue(presentKey, line)) {
             continue;
         }
-        out << ListDate(line) << '\t' << ListText(section.ValueOfLine(i)) << '\n';
+        out << listDate(line) << '\t' << listText(section.valueOfLine(i)) << '\n';
     }
     out.flush();
     return out ? 0 : kFailed;
 }
 
-int RunOpenCommand(const ReminderFileLocation& location, std::ostream& err) {
+int runOpenCommand(const ReminderFileLocation& location, std::ostream& err) {
     SingleInstance instance(location.file);
     if (!instance.openRunningInstance()) {
-        err << "memvane: no reminder window was opened for " << Name(location) << "\n";
+        err << "memvane: no reminder window was opened for " << shownName(location) << "\n";
         return kFailed;
     }
     return 0;

@@ -14,14 +14,14 @@ namespace memvane {
 
 // --add: the key comes from --at or --in (now: std::time(nullptr)); the
 // program running on the same file files it, else the file is written here.
-int RunAddCommand(const CommandLine& commandLine, const ReminderFileLocation& location,
+int runAddCommand(const CommandLine& commandLine, const ReminderFileLocation& location,
                   std::ostream& out, std::ostream& err);
 
 // --list [--due]: reads the file only.
-int RunListCommand(const CommandLine& commandLine, const ReminderFileLocation& location,
+int runListCommand(const CommandLine& commandLine, const ReminderFileLocation& location,
                    std::ostream& out, std::ostream& err);
 
 // --open: asks the running program to open its reminder window.
-int RunOpenCommand(const ReminderFileLocation& location, std::ostream& err);
+int runOpenCommand(const ReminderFileLocation& location, std::ostream& err);
 
 }  // namespace memvane

@@ -18,14 +18,13 @@
 #include "platform/ReminderFileLocation.h"
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
-#include "platform/TrayIcon.h"
 #include "platform/UnixSignalWatcher.h"
 #include "platform/WakeWatch.h"
-#include "store/Clock.h"
 #include "store/LocaleValues.h"
-#include "ui/About.h"
-#include "ui/MainForm.h"
-#include "ui/PendingReminders.h"
+#include "store/SystemClock.h"
+#include "ui/AboutForm.h"
+#include "ui/PendingRemindersForm.h"
+#include "ui/ReminderForm.h"
 
 // An error that keeps the program from starting (no /proc to find the
 // reminder file by, no file descriptor left) ends it with a message and
@@ -34,7 +33,7 @@ int main(int argc, char** argv) try {
     using namespace memvane;
 
     std::setlocale(LC_ALL, "");
-    const ReminderFileLocation defaultLocation = DefaultReminderFileLocation();
+    const ReminderFileLocation defaultLocation = defaultReminderFileLocation();
     // --help and --version end here: no display, no running instance.
     const CommandLine commandLine = CommandLine::parse(
         CommandLine::arguments(argc, argv), QString::fromStdString(defaultLocation.file.string()));
@@ -47,22 +46,22 @@ int main(int argc, char** argv) try {
         case CommandLine::Action::Run:
             break;
         case CommandLine::Action::List:
-            return RunListCommand(commandLine, location, std::cout, std::cerr);
+            return runListCommand(commandLine, location, std::cout, std::cerr);
         case CommandLine::Action::Add: {
             // The session bus needs an application object, though no display.
             const QCoreApplication core(argc, argv);
-            return RunAddCommand(commandLine, location, std::cout, std::cerr);
+            return runAddCommand(commandLine, location, std::cout, std::cerr);
         }
         case CommandLine::Action::Open: {
             const QCoreApplication core(argc, argv);
-            return RunOpenCommand(location, std::cerr);
+            return runOpenCommand(location, std::cerr);
         }
         case CommandLine::Action::Help:
         case CommandLine::Action::Version:
         case CommandLine::Action::UsageError:
             return commandLine.print();
     }
-    RequireOpenFileLimit();
+    requireOpenFileLimit();
     Application application(argc, argv);
 
     // A second start on the same reminder file opens the running program's
@@ -75,43 +74,39 @@ int main(int argc, char** argv) try {
     // Created in this order and all hidden; the reminder window is the
     // main window.
     const SystemClock clock;
-    TReminderForm ReminderForm(
-        ReminderFormContext{clock, ReadSystemLocaleValues(), location.file, location.inUserData});
+    TReminderForm reminderForm(
+        ReminderFormContext{clock, readSystemLocaleValues(), location.file, location.inUserData});
     // `memvane --add` while this one runs: filed here, seen by the next due
     // check at once. Calls arrive from the message loop, which starts below.
-    singleInstance.setAddHandler([&ReminderForm](const std::string& key, const std::string& text) {
-        return ReminderForm.fileReminder(key, text);
+    singleInstance.setAddHandler([&reminderForm](const std::string& key, const std::string& text) {
+        return reminderForm.fileReminder(key, text);
     });
-    TAboutForm AboutForm;
-    TPendingRemindersForm PendingRemindersForm;
-    ReminderForm.SetAboutForm(&AboutForm);
-    ReminderForm.SetPendingRemindersForm(&PendingRemindersForm);
+    TAboutForm aboutForm;
+    TPendingRemindersForm pendingRemindersForm;
+    reminderForm.setAboutForm(&aboutForm);
+    reminderForm.setPendingRemindersForm(&pendingRemindersForm);
     DesktopNotifier notifier;  // due reminders reach the desktop's notifications too
-    ReminderForm.setNotifier(&notifier);
+    reminderForm.setNotifier(&notifier);
 
-    QObject::connect(&singleInstance, &SingleInstance::openRequested, &ReminderForm,
-                     &TReminderForm::Open1Click);
+    QObject::connect(&singleInstance, &SingleInstance::openRequested, &reminderForm,
+                     &TReminderForm::open);
 
     // Right after a sleep, a reminder that came due during it shows at once.
     const WakeWatch wakeWatch;
-    QObject::connect(&wakeWatch, &WakeWatch::woken, &ReminderForm,
+    QObject::connect(&wakeWatch, &WakeWatch::woken, &reminderForm,
                      &TReminderForm::requestQuickCheck);
 
     // The usual ways to end a Linux desktop program end it like "E&xit".
     UnixSignalWatcher signalWatcher({SIGTERM, SIGINT, SIGHUP});
-    QObject::connect(&signalWatcher, &UnixSignalWatcher::signalReceived, &ReminderForm,
-                     [&ReminderForm](int) { ReminderForm.Exit1Click(); });
+    QObject::connect(&signalWatcher, &UnixSignalWatcher::signalReceived, &reminderForm,
+                     [&reminderForm](int) { reminderForm.quit(); });
 
     // The end of the session asks the same question as a close request.
-    ConnectSessionEnd(application, [&ReminderForm] {
-        bool canClose = true;
-        ReminderForm.FormCloseQuery(canClose);
-        return canClose;
-    });
+    connectSessionEnd(application, [&reminderForm] { return reminderForm.queryClose(); });
 
     const int exitCode = application.run();
     // Taken out of the notification area at once; the windows follow.
-    ReminderForm.CoolTrayIcon1->hide();
+    reminderForm.hideTrayIcon();
     return exitCode;
 } catch (const std::exception& error) {
     std::fprintf(stderr, "memvane: %s\n", error.what());

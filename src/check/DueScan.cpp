@@ -27,12 +27,12 @@ namespace {
 // value part (a repeated key's later lines carry its first value), and no
 // lookup is needed.
 std::string_view valueOfKey(const IniSection& section, std::size_t index, std::string_view key) {
-    const std::string_view line = section.Line(index);
+    const std::string_view line = section.lineAt(index);
     if (line.size() > key.size() && line[key.size()] == '=' &&
         key.find('=') == std::string_view::npos) {
-        return section.ValueOfLine(index);
+        return section.valueOfLine(index);
     }
-    return section.Find(key).value_or(std::string_view());
+    return section.find(key).value_or(std::string_view());
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ std::optional<std::size_t> firstDueLine(const std::vector<std::string>& lines,
         if (!isDue(presentKey, lines[i])) {
             continue;
         }
-        if (requestedKey.empty() || KeyOfLine(lines[i]) == requestedKey) {
+        if (requestedKey.empty() || keyOfLine(lines[i]) == requestedKey) {
             return i;
         }
         if (!first) {
@@ -64,22 +64,22 @@ DueScanResult scanReminders(const IniSection& section, std::string_view presentK
     std::optional<std::size_t> current;
     try {
         pending.emplace(collator);
-        pending->reserve(section.Size());
+        pending->reserve(section.size());
         // One buffer for every pending line of the run.
         std::string pendingLine;
-        for (std::size_t i = 0; i < section.Size(); ++i) {
+        for (std::size_t i = 0; i < section.size(); ++i) {
             current = i;
-            const std::string_view line = section.Line(i);
-            const std::string_view key = KeyOfLine(line);
+            const std::string_view line = section.lineAt(i);
+            const std::string_view key = keyOfLine(line);
             pendingLine.clear();
             // Formatted straight from the key's fields: encoding them and
             // decoding the date-time again would give the same fields.
-            AppendListDate(pendingLine, ParseKeyFields(line, locale), locale);
+            appendListDate(pendingLine, parseKeyFields(line, locale), locale);
             pendingLine += '=';
             // The value comes from the lookup by the line's first 14
             // characters in this same reading, not from the line: a longer
             // hand-edited key finds no value, a repeated key its first one.
-            AppendHTMLentitiesDecoded(pendingLine, valueOfKey(section, i, key));
+            appendHTMLentitiesDecoded(pendingLine, valueOfKey(section, i, key));
             pending->add(pendingLine);
             if (isDue(presentKey, line)) {
                 result.dueFound = true;
@@ -91,7 +91,7 @@ DueScanResult scanReminders(const IniSection& section, std::string_view presentK
     }
     if (current) {
         // At most 14 characters: no allocation.
-        result.currentReminderKey.emplace(KeyOfLine(section.Line(*current)));
+        result.currentReminderKey.emplace(keyOfLine(section.lineAt(*current)));
     }
     if (pending) {
         try {
@@ -111,8 +111,8 @@ DueScanResult scanReminders(const IniSection& section, std::string_view presentK
 DueScanResult checkReminderFile(const ReminderIni& reminderIni, const Clock& clock,
                                 const LocaleValues& locale, const PendingLineCollator& collator) {
     FileReadStatus status = FileReadStatus::Missing;
-    const IniSection section = reminderIni.ReadSection(kRemindersSection, &status);
-    const std::string presentKey = PresentKey(clock);
+    const IniSection section = reminderIni.readSection(kRemindersSection, &status);
+    const std::string presentKey = presentMomentKey(clock);
     DueScanResult result = scanReminders(section, presentKey, locale, collator);
     result.fileTooLarge = status == FileReadStatus::TooLarge;
     return result;

@@ -51,7 +51,7 @@ struct DueScanResult {
     // The reminder file is there but larger than AtomicFile::kMaxSize: it
     // was not read (the scan found no entries) and is left untouched. Not a
     // failure of the scan: the caller tells the user why
-    // (ReminderIni::TooLargeToReadMessage).
+    // (ReminderIni::tooLargeToReadMessage).
     bool fileTooLarge = false;
 
     bool failed() const { return static_cast<bool>(failure); }

@@ -164,7 +164,7 @@ bool PendingLineCollator::isAscii(std::string_view line) {
 }
 
 std::string PendingLineCollator::toUtf8(std::string_view line) {
-    return isAscii(line) ? std::string(line) : AnsiToUtf8(line);
+    return isAscii(line) ? std::string(line) : storedTextToUtf8(line);
 }
 
 int PendingLineCollator::compare(std::string_view a, std::string_view b) const {

@@ -12,7 +12,7 @@ namespace memvane {
 // ties. Punctuation and blanks are not ignorable: a hyphen or a blank sorts
 // as a symbol, before digits and letters, and two lines that differ in one
 // of them never compare equal (an equal line would be dropped from the
-// list). Lines are 8-bit texts, read as AnsiToUtf8 reads them. A collator
+// list). Lines are 8-bit texts, read as storedTextToUtf8 reads them. A collator
 // belongs to one thread: the due check's.
 class PendingLineCollator final {
 public:
@@ -52,7 +52,7 @@ public:
     static bool rootMapsDateCharactersAlone();
 
     // An 8-bit line as the collator reads it: valid UTF-8 unchanged, anything
-    // else read as Windows-1252 (AnsiToUtf8).
+    // else read as Windows-1252 (storedTextToUtf8).
     static std::string toUtf8(std::string_view line);
     // Reminder texts are mostly ASCII, which needs no conversion.
     static bool isAscii(std::string_view line);

@@ -48,9 +48,9 @@ void Application::reportCurrentException(const QObject* source) {
     try {
         throw;
     } catch (const std::exception& error) {
-        reportError(QString::fromLocal8Bit(ErrorBoxText(error.what())), source);
+        reportError(QString::fromLocal8Bit(errorBoxText(error.what())), source);
     } catch (...) {
-        reportError(QString::fromLocal8Bit(ErrorBoxText("An unknown error occurred")), source);
+        reportError(QString::fromLocal8Bit(errorBoxText("An unknown error occurred")), source);
     }
 }
 
@@ -58,19 +58,19 @@ void Application::reportError(const QString& message, const QObject* source) {
     if (reporter_) {
         reporter_(message);
     } else {
-        ShowErrorBox(message, ErrorBoxOwner(source));
+        showErrorBox(message, errorBoxOwner(source));
     }
 }
 
-void Application::terminate() {
-    terminated_ = true;
+void Application::endProgram() {
+    ending_ = true;
     // exit() ends every running loop without the close events that quit()
     // sends, so no window can refuse it.
     QCoreApplication::exit(0);
 }
 
 int Application::run() {
-    return terminated_ ? 0 : exec();
+    return ending_ ? 0 : exec();
 }
 
 }  // namespace memvane

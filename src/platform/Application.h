@@ -46,15 +46,15 @@ public:
     // Ends the message loop once the present handler has returned. Asks no
     // window and cannot be refused (no close events are sent). Before the
     // loop runs, it makes run() return at once.
-    void terminate();
-    bool isTerminated() const { return terminated_; }
+    void endProgram();
+    bool isEnding() const { return ending_; }
 
-    // The message loop, unless terminate() came first.
+    // The message loop, unless endProgram() came first.
     int run();
 
 private:
     ErrorReporter reporter_;
-    bool terminated_ = false;
+    bool ending_ = false;
 };
 
 }  // namespace memvane

@@ -12,23 +12,23 @@ namespace memvane {
 
 namespace {
 
-const QString& Service() {
+const QString& serviceName() {
     static const QString kService = QStringLiteral("org.freedesktop.Notifications");
     return kService;
 }
 
-const QString& Path() {
+const QString& objectPath() {
     static const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
     return kPath;
 }
 
-QDBusMessage Call(const QString& method) {
-    return QDBusMessage::createMethodCall(Service(), Path(), Service(), method);
+QDBusMessage methodCall(const QString& method) {
+    return QDBusMessage::createMethodCall(serviceName(), objectPath(), serviceName(), method);
 }
 
 // The picture as the "image-data" hint: (iiibiiay), width, height, row
 // length in bytes, alpha, bits per sample, channels, RGBA bytes.
-QDBusArgument ImageData(const QImage& picture) {
+QDBusArgument imageData(const QImage& picture) {
     const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
     QDBusArgument argument;
     argument.beginStructure();
@@ -45,10 +45,10 @@ QDBusArgument ImageData(const QImage& picture) {
 DesktopNotifier::DesktopNotifier(const QDBusConnection& bus, QObject* parent)
     : QObject(parent), bus_(bus) {
     // Only the server's signals: the bus tracks who owns its name.
-    bus_.connect(Service(), Path(), Service(), QStringLiteral("ActionInvoked"), this,
+    bus_.connect(serviceName(), objectPath(), serviceName(), QStringLiteral("ActionInvoked"), this,
                  SLOT(onActionInvoked(uint, QString)));
-    bus_.connect(Service(), Path(), Service(), QStringLiteral("NotificationClosed"), this,
-                 SLOT(onNotificationClosed(uint, uint)));
+    bus_.connect(serviceName(), objectPath(), serviceName(), QStringLiteral("NotificationClosed"),
+                 this, SLOT(onNotificationClosed(uint, uint)));
 }
 
 QString DesktopNotifier::bodyText(const QString& text, bool markup) {
@@ -64,8 +64,8 @@ QString DesktopNotifier::bodyText(const QString& text, bool markup) {
 }
 
 void DesktopNotifier::notify(const DesktopNotification& notification, Answer answer) {
-    auto* watcher =
-        new QDBusPendingCallWatcher(bus_.asyncCall(Call(QStringLiteral("GetCapabilities"))), this);
+    auto* watcher = new QDBusPendingCallWatcher(
+        bus_.asyncCall(methodCall(QStringLiteral("GetCapabilities"))), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, notification, answer = std::move(answer)](QDBusPendingCallWatcher* call) {
                 call->deleteLater();
@@ -97,9 +97,9 @@ void DesktopNotifier::send(const DesktopNotification& notification, const QStrin
     }
     if (!notification.picture.isNull() && !QIcon::hasThemeIcon(notification.iconName)) {
         hints.insert(QStringLiteral("image-data"),
-                     QVariant::fromValue(ImageData(notification.picture)));
+                     QVariant::fromValue(imageData(notification.picture)));
     }
-    QDBusMessage message = Call(QStringLiteral("Notify"));
+    QDBusMessage message = methodCall(QStringLiteral("Notify"));
     const bool markup = capabilities.contains(QStringLiteral("body-markup"));
     message << notification.appName << NotificationId{0} << notification.iconName
             << notification.summary << bodyText(notification.body, markup) << actions << hints
@@ -130,7 +130,7 @@ void DesktopNotifier::fail(const QString& why, const Answer& answer) {
 }
 
 void DesktopNotifier::close(NotificationId id) {
-    QDBusMessage message = Call(QStringLiteral("CloseNotification"));
+    QDBusMessage message = methodCall(QStringLiteral("CloseNotification"));
     message << id;
     bus_.asyncCall(message);
 }

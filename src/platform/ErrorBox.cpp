@@ -13,7 +13,7 @@ constexpr unsigned char kLastCodeWithoutPeriod = 46;  // "."
 
 // A window a box can stand above: shown, and neither a menu nor a tooltip,
 // which close by themselves.
-bool CanOwnABox(const QWidget* window) {
+bool canOwnABox(const QWidget* window) {
     if (window == nullptr || !window->isVisible()) {
         return false;
     }
@@ -22,7 +22,7 @@ bool CanOwnABox(const QWidget* window) {
 }
 }  // namespace
 
-std::string ErrorBoxText(std::string_view message) {
+std::string errorBoxText(std::string_view message) {
     std::string text(message);
     if (!text.empty() && static_cast<unsigned char>(text.back()) > kLastCodeWithoutPeriod) {
         text += '.';
@@ -30,21 +30,21 @@ std::string ErrorBoxText(std::string_view message) {
     return text;
 }
 
-QWidget* ErrorBoxOwner(const QObject* source) {
+QWidget* errorBoxOwner(const QObject* source) {
     for (const QObject* object = source; object != nullptr; object = object->parent()) {
         if (const auto* widget = qobject_cast<const QWidget*>(object)) {
             QWidget* window = widget->window();
-            if (CanOwnABox(window)) {
+            if (canOwnABox(window)) {
                 return window;
             }
             break;
         }
     }
     QWidget* active = QApplication::activeWindow();
-    return CanOwnABox(active) ? active : nullptr;
+    return canOwnABox(active) ? active : nullptr;
 }
 
-void ShowErrorBox(const QString& text, QWidget* owner) {
+void showErrorBox(const QString& text, QWidget* owner) {
     // The box blocks every window of the program; afterwards the window and
     // control that were active get the focus back.
     QPointer<QWidget> activeWindow = QApplication::activeWindow();

@@ -4,7 +4,7 @@
 
 namespace memvane {
 
-std::filesystem::path RunningExecutablePath() {
+std::filesystem::path runningExecutablePath() {
     const std::filesystem::path link = "/proc/self/exe";
     std::error_code error;
     std::filesystem::path path = std::filesystem::canonical(link, error);

@@ -7,7 +7,7 @@
 
 namespace memvane {
 
-void RequireOpenFileLimit() {
+void requireOpenFileLimit() {
     struct rlimit limit {};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
         limit.rlim_cur >= static_cast<rlim_t>(kOpenFilesNeeded)) {

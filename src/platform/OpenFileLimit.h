@@ -12,6 +12,6 @@ inline constexpr long kOpenFilesNeeded = 32;
 // process may not open kOpenFilesNeeded files. Call it before the
 // application object is made: Qt and GLib end the process with abort() when
 // they cannot open a plugin or a wake-up pipe at start.
-void RequireOpenFileLimit();
+void requireOpenFileLimit();
 
 }  // namespace memvane

@@ -13,13 +13,13 @@ public:
     explicit RandomGenerator(std::uint32_t seed = 0) : seed_(seed) {}
 
     // Advances the seed, then returns a number from 0 to n - 1 (0 when n is 0).
-    std::uint32_t Draw(std::uint32_t n);
+    std::uint32_t bounded(std::uint32_t n);
 
-    std::uint32_t Seed() const { return seed_; }
+    std::uint32_t seed() const { return seed_; }
 
     // The one generator of the process. It starts at seed 0 and is never
     // reseeded, so its sequence runs on over the program's whole life.
-    static RandomGenerator& Program();
+    static RandomGenerator& global();
 
 private:
     std::uint32_t seed_;

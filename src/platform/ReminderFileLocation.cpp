@@ -18,13 +18,13 @@ namespace {
 const char kReminderFileName[] = "Memvane.ini";
 const char kUserFolderName[] = "memvane";
 
-bool AccessWritable(const std::filesystem::path& path) {
+bool accessWritable(const std::filesystem::path& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
 
 }  // namespace
 
-ReminderFileLocation ChooseReminderFile(const std::filesystem::path& executableFolder,
+ReminderFileLocation chooseReminderFile(const std::filesystem::path& executableFolder,
                                         const std::filesystem::path& userDataFolder,
                                         const WritableTest& isWritable) {
     const std::filesystem::path beside = executableFolder / kReminderFileName;
@@ -36,20 +36,20 @@ ReminderFileLocation ChooseReminderFile(const std::filesystem::path& executableF
     return {userDataFolder / kUserFolderName / kReminderFileName, true};
 }
 
-ReminderFileLocation DefaultReminderFileLocation() {
+ReminderFileLocation defaultReminderFileLocation() {
     // Qt reads $XDG_DATA_HOME and falls back to ~/.local/share when it is
     // unset or not absolute.
     const QString dataFolder =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return ChooseReminderFile(RunningExecutablePath().parent_path(),
-                              std::filesystem::path(dataFolder.toStdString()), AccessWritable);
+    return chooseReminderFile(runningExecutablePath().parent_path(),
+                              std::filesystem::path(dataFolder.toStdString()), accessWritable);
 }
 
-std::filesystem::path DefaultReminderFilePath() {
-    return DefaultReminderFileLocation().file;
+std::filesystem::path defaultReminderFilePath() {
+    return defaultReminderFileLocation().file;
 }
 
-void CreateReminderFolder(const ReminderFileLocation& location) noexcept {
+void createReminderFolder(const ReminderFileLocation& location) noexcept {
     if (!location.inUserData) {
         return;
     }

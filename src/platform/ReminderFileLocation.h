@@ -25,22 +25,22 @@ struct ReminderFileLocation {
 
 // The choice for an executable in `executableFolder`, the user's data folder
 // being `userDataFolder`, with `isWritable` telling what the user may write.
-ReminderFileLocation ChooseReminderFile(const std::filesystem::path& executableFolder,
+ReminderFileLocation chooseReminderFile(const std::filesystem::path& executableFolder,
                                         const std::filesystem::path& userDataFolder,
                                         const WritableTest& isWritable);
 
 // The choice for the running executable and the present user: writability
 // as access(2) tells it for the real user, the data folder as Qt finds it
 // from $XDG_DATA_HOME and $HOME.
-ReminderFileLocation DefaultReminderFileLocation();
+ReminderFileLocation defaultReminderFileLocation();
 
-// DefaultReminderFileLocation().file.
-std::filesystem::path DefaultReminderFilePath();
+// defaultReminderFileLocation().file.
+std::filesystem::path defaultReminderFilePath();
 
 // Makes the folder of a per-user reminder file, each missing level with mode
 // 0700 as the XDG base directories ask for a data folder. Does nothing for a
 // file beside the executable or when the folder is there. Raises nothing: a
 // folder that cannot be made shows as the write that follows failing.
-void CreateReminderFolder(const ReminderFileLocation& location) noexcept;
+void createReminderFolder(const ReminderFileLocation& location) noexcept;
 
 }  // namespace memvane

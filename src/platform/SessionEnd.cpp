@@ -20,7 +20,7 @@ private:
 
 }  // namespace
 
-void AnswerSessionEnd(SessionEndRequest& request, const std::function<bool()>& closeQuery) {
+void answerSessionEnd(SessionEndRequest& request, const std::function<bool()>& closeQuery) {
     if (closeQuery()) {
         return;
     }
@@ -30,11 +30,11 @@ void AnswerSessionEnd(SessionEndRequest& request, const std::function<bool()>& c
     }
 }
 
-void ConnectSessionEnd(QGuiApplication& application, std::function<bool()> closeQuery) {
+void connectSessionEnd(QGuiApplication& application, std::function<bool()> closeQuery) {
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
                      [query = std::move(closeQuery)](QSessionManager& manager) {
                          QtSessionEndRequest request(manager);
-                         AnswerSessionEnd(request, query);
+                         answerSessionEnd(request, query);
                      });
 }
 

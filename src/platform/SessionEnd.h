@@ -19,9 +19,9 @@ public:
 
 // Asks the close query; when it refuses and the session manager allows
 // interaction, the end of the session is refused.
-void AnswerSessionEnd(SessionEndRequest& request, const std::function<bool()>& closeQuery);
+void answerSessionEnd(SessionEndRequest& request, const std::function<bool()>& closeQuery);
 
 // Answers every commitDataRequest of the application with the close query.
-void ConnectSessionEnd(QGuiApplication& application, std::function<bool()> closeQuery);
+void connectSessionEnd(QGuiApplication& application, std::function<bool()> closeQuery);
 
 }  // namespace memvane

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kOwnerRetryMs = 50;
 
-QString RuntimeFolder(const QString& given) {
+QString runtimeFolderOrDefault(const QString& given) {
     if (!given.isEmpty()) {
         return given;
     }
@@ -35,7 +35,7 @@ QString RuntimeFolder(const QString& given) {
 
 // The same file reached through links or "..": the same name. The file
 // itself need not exist; nothing here creates or opens it.
-QByteArray RealPath(const std::filesystem::path& file) {
+QByteArray realPath(const std::filesystem::path& file) {
     std::error_code error;
     std::filesystem::path real = std::filesystem::weakly_canonical(file, error);
     if (error) {
@@ -44,34 +44,35 @@ QByteArray RealPath(const std::filesystem::path& file) {
     return QByteArray::fromStdString(real.native());
 }
 
-QByteArray Uid() {
+QByteArray userId() {
     return QByteArray::number(::getuid());
 }
 
 // 64 bits of a hash of the user id and the real path: they never collide
 // for one user's files and keep the names short.
-QString FileHash(const std::filesystem::path& reminderFile) {
+QString hashOfFile(const std::filesystem::path& reminderFile) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(Uid());
+    hash.addData(userId());
     hash.addData(QByteArrayView("\0", 1));
-    hash.addData(RealPath(reminderFile));
+    hash.addData(realPath(reminderFile));
     return QString::fromLatin1(hash.result().toHex().left(16));
 }
 
-QString LockFilePath(const QString& runtimeFolder, const QString& fileHash) {
-    return QDir(RuntimeFolder(runtimeFolder))
-        .filePath(QStringLiteral("memvane-%1-%2.lock").arg(QString::fromLatin1(Uid()), fileHash));
+QString lockFilePathIn(const QString& runtimeFolder, const QString& fileHash) {
+    return QDir(runtimeFolderOrDefault(runtimeFolder))
+        .filePath(
+            QStringLiteral("memvane-%1-%2.lock").arg(QString::fromLatin1(userId()), fileHash));
 }
 
 // An element of a bus name must not start with a digit, hence the letter
 // before the hash.
-QString BusName(const QString& fileHash) {
+QString busNameFor(const QString& fileHash) {
     return QStringLiteral("org.example.Memvane.i") + fileHash;
 }
 
 // No program owns the name (yet). With starting a program for the name
 // turned off the bus says NameHasNoOwner, which Qt has no constant for.
-bool NoOwner(const QDBusMessage& reply) {
+bool noOwner(const QDBusMessage& reply) {
     const QString error = reply.errorName();
     return error == QDBusError::errorString(QDBusError::ServiceUnknown) ||
            error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
@@ -82,13 +83,13 @@ bool NoOwner(const QDBusMessage& reply) {
 SingleInstance::SingleInstance(const std::filesystem::path& reminderFile,
                                const QString& runtimeFolder, const QDBusConnection& bus,
                                QObject* parent)
-    : SingleInstance(FileHash(reminderFile), runtimeFolder, bus, parent) {}
+    : SingleInstance(hashOfFile(reminderFile), runtimeFolder, bus, parent) {}
 
 SingleInstance::SingleInstance(const QString& fileHash, const QString& runtimeFolder,
                                const QDBusConnection& bus, QObject* parent)
     : QObject(parent),
-      lockFilePath_(LockFilePath(runtimeFolder, fileHash)),
-      busName_(BusName(fileHash)),
+      lockFilePath_(lockFilePathIn(runtimeFolder, fileHash)),
+      busName_(busNameFor(fileHash)),
       lock_(lockFilePath_),
       bus_(bus) {
     // The lock is held for the whole run, so its age says nothing; only a
@@ -172,7 +173,7 @@ bool SingleInstance::askRunningInstance() {
         if (reply.type() == QDBusMessage::ReplyMessage) {
             return true;
         }
-        if (!NoOwner(reply)) {
+        if (!noOwner(reply)) {
             std::fprintf(stderr, "memvane: asking the running instance failed: %s\n",
                          qPrintable(reply.errorMessage()));
             return false;
@@ -239,7 +240,7 @@ SingleInstance::AddResult SingleInstance::addToRunningInstance(const QString& ke
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
         return {AddResult::Outcome::Filed, reply.arguments().constFirst().toString()};
     }
-    if (NoOwner(reply)) {
+    if (noOwner(reply)) {
         return {};
     }
     return {AddResult::Outcome::Failed, reply.errorMessage()};
@@ -254,7 +255,7 @@ bool SingleInstance::openRunningInstance() {
     if (reply.type() == QDBusMessage::ReplyMessage) {
         return true;
     }
-    if (NoOwner(reply)) {
+    if (noOwner(reply)) {
         std::fprintf(stderr, "memvane: no Memvane is running on this reminder file\n");
     } else {
         std::fprintf(stderr, "memvane: asking the running instance failed: %s\n",

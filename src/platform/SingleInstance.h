@@ -85,7 +85,9 @@ signals:
     void openRequested();
 
 public slots:
-    // The methods offered on the bus.
+    // The methods offered on the bus. Their names are the bus interface
+    // that later starts call, so they keep the capitals they were
+    // published with.
     Q_SCRIPTABLE void Open();
     Q_SCRIPTABLE QString Add(const QString& key, const QString& storedText);
 

@@ -24,7 +24,7 @@ struct FreeDeleter {
 template <typename T>
 using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
-xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     const auto length = static_cast<std::uint16_t>(std::strlen(name));
     XcbReply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, length, name), nullptr));
@@ -37,18 +37,18 @@ struct StateAtoms {
     xcb_atom_t skipPager;
 };
 
-const StateAtoms& Atoms(xcb_connection_t* connection) {
+const StateAtoms& stateAtoms(xcb_connection_t* connection) {
     // One X connection per process: the atoms are asked for once.
-    static const StateAtoms atoms{InternAtom(connection, "_NET_WM_STATE"),
-                                  InternAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                  InternAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    static const StateAtoms atoms{internAtom(connection, "_NET_WM_STATE"),
+                                  internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                  internAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
     return atoms;
 }
 
 // A window not yet mapped carries its state as a property, which the
 // window manager reads when the window is mapped. Qt merges its own states
 // into what it finds there.
-void SetStateProperty(xcb_connection_t* connection, xcb_window_t window, const StateAtoms& atoms) {
+void setStateProperty(xcb_connection_t* connection, xcb_window_t window, const StateAtoms& atoms) {
     std::vector<xcb_atom_t> states;
     XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, atoms.state, XCB_ATOM_ATOM, 0, 1024),
@@ -70,7 +70,7 @@ void SetStateProperty(xcb_connection_t* connection, xcb_window_t window, const S
 
 // A mapped window's state belongs to the window manager, which changes it
 // on request.
-void RequestState(xcb_connection_t* connection, xcb_window_t window, const StateAtoms& atoms) {
+void requestState(xcb_connection_t* connection, xcb_window_t window, const StateAtoms& atoms) {
     XcbReply<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
     if (!tree) {
@@ -96,7 +96,7 @@ void RequestState(xcb_connection_t* connection, xcb_window_t window, const State
 
 // Windows that the window manager lists: not menus, tooltips or Qt's own
 // tray window, which bypass it.
-bool IsManagedWindow(const QWidget& widget) {
+bool isManagedWindow(const QWidget& widget) {
     if (!widget.isWindow() || widget.testAttribute(Qt::WA_DontShowOnScreen)) {
         return false;
     }
@@ -127,7 +127,7 @@ bool TaskbarExclusion::eventFilter(QObject* watched, QEvent* event) {
     // update (a restored window would go on being listed as hidden).
     if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (IsManagedWindow(*widget)) {
+        if (isManagedWindow(*widget)) {
             widget->winId();
             apply(widget->windowHandle());
         }
@@ -146,7 +146,7 @@ void TaskbarExclusion::apply(QWindow* window) {
         return;
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const StateAtoms& atoms = Atoms(connection);
+    const StateAtoms& atoms = stateAtoms(connection);
     if (atoms.state == XCB_ATOM_NONE) {
         return;
     }
@@ -156,9 +156,9 @@ void TaskbarExclusion::apply(QWindow* window) {
         return;
     }
     if (attributes->map_state == XCB_MAP_STATE_UNMAPPED) {
-        SetStateProperty(connection, id, atoms);
+        setStateProperty(connection, id, atoms);
     } else {
-        RequestState(connection, id, atoms);
+        requestState(connection, id, atoms);
     }
     xcb_flush(connection);
 }

@@ -11,7 +11,7 @@ namespace {
 const char kXEmbedTrayWindowName[] = "QSystemTrayIconSys";
 }  // namespace
 
-TrayProtocol DetectTrayProtocol() {
+TrayProtocol detectTrayProtocol() {
     const auto windows = QApplication::topLevelWidgets();
     for (const QWidget* window : windows) {
         if (window->objectName() == QLatin1String(kXEmbedTrayWindowName)) {
@@ -21,7 +21,7 @@ TrayProtocol DetectTrayProtocol() {
     return TrayProtocol::StatusNotifier;
 }
 
-bool RunsDefaultItem(QSystemTrayIcon::ActivationReason reason, TrayProtocol protocol) {
+bool runsDefaultItem(QSystemTrayIcon::ActivationReason reason, TrayProtocol protocol) {
     switch (reason) {
         case QSystemTrayIcon::DoubleClick:
             return true;

@@ -11,11 +11,11 @@ enum class TrayProtocol { XEmbed, StatusNotifier };
 
 // The protocol Qt took for this process's icon: XEmbed when Qt's embedded
 // tray window exists, StatusNotifierItem otherwise.
-TrayProtocol DetectTrayProtocol();
+TrayProtocol detectTrayProtocol();
 
 // Whether mouse input on the icon runs the menu's default item: a
 // double-click always, and a StatusNotifierItem host's activation, since
 // there the window could not be opened any other way.
-bool RunsDefaultItem(QSystemTrayIcon::ActivationReason reason, TrayProtocol protocol);
+bool runsDefaultItem(QSystemTrayIcon::ActivationReason reason, TrayProtocol protocol);
 
 }  // namespace memvane

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/ImageList.h"
+#include "platform/IconList.h"
 #include "platform/TrayActivation.h"
 
 namespace memvane {
@@ -13,7 +13,7 @@ namespace memvane {
 namespace {
 
 // The first characters of a text, never splitting a surrogate pair.
-QString FirstCharacters(const QString& text, int count) {
+QString firstCharacters(const QString& text, int count) {
     if (text.size() <= count) {
         return text;
     }
@@ -34,12 +34,12 @@ TrayIcon::TrayIcon(QObject* parent)
 
 TrayIcon::~TrayIcon() {
     // The icon leaves the notification area with the QSystemTrayIcon; the
-    // image list may already be gone, so nothing refers to it any more.
+    // icon list may already be gone, so nothing refers to it any more.
     iconList_ = nullptr;
 }
 
 void TrayIcon::setHint(const QString& text) {
-    QString hint = FirstCharacters(text, kMaxHintLength);
+    QString hint = firstCharacters(text, kMaxHintLength);
     // Over StatusNotifierItem every setToolTip reaches the host as a
     // NewToolTip signal, an unchanged text too.
     if (hint == hint_) {
@@ -51,11 +51,11 @@ void TrayIcon::setHint(const QString& text) {
     }
 }
 
-void TrayIcon::setIconList(const ImageList* list) {
+void TrayIcon::setIconList(const IconList* list) {
     iconList_ = list;
     iconIndex_ = 0;
     if (iconList_ && !iconList_->isEmpty()) {
-        showPicture(iconList_->image(0));
+        showPicture(iconList_->icon(0));
     }
     updateCycleTimer();
 }
@@ -66,7 +66,7 @@ void TrayIcon::setIconIndex(int index) {
         return;
     }
     iconIndex_ = std::clamp(index, 0, iconList_->count() - 1);
-    showPicture(iconList_->image(iconIndex_));
+    showPicture(iconList_->icon(iconIndex_));
 }
 
 void TrayIcon::setCycleIcons(bool cycle) {
@@ -121,11 +121,11 @@ void TrayIcon::cycleStep() {
         return;
     }
     iconIndex_ = (iconIndex_ + 1) % iconList_->count();
-    showPicture(iconList_->image(iconIndex_));
+    showPicture(iconList_->icon(iconIndex_));
 }
 
 void TrayIcon::handleActivation(QSystemTrayIcon::ActivationReason reason) {
-    if (RunsDefaultItem(reason, DetectTrayProtocol())) {
+    if (runsDefaultItem(reason, detectTrayProtocol())) {
         runDefaultItem();
     }
 }

@@ -12,9 +12,9 @@ class QMenu;
 
 namespace memvane {
 
-class ImageList;
+class IconList;
 
-// The program's notification-area icon: a picture taken from an image list,
+// The program's notification-area icon: a picture taken from an icon list,
 // optionally cycled through the list on a timer, a tooltip, and a popup menu
 // whose default item a double-click runs. Every change reaches the icon at
 // once.
@@ -36,8 +36,8 @@ public:
 
     // The list becomes the picture source and its first picture is shown;
     // cycling stays as it was. The list must outlive its use here.
-    void setIconList(const ImageList* list);
-    const ImageList* iconList() const { return iconList_; }
+    void setIconList(const IconList* list);
+    const IconList* iconList() const { return iconList_; }
 
     // With a list: shows picture i, or the last one when i is beyond it.
     // Without a list: the index becomes 0 and the picture stays.
@@ -102,7 +102,7 @@ private:
     Timer cycleTimer_;
     TrayWatch watch_;
     QMenu* popupMenu_ = nullptr;
-    const ImageList* iconList_ = nullptr;
+    const IconList* iconList_ = nullptr;
     QIcon currentIcon_;
     QString hint_;
     int iconIndex_ = 0;

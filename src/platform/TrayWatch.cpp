@@ -28,7 +28,7 @@ struct FreeDeleter {
 }  // namespace
 
 TrayWatch::TrayWatch(QObject* parent)
-    : QObject(parent), availability_(&IsTrayPresent), reporter_(&ReportMissingTray) {
+    : QObject(parent), availability_(&isTrayPresent), reporter_(&reportMissingTray) {
     pollTimer_.setInterval(kDefaultPollInterval);
     reportTimer_.setInterval(kDefaultReportDelay);
     reportTimer_.setSingleShot(true);
@@ -85,7 +85,7 @@ void TrayWatch::reportMissing() {
     reporter_();
 }
 
-void ReportMissingTray() {
+void reportMissingTray() {
     std::fputs(
         "memvane: the desktop has no notification area (system tray) yet; the icon appears "
         "when one does. Meanwhile due reminders come as desktop notifications, and starting "
@@ -103,7 +103,7 @@ void ReportMissingTray() {
     box->show();
 }
 
-bool HasStatusNotifierHost(const QDBusConnection& bus) {
+bool hasStatusNotifierHost(const QDBusConnection& bus) {
     static const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
     const QDBusConnectionInterface* busInterface = bus.interface();
     if (!bus.isConnected() || busInterface == nullptr ||
@@ -121,7 +121,7 @@ bool HasStatusNotifierHost(const QDBusConnection& bus) {
     return reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
 }
 
-bool HasXEmbedTray() {
+bool hasXEmbedTray() {
     const auto* x11 = qGuiApp == nullptr
                           ? nullptr
                           : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -151,8 +151,8 @@ bool HasXEmbedTray() {
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
-bool IsTrayPresent() {
-    return HasXEmbedTray() || HasStatusNotifierHost(QDBusConnection::sessionBus());
+bool isTrayPresent() {
+    return hasXEmbedTray() || hasStatusNotifierHost(QDBusConnection::sessionBus());
 }
 
 }  // namespace memvane

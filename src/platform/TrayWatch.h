@@ -56,21 +56,21 @@ private:
 
 // The default report: a line on standard error and a message box that does
 // not block.
-void ReportMissingTray();
+void reportMissingTray();
 
 // Whether a StatusNotifierItem host is there: an owner of
 // org.kde.StatusNotifierWatcher that says a host has registered with it.
 // This is the question Qt asks, once per process, when the first tray icon
 // is made.
-bool HasStatusNotifierHost(const QDBusConnection& bus);
+bool hasStatusNotifierHost(const QDBusConnection& bus);
 
 // Whether an X11 XEmbed tray is there: an owner of the tray manager
 // selection _NET_SYSTEM_TRAY_S<screen>. False off X11.
-bool HasXEmbedTray();
+bool hasXEmbedTray();
 
 // Either of the two. Asks the desktop directly, without Qt's tray classes:
 // QSystemTrayIcon::isSystemTrayAvailable() would fix Qt's one-time choice
 // of tray protocol while no tray is there yet.
-bool IsTrayPresent();
+bool isTrayPresent();
 
 }  // namespace memvane

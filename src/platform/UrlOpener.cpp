@@ -6,16 +6,16 @@
 
 namespace memvane {
 
-bool UrlOpener::Open(const QString& address) {
+bool UrlOpener::open(const QString& address) {
     const QUrl url(address, QUrl::StrictMode);
-    if (!IsWebAddress(url)) {
+    if (!isWebAddress(url)) {
         return false;
     }
-    Launch(url);
+    launch(url);
     return true;
 }
 
-bool UrlOpener::IsWebAddress(const QUrl& url) {
+bool UrlOpener::isWebAddress(const QUrl& url) {
     if (!url.isValid() || url.isRelative() || url.host().isEmpty()) {
         return false;
     }
@@ -24,12 +24,12 @@ bool UrlOpener::IsWebAddress(const QUrl& url) {
            scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
-UrlOpener& UrlOpener::Desktop() {
+UrlOpener& UrlOpener::desktop() {
     static UrlOpener opener;
     return opener;
 }
 
-void UrlOpener::Launch(const QUrl& url) {
+void UrlOpener::launch(const QUrl& url) {
     // The handler's answer is of no use to the caller: a browser that does not
     // start is not reported.
     static_cast<void>(QDesktopServices::openUrl(url));

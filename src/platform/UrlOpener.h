@@ -18,17 +18,17 @@ public:
     UrlOpener& operator=(const UrlOpener&) = delete;
 
     // Returns whether the address was handed on.
-    bool Open(const QString& address);
+    bool open(const QString& address);
 
     // A valid absolute http or https URL with a host.
-    static bool IsWebAddress(const QUrl& url);
+    static bool isWebAddress(const QUrl& url);
 
     // The opener that the program uses: the desktop's default handler.
-    static UrlOpener& Desktop();
+    static UrlOpener& desktop();
 
 private:
     // Called only with addresses that passed IsWebAddress.
-    virtual void Launch(const QUrl& url);
+    virtual void launch(const QUrl& url);
 };
 
 }  // namespace memvane

@@ -30,10 +30,10 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
-    int Get() const { return fd_; }
+    int get() const { return fd_; }
     // Closes now and reports whether the close succeeded (a late write error
     // can show up only here).
-    bool Close() {
+    bool close() {
         const int fd = std::exchange(fd_, -1);
         return ::close(fd) == 0;
     }
@@ -43,7 +43,7 @@ private:
 };
 
 // False when reading fails or the file holds more than maxSize bytes.
-bool ReadAll(int fd, std::size_t expectedSize, std::size_t maxSize, std::string& bytes) {
+bool readAll(int fd, std::size_t expectedSize, std::size_t maxSize, std::string& bytes) {
     // One read normally takes the whole file; the loop only matters when the
     // file grows between fstat and read.
     bytes.resize(expectedSize + 1);
@@ -72,7 +72,7 @@ bool ReadAll(int fd, std::size_t expectedSize, std::size_t maxSize, std::string&
     return filled <= maxSize;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t put = ::write(fd, bytes.data(), bytes.size());
         if (put < 0) {
@@ -88,7 +88,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> AtomicFile::ResolveLinks(std::filesystem::path path) {
+std::optional<std::filesystem::path> AtomicFile::resolveLinks(std::filesystem::path path) {
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
@@ -111,14 +111,14 @@ namespace {
 // Write permission by the permission bits. The superuser passes access()
 // whatever the bits say, so for it a file or folder without any write bit
 // counts as not writable too.
-bool MayWrite(const std::filesystem::path& path, const struct stat& st) {
+bool mayWrite(const std::filesystem::path& path, const struct stat& st) {
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
         return false;
     }
     return ::geteuid() != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
-mode_t NewFileMode() {
+mode_t newFileMode() {
     // umask can only be read by setting it; the program is single-threaded
     // when it writes the reminder file, so nothing sees the short change.
     const mode_t mask = ::umask(0);
@@ -130,13 +130,13 @@ mode_t NewFileMode() {
 // access control list (which a file system may keep as an attribute) and
 // the user's own attributes. Security labels and trusted attributes belong
 // to the system, which sets them on the new file itself.
-bool CarriedOver(std::string_view name) {
+bool carriedOver(std::string_view name) {
     return name.starts_with("user.") || name == "system.posix_acl_access";
 }
 
 // Empty on success; the list and values may change between calls, so each
 // read is repeated once the size is known.
-bool ReadAttributeNames(const char* path, std::vector<char>& names) {
+bool readAttributeNames(const char* path, std::vector<char>& names) {
     for (;;) {
         const ssize_t size = ::listxattr(path, nullptr, 0);
         if (size < 0) {
@@ -157,16 +157,16 @@ bool ReadAttributeNames(const char* path, std::vector<char>& names) {
 
 // Copies the access control list and the user attributes of the file at
 // `from` to the open file. False when one that is there could not be kept.
-bool CopyAttributes(const std::filesystem::path& from, int to) {
+bool copyAttributes(const std::filesystem::path& from, int to) {
     std::vector<char> names;
-    if (!ReadAttributeNames(from.c_str(), names)) {
+    if (!readAttributeNames(from.c_str(), names)) {
         return false;
     }
     std::vector<char> value;
     for (std::size_t at = 0; at < names.size();) {
         const std::string_view name(names.data() + at);
         at += name.size() + 1;
-        if (!CarriedOver(name)) {
+        if (!carriedOver(name)) {
             continue;
         }
         const std::string key(name);
@@ -198,7 +198,7 @@ bool CopyAttributes(const std::filesystem::path& from, int to) {
 // Gives the new file the old one's owner and group where this process may:
 // only a privileged process gives a file away, but any writer may set the
 // group to one it belongs to.
-void KeepOwnership(int fd, const struct stat& old) {
+void keepOwnership(int fd, const struct stat& old) {
     if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) {
         return;
     }
@@ -207,11 +207,11 @@ void KeepOwnership(int fd, const struct stat& old) {
     }
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
+void syncFolder(const std::filesystem::path& folder) {
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.Get() >= 0) {
+    if (fd.get() >= 0) {
         // The rename has happened either way; this only makes it durable.
-        static_cast<void>(::fsync(fd.Get()));
+        static_cast<void>(::fsync(fd.get()));
     }
 }
 
@@ -219,16 +219,16 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 AtomicFile::AtomicFile(std::filesystem::path path) : path_(std::move(path)) {}
 
-FileReadResult AtomicFile::Read() const {
+FileReadResult AtomicFile::read() const {
     FileReadResult result;
     // O_NONBLOCK: opening a pipe must not wait for a writer.
     FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.Get() < 0) {
+    if (fd.get() < 0) {
         result.status = errno == ENOENT ? FileReadStatus::Missing : FileReadStatus::Unreadable;
         return result;
     }
     struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0) {
+    if (::fstat(fd.get(), &st) != 0) {
         result.status = FileReadStatus::Unreadable;
         return result;
     }
@@ -240,7 +240,7 @@ FileReadResult AtomicFile::Read() const {
         result.status = FileReadStatus::TooLarge;
         return result;
     }
-    if (!ReadAll(fd.Get(), static_cast<std::size_t>(st.st_size), kMaxSize, result.bytes)) {
+    if (!readAll(fd.get(), static_cast<std::size_t>(st.st_size), kMaxSize, result.bytes)) {
         // It grew past the limit while being read, or reading failed.
         result.status =
             result.bytes.size() > kMaxSize ? FileReadStatus::TooLarge : FileReadStatus::Unreadable;
@@ -251,12 +251,12 @@ FileReadResult AtomicFile::Read() const {
     return result;
 }
 
-bool AtomicFile::Replace(std::string_view bytes) const {
+bool AtomicFile::replace(std::string_view bytes) const {
     if (bytes.size() > kMaxSize) {
         return false;  // it could not be read back
     }
     // A link stays a link: the file it points to is the one replaced.
-    const std::optional<std::filesystem::path> resolved = ResolveLinks(path_);
+    const std::optional<std::filesystem::path> resolved = resolveLinks(path_);
     if (!resolved) {
         return false;
     }
@@ -268,14 +268,14 @@ bool AtomicFile::Replace(std::string_view bytes) const {
 
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && (!S_ISREG(old.st_mode) || !MayWrite(target, old))) {
+    if (exists && (!S_ISREG(old.st_mode) || !mayWrite(target, old))) {
         return false;
     }
     if (!exists && errno != ENOENT) {
         return false;
     }
     struct stat folderStat {};
-    if (::stat(folder.c_str(), &folderStat) != 0 || !MayWrite(folder, folderStat)) {
+    if (::stat(folder.c_str(), &folderStat) != 0 || !mayWrite(folder, folderStat)) {
         return false;
     }
 
@@ -286,26 +286,26 @@ bool AtomicFile::Replace(std::string_view bytes) const {
     name += ".XXXXXX";
     std::string temporary = (folder / name).string();
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.Get() < 0) {
+    if (fd.get() < 0) {
         return false;
     }
-    bool written = WriteAll(fd.Get(), bytes);
+    bool written = writeAll(fd.get(), bytes);
     if (written && exists) {
         // Without privileges the new file is ours, which is what any editor
         // would leave; the group stays where we belong to it.
-        KeepOwnership(fd.Get(), old);
+        keepOwnership(fd.get(), old);
         // Whoever the old file let in, the new one lets in too.
-        written = CopyAttributes(target, fd.Get());
+        written = copyAttributes(target, fd.get());
     }
     // After the access control list, which sets the group bits as its mask.
-    written = written && ::fchmod(fd.Get(), exists ? (old.st_mode & 07777) : NewFileMode()) == 0;
-    written = written && ::fsync(fd.Get()) == 0;
-    written = fd.Close() && written;
+    written = written && ::fchmod(fd.get(), exists ? (old.st_mode & 07777) : newFileMode()) == 0;
+    written = written && ::fsync(fd.get()) == 0;
+    written = fd.close() && written;
     if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
-    SyncFolder(folder);
+    syncFolder(folder);
     return true;
 }
 

@@ -40,7 +40,7 @@ public:
 
     // Never blocks on a pipe and never reads from a device: only a regular
     // file is read.
-    FileReadResult Read() const;
+    FileReadResult read() const;
 
     // Replaces the file (or, for a symbolic link, the file it points to) with
     // the bytes, keeping its permission bits, its access control list and
@@ -49,12 +49,12 @@ public:
     // when the writer belongs to it). Without write permission on the file
     // or its folder, or when the bytes are more than kMaxSize, nothing is
     // written, also for the superuser. False when nothing was changed.
-    bool Replace(std::string_view bytes) const;
+    bool replace(std::string_view bytes) const;
 
     // The file that a chain of symbolic links ends at (the path itself when
     // it is no link); it need not exist. Nothing on a loop or an unreadable
     // link.
-    static std::optional<std::filesystem::path> ResolveLinks(std::filesystem::path path);
+    static std::optional<std::filesystem::path> resolveLinks(std::filesystem::path path);
 
 private:
     std::filesystem::path path_;

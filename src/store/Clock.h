@@ -9,12 +9,7 @@ class Clock {
 public:
     virtual ~Clock() = default;
     // The present local date and time, to the millisecond.
-    virtual TDateTime Now() const = 0;
-};
-
-class SystemClock final : public Clock {
-public:
-    TDateTime Now() const override;
+    virtual TDateTime now() const = 0;
 };
 
 }  // namespace memvane

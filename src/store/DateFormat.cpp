@@ -8,20 +8,20 @@ namespace {
 
 constexpr std::string_view kAmPm = "am/pm";
 
-char ToLowerAscii(char c) {
+char toLowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool IsFieldLetter(char lower) {
+bool isFieldLetter(char lower) {
     return std::string_view("ymdhns").find(lower) != std::string_view::npos;
 }
 
-bool StartsWithAmPm(std::string_view format, std::size_t pos) {
+bool startsWithAmPm(std::string_view format, std::size_t pos) {
     if (format.size() - pos < kAmPm.size()) {
         return false;
     }
     for (std::size_t i = 0; i < kAmPm.size(); ++i) {
-        if (ToLowerAscii(format[pos + i]) != kAmPm[i]) {
+        if (toLowerAscii(format[pos + i]) != kAmPm[i]) {
             return false;
         }
     }
@@ -29,21 +29,21 @@ bool StartsWithAmPm(std::string_view format, std::size_t pos) {
 }
 
 // Whether the hour field ending before `pos` is on the 12-hour clock.
-bool UsesTwelveHourClock(std::string_view format, std::size_t pos) {
+bool usesTwelveHourClock(std::string_view format, std::size_t pos) {
     for (; pos < format.size(); ++pos) {
-        const char lower = ToLowerAscii(format[pos]);
+        const char lower = toLowerAscii(format[pos]);
         if (lower == 'h') {
             return false;
         }
         if (lower == 'a') {
-            return StartsWithAmPm(format, pos);
+            return startsWithAmPm(format, pos);
         }
     }
     return false;
 }
 
 // Appends a non-negative number, zero-padded to at least `width` digits.
-void AppendNumber(std::string& out, int value, std::size_t width) {
+void appendNumber(std::string& out, int value, std::size_t width) {
     char digits[12];
     std::size_t count = 0;
     auto rest = static_cast<unsigned>(std::max(value, 0));
@@ -60,7 +60,7 @@ void AppendNumber(std::string& out, int value, std::size_t width) {
 }
 
 // Writes a number from 0 to 10^width - 1 as exactly `width` digits.
-void WriteDigits(char* out, int value, int width) {
+void writeDigits(char* out, int value, int width) {
     for (int i = width - 1; i >= 0; --i) {
         out[i] = static_cast<char>('0' + value % 10);
         value /= 10;
@@ -69,16 +69,16 @@ void WriteDigits(char* out, int value, int width) {
 
 }  // namespace
 
-std::string FormatDateTime(std::string_view format, TDateTime value, const LocaleValues& locale) {
-    const DateTimeFields fields = DecodeDateTime(value);
+std::string formatDateTime(std::string_view format, TDateTime value, const LocaleValues& locale) {
+    const DateTimeFields fields = decodeDateTime(value);
     std::string out;
     out.reserve(std::min(format.size() + 16, kMaxFormattedLength));
 
     std::size_t pos = 0;
     while (pos < format.size() && out.size() < kMaxFormattedLength) {
         const char c = format[pos];
-        const char lower = ToLowerAscii(c);
-        if (lower == 'a' && StartsWithAmPm(format, pos)) {
+        const char lower = toLowerAscii(c);
+        if (lower == 'a' && startsWithAmPm(format, pos)) {
             // "am" takes the case of the format's "am", "pm" that of its "pm".
             const std::size_t from = fields.hour < 12 ? pos : pos + 3;
             out += format[from];
@@ -91,14 +91,14 @@ std::string FormatDateTime(std::string_view format, TDateTime value, const Local
             ++pos;
             continue;
         }
-        if (!IsFieldLetter(lower)) {
+        if (!isFieldLetter(lower)) {
             out += c;
             ++pos;
             continue;
         }
 
         std::size_t run = 1;
-        while (pos + run < format.size() && ToLowerAscii(format[pos + run]) == lower) {
+        while (pos + run < format.size() && toLowerAscii(format[pos + run]) == lower) {
             ++run;
         }
         pos += run;
@@ -106,37 +106,37 @@ std::string FormatDateTime(std::string_view format, TDateTime value, const Local
         switch (lower) {
             case 'y':
                 if (run >= 3) {
-                    AppendNumber(out, fields.year, 4);
+                    appendNumber(out, fields.year, 4);
                 } else {
-                    AppendNumber(out, fields.year % 100, 2);
+                    appendNumber(out, fields.year % 100, 2);
                 }
                 break;
             case 'm':
                 if (run >= 3) {
                     out += locale.shortMonthNames[static_cast<std::size_t>(fields.month - 1)];
                 } else {
-                    AppendNumber(out, fields.month, width);
+                    appendNumber(out, fields.month, width);
                 }
                 break;
             case 'd':
-                AppendNumber(out, fields.day, width);
+                appendNumber(out, fields.day, width);
                 break;
             case 'h': {
                 int hour = fields.hour;
-                if (UsesTwelveHourClock(format, pos)) {
+                if (usesTwelveHourClock(format, pos)) {
                     hour %= 12;
                     if (hour == 0) {
                         hour = 12;
                     }
                 }
-                AppendNumber(out, hour, width);
+                appendNumber(out, hour, width);
                 break;
             }
             case 'n':
-                AppendNumber(out, fields.minute, width);
+                appendNumber(out, fields.minute, width);
                 break;
             default:  // 's'
-                AppendNumber(out, fields.second, width);
+                appendNumber(out, fields.second, width);
                 break;
         }
     }
@@ -146,13 +146,13 @@ std::string FormatDateTime(std::string_view format, TDateTime value, const Local
     return out;
 }
 
-std::string FormatListDate(TDateTime value, const LocaleValues& locale) {
+std::string formatListDate(TDateTime value, const LocaleValues& locale) {
     std::string out;
-    AppendListDate(out, DecodeDateTime(value), locale);
+    appendListDate(out, decodeDateTime(value), locale);
     return out;
 }
 
-void AppendListDate(std::string& out, const DateTimeFields& fields, const LocaleValues& locale) {
+void appendListDate(std::string& out, const DateTimeFields& fields, const LocaleValues& locale) {
     int hour = fields.hour % 12;
     if (hour == 0) {
         hour = 12;
@@ -161,21 +161,21 @@ void AppendListDate(std::string& out, const DateTimeFields& fields, const Locale
     // have a year within 1 to 9999: four digits.
     const std::size_t start = out.size();
     char date[] = "yyyy-mm-dd hh";
-    WriteDigits(date, fields.year, 4);
-    WriteDigits(date + 5, fields.month, 2);
-    WriteDigits(date + 8, fields.day, 2);
-    WriteDigits(date + 11, hour, 2);
+    writeDigits(date, fields.year, 4);
+    writeDigits(date + 5, fields.month, 2);
+    writeDigits(date + 8, fields.day, 2);
+    writeDigits(date + 11, hour, 2);
     char minute[2];
-    WriteDigits(minute, fields.minute, 2);
+    writeDigits(minute, fields.minute, 2);
     char second[] = "ss am";
-    WriteDigits(second, fields.second, 2);
+    writeDigits(second, fields.second, 2);
     second[3] = fields.hour >= 12 ? 'p' : 'a';
     out.append(date, 13);
     out += locale.timeSeparator;
     out.append(minute, 2);
     out += locale.timeSeparator;
     out.append(second, 5);
-    // Cut where FormatDateTime cuts; the system's separators are far too
+    // Cut where formatDateTime cuts; the system's separators are far too
     // short to get there.
     if (out.size() - start > kMaxFormattedLength) {
         out.resize(start + kMaxFormattedLength);

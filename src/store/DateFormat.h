@@ -30,14 +30,14 @@ inline constexpr std::size_t kMaxFormattedLength = 256;
 // An hour field uses the 12-hour clock (0 written 12, 13-23 as 1-11) when
 // the first "a" after it, before any later hour field, begins "am/pm".
 // The result is cut at kMaxFormattedLength bytes.
-std::string FormatDateTime(std::string_view format, TDateTime value, const LocaleValues& locale);
+std::string formatDateTime(std::string_view format, TDateTime value, const LocaleValues& locale);
 
-// FormatDateTime(kListDateFormat, value, locale), written straight from the
+// formatDateTime(kListDateFormat, value, locale), written straight from the
 // fields: the due check formats every reminder's date on every run.
-std::string FormatListDate(TDateTime value, const LocaleValues& locale);
+std::string formatListDate(TDateTime value, const LocaleValues& locale);
 // Appends FormatListDate of the date-time of valid fields (IsValidDateTime)
 // to `out`, without a date-time in between: decoding an encoded date-time
 // gives its fields back.
-void AppendListDate(std::string& out, const DateTimeFields& fields, const LocaleValues& locale);
+void appendListDate(std::string& out, const DateTimeFields& fields, const LocaleValues& locale);
 
 }  // namespace memvane

@@ -12,7 +12,7 @@ constexpr std::int64_t kDaysPerEra = 146'097;
 // Days from 0000-03-01 to 1899-12-30.
 constexpr std::int64_t kEpochOffset = 693'899;
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     std::int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) {
         --q;
@@ -21,9 +21,9 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 }
 
 // Days from 1899-12-30 to a date.
-std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day) {
+std::int64_t daysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day) {
     year -= month <= 2 ? 1 : 0;
-    const std::int64_t era = FloorDiv(year, 400);
+    const std::int64_t era = floorDiv(year, 400);
     const std::int64_t yearOfEra = year - era * 400;
     const std::int64_t monthFromMarch = month > 2 ? month - 3 : month + 9;
     const std::int64_t dayOfYear = (153 * monthFromMarch + 2) / 5 + day - 1;
@@ -31,9 +31,9 @@ std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t d
     return era * kDaysPerEra + dayOfEra - kEpochOffset;
 }
 
-void CivilFromDays(std::int64_t days, DateTimeFields& fields) {
+void civilFromDays(std::int64_t days, DateTimeFields& fields) {
     days += kEpochOffset;
-    const std::int64_t era = FloorDiv(days, kDaysPerEra);
+    const std::int64_t era = floorDiv(days, kDaysPerEra);
     const std::int64_t dayOfEra = days - era * kDaysPerEra;
     const std::int64_t yearOfEra =
         (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
@@ -45,24 +45,24 @@ void CivilFromDays(std::int64_t days, DateTimeFields& fields) {
     fields.day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
 }
 
-bool IsLeapYear(int year) {
+bool isLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
 }  // namespace
 
-int DaysInMonth(int year, int month) {
+int daysInMonth(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) {
         return 0;
     }
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-DateTimeFields DecodeDateTime(TDateTime value) {
+DateTimeFields decodeDateTime(TDateTime value) {
     // The supported range in days, as whole milliseconds.
-    static const std::int64_t kFirstMs = DaysFromCivil(1, 1, 1) * kMillisecondsPerDay;
-    static const std::int64_t kLastMs = (DaysFromCivil(9999, 12, 31) + 1) * kMillisecondsPerDay - 1;
+    static const std::int64_t kFirstMs = daysFromCivil(1, 1, 1) * kMillisecondsPerDay;
+    static const std::int64_t kLastMs = (daysFromCivil(9999, 12, 31) + 1) * kMillisecondsPerDay - 1;
 
     std::int64_t totalMs = 0;
     if (!std::isnan(value)) {
@@ -78,11 +78,11 @@ DateTimeFields DecodeDateTime(TDateTime value) {
         }
     }
 
-    const std::int64_t days = FloorDiv(totalMs, kMillisecondsPerDay);
+    const std::int64_t days = floorDiv(totalMs, kMillisecondsPerDay);
     std::int64_t msOfDay = totalMs - days * kMillisecondsPerDay;
 
     DateTimeFields fields;
-    CivilFromDays(days, fields);
+    civilFromDays(days, fields);
     fields.hour = static_cast<int>(msOfDay / 3'600'000);
     msOfDay %= 3'600'000;
     fields.minute = static_cast<int>(msOfDay / 60'000);
@@ -92,16 +92,16 @@ DateTimeFields DecodeDateTime(TDateTime value) {
     return fields;
 }
 
-bool IsValidDateTime(const DateTimeFields& fields) {
+bool isValidDateTime(const DateTimeFields& fields) {
     return fields.year >= 1 && fields.year <= 9999 && fields.month >= 1 && fields.month <= 12 &&
-           fields.day >= 1 && fields.day <= DaysInMonth(fields.year, fields.month) &&
+           fields.day >= 1 && fields.day <= daysInMonth(fields.year, fields.month) &&
            fields.hour >= 0 && fields.hour <= 23 && fields.minute >= 0 && fields.minute <= 59 &&
            fields.second >= 0 && fields.second <= 59 && fields.millisecond >= 0 &&
            fields.millisecond <= 999;
 }
 
-TDateTime EncodeDateTime(const DateTimeFields& fields) {
-    const std::int64_t days = DaysFromCivil(fields.year, fields.month, fields.day);
+TDateTime encodeDateTime(const DateTimeFields& fields) {
+    const std::int64_t days = daysFromCivil(fields.year, fields.month, fields.day);
     const std::int64_t msOfDay = std::int64_t{fields.hour} * 3'600'000 +
                                  std::int64_t{fields.minute} * 60'000 +
                                  std::int64_t{fields.second} * 1'000 + fields.millisecond;

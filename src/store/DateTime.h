@@ -30,18 +30,18 @@ struct DateTimeFields {
 // 31 December 9999 23:59:59.999 are taken as the nearer end of that range,
 // and a value that is not a number as 30 December 1899, so no input leads
 // to fields the formatting cannot write.
-DateTimeFields DecodeDateTime(TDateTime value);
+DateTimeFields decodeDateTime(TDateTime value);
 
 // True when the fields form a date and time that EncodeDateTime accepts:
 // year 1-9999, month 1-12, day within the month, hour 0-23, minute and
 // second 0-59, millisecond 0-999.
-bool IsValidDateTime(const DateTimeFields& fields);
+bool isValidDateTime(const DateTimeFields& fields);
 
 // The number of days in a month of a year (February 29 in leap years);
 // 0 for a month outside 1-12.
-int DaysInMonth(int year, int month);
+int daysInMonth(int year, int month);
 
 // The date-time of valid fields; the caller checks IsValidDateTime first.
-TDateTime EncodeDateTime(const DateTimeFields& fields);
+TDateTime encodeDateTime(const DateTimeFields& fields);
 
 }  // namespace memvane

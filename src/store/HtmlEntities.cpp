@@ -9,11 +9,11 @@ namespace memvane {
 
 namespace {
 
-bool IsPlain(unsigned char c) {
+bool isPlain(unsigned char c) {
     return c >= 32 && c <= 122 && c != '&' && c != '=';
 }
 
-void AppendReference(std::string& out, unsigned char c) {
+void appendReference(std::string& out, unsigned char c) {
     out += "&#";
     if (c >= 100) {
         out += static_cast<char>('0' + c / 100);
@@ -27,7 +27,7 @@ void AppendReference(std::string& out, unsigned char c) {
 
 // The byte a reference stands for: its value modulo 256, taken as the
 // non-negative remainder so that "&#-1;" is the byte 255 like "&#255;".
-char ByteOf(std::int32_t value) {
+char byteOf(std::int32_t value) {
     const std::int32_t rest = value % 256;
     return static_cast<char>(static_cast<unsigned char>(rest < 0 ? rest + 256 : rest));
 }
@@ -39,10 +39,10 @@ std::string HTMLentitiesEncode(std::string_view text) {
     out.reserve(text.size());
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (IsPlain(c)) {
+        if (isPlain(c)) {
             out += ch;
         } else {
-            AppendReference(out, c);
+            appendReference(out, c);
         }
     }
     return out;
@@ -51,11 +51,11 @@ std::string HTMLentitiesEncode(std::string_view text) {
 std::string HTMLentitiesDecode(std::string_view encoded) {
     std::string out;
     out.reserve(encoded.size());
-    AppendHTMLentitiesDecoded(out, encoded);
+    appendHTMLentitiesDecoded(out, encoded);
     return out;
 }
 
-void AppendHTMLentitiesDecoded(std::string& out, std::string_view encoded) {
+void appendHTMLentitiesDecoded(std::string& out, std::string_view encoded) {
     const std::size_t n = encoded.size();
     std::size_t i = 0;
     while (i < n) {
@@ -78,7 +78,7 @@ void AppendHTMLentitiesDecoded(std::string& out, std::string_view encoded) {
                 }
             }
             if (end != 0) {
-                out += ByteOf(StrToInt(encoded.substr(i + 2, end - i - 2)));
+                out += byteOf(parseInt(encoded.substr(i + 2, end - i - 2)));
                 i = end + 1;
                 continue;
             }

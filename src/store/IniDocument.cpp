@@ -17,15 +17,15 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
 
-bool IsBlank(char c) {
+bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A';
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && IsBlank(text.back())) {
+    while (!text.empty() && isBlank(text.back())) {
         text.remove_suffix(1);
     }
     return text;
@@ -47,9 +47,9 @@ struct ParsedLine {
     std::string_view value;
 };
 
-ParsedLine Parse(std::string_view content) {
+ParsedLine parse(std::string_view content) {
     ParsedLine parsed;
-    const std::string_view text = Trim(content);
+    const std::string_view text = trim(content);
     if (text.empty() || text.front() == ';') {
         return parsed;
     }
@@ -66,14 +66,14 @@ ParsedLine Parse(std::string_view content) {
     if (equals == std::string_view::npos) {
         return parsed;
     }
-    parsed.name = Trim(text.substr(0, equals));
+    parsed.name = trim(text.substr(0, equals));
     // A nameless entry could never be read by its key; the Windows listing
     // would even end at it. It counts as no entry.
     if (parsed.name.empty()) {
         return parsed;
     }
     parsed.kind = LineKind::Entry;
-    parsed.value = Trim(text.substr(equals + 1));
+    parsed.value = trim(text.substr(equals + 1));
     return parsed;
 }
 
@@ -83,7 +83,7 @@ public:
     explicit LineReader(std::string_view bytes)
         : bytes_(bytes), pos_(bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0) {}
 
-    bool Next(Line& line) {
+    bool next(Line& line) {
         if (pos_ >= bytes_.size()) {
             return false;
         }
@@ -108,7 +108,7 @@ public:
         return true;
     }
 
-    std::string_view Content(const Line& line) const {
+    std::string_view content(const Line& line) const {
         return bytes_.substr(line.begin, line.contentEnd - line.begin);
     }
 
@@ -125,23 +125,23 @@ struct SectionPlace {
     Line keyLine;  // the key's first line
 };
 
-SectionPlace Locate(std::string_view bytes, std::string_view section, std::string_view key) {
+SectionPlace locate(std::string_view bytes, std::string_view section, std::string_view key) {
     SectionPlace place;
     LineReader reader(bytes);
     Line line;
-    while (reader.Next(line)) {
-        const ParsedLine parsed = Parse(reader.Content(line));
+    while (reader.next(line)) {
+        const ParsedLine parsed = parse(reader.content(line));
         if (parsed.kind == LineKind::Section) {
             if (place.found) {
                 break;  // the first section of the name is the one used
             }
-            if (EqualIgnoringCase(parsed.name, section)) {
+            if (equalIgnoringCase(parsed.name, section)) {
                 place.found = true;
                 place.lastLine = line;
             }
         } else if (parsed.kind == LineKind::Entry && place.found) {
             place.lastLine = line;
-            if (!place.keyFound && EqualIgnoringCase(parsed.name, key)) {
+            if (!place.keyFound && equalIgnoringCase(parsed.name, key)) {
                 place.keyFound = true;
                 place.keyLine = line;
             }
@@ -150,11 +150,11 @@ SectionPlace Locate(std::string_view bytes, std::string_view section, std::strin
     return place;
 }
 
-bool EndsWithLineEnd(std::string_view bytes) {
+bool endsWithLineEnd(std::string_view bytes) {
     return bytes.empty() || bytes == kByteOrderMark || bytes.back() == '\n' || bytes.back() == '\r';
 }
 
-std::string EntryLine(std::string_view key, std::string_view value) {
+std::string entryLine(std::string_view key, std::string_view value) {
     std::string text;
     text.reserve(key.size() + value.size() + 3);
     text.append(key).append("=").append(value).append(kLineEnd);
@@ -166,7 +166,7 @@ std::string EntryLine(std::string_view key, std::string_view value) {
 // and is written no further on than that text begins, so the bytes still to
 // be read stay intact, and the whole section costs no allocation beyond the
 // line table.
-IniSection CollectSection(std::string bytes, std::string_view section) {
+IniSection collectSection(std::string bytes, std::string_view section) {
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("Section too large");
     }
@@ -176,13 +176,13 @@ IniSection CollectSection(std::string bytes, std::string_view section) {
     LineReader reader(bytes);
     Line line;
     bool inSection = false;
-    while (reader.Next(line)) {
-        const ParsedLine parsed = Parse(reader.Content(line));
+    while (reader.next(line)) {
+        const ParsedLine parsed = parse(reader.content(line));
         if (parsed.kind == LineKind::Section) {
             if (inSection) {
                 break;
             }
-            inSection = EqualIgnoringCase(parsed.name, section);
+            inSection = equalIgnoringCase(parsed.name, section);
         } else if (parsed.kind == LineKind::Entry && inSection) {
             const std::size_t nameSize = parsed.name.size();
             const std::size_t valueSize = parsed.value.size();
@@ -204,17 +204,17 @@ IniSection CollectSection(std::string bytes, std::string_view section) {
 
 IniDocument::IniDocument(std::string bytes) : bytes_(std::move(bytes)) {}
 
-IniSection IniDocument::ReadSection(std::string_view section) const& {
-    return CollectSection(bytes_, section);
+IniSection IniDocument::readSection(std::string_view section) const& {
+    return collectSection(bytes_, section);
 }
 
-IniSection IniDocument::ReadSection(std::string_view section) && {
-    return CollectSection(std::move(bytes_), section);
+IniSection IniDocument::readSection(std::string_view section) && {
+    return collectSection(std::move(bytes_), section);
 }
 
-bool IniDocument::SetKey(std::string_view section, std::string_view key, std::string_view value) {
-    const SectionPlace place = Locate(bytes_, section, key);
-    std::string entry = EntryLine(key, value);
+bool IniDocument::setKey(std::string_view section, std::string_view key, std::string_view value) {
+    const SectionPlace place = locate(bytes_, section, key);
+    std::string entry = entryLine(key, value);
     if (place.keyFound) {
         const Line& old = place.keyLine;
         if (std::string_view(bytes_).substr(old.begin, old.end - old.begin) == entry) {
@@ -232,15 +232,15 @@ bool IniDocument::SetKey(std::string_view section, std::string_view key, std::st
         bytes_.insert(after.end, entry);
         return true;
     }
-    if (!EndsWithLineEnd(bytes_)) {
+    if (!endsWithLineEnd(bytes_)) {
         bytes_.append(kLineEnd);
     }
     bytes_.append("[").append(section).append("]").append(kLineEnd).append(entry);
     return true;
 }
 
-bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
-    const SectionPlace place = Locate(bytes_, section, key);
+bool IniDocument::deleteKey(std::string_view section, std::string_view key) {
+    const SectionPlace place = locate(bytes_, section, key);
     if (!place.keyFound) {
         return false;
     }

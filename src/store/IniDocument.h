@@ -21,19 +21,19 @@ class IniDocument final {
 public:
     explicit IniDocument(std::string bytes);
 
-    const std::string& Bytes() const { return bytes_; }
+    const std::string& bytes() const { return bytes_; }
 
-    IniSection ReadSection(std::string_view section) const&;
+    IniSection readSection(std::string_view section) const&;
     // The same reading, made in the document's own bytes, which it uses up.
-    IniSection ReadSection(std::string_view section) &&;
+    IniSection readSection(std::string_view section) &&;
 
     // Changes the first line of the key in place, or adds the line after
     // the section's last entry, or adds the section at the end. False when
     // the bytes stay as they were.
-    bool SetKey(std::string_view section, std::string_view key, std::string_view value);
+    bool setKey(std::string_view section, std::string_view key, std::string_view value);
     // Removes the first line of the key; the section header stays. False
     // when there was no such line.
-    bool DeleteKey(std::string_view section, std::string_view key);
+    bool deleteKey(std::string_view section, std::string_view key);
 
 private:
     std::string bytes_;

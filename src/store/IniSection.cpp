@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kMaxOffset = std::numeric_limits<std::uint32_t>::max();
 
 // Eight bytes with their ASCII capitals made small, all at once.
-std::uint64_t LowerAsciiWord(std::uint64_t word) {
+std::uint64_t lowerAsciiWord(std::uint64_t word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
     const std::uint64_t low = word & ~kHigh;
@@ -28,13 +28,13 @@ std::uint64_t LowerAsciiWord(std::uint64_t word) {
 
 // A multiplicative hash over the lower-case bytes, eight at a time: keys are
 // 14 characters, and the table is built on every reading.
-std::size_t HashIgnoringCase(std::string_view key) {
+std::size_t hashIgnoringCase(std::string_view key) {
     std::uint64_t hash = key.size();
     while (!key.empty()) {
         std::uint64_t word = 0;
         const std::size_t count = std::min(key.size(), sizeof word);
         std::memcpy(&word, key.data(), count);
-        hash = (hash ^ LowerAsciiWord(word)) * 0x9E3779B97F4A7C15ULL;
+        hash = (hash ^ lowerAsciiWord(word)) * 0x9E3779B97F4A7C15ULL;
         hash ^= hash >> 29;
         key.remove_prefix(count);
     }
@@ -46,7 +46,7 @@ std::uint32_t slotHash(std::size_t hash) {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
 }
 
-void CheckFits(std::size_t size) {
+void checkFits(std::size_t size) {
     if (size > kMaxOffset) {
         throw std::length_error("Section too large");
     }
@@ -59,7 +59,7 @@ IniSection::IniSection(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         total += line.size();
     }
-    CheckFits(total);
+    checkFits(total);
     text_.reserve(total);
     lines_.reserve(lines.size());
     for (const std::string& line : lines) {
@@ -71,16 +71,16 @@ IniSection::IniSection(const std::vector<std::string>& lines) {
             static_cast<std::uint32_t>(equals == std::string::npos ? line.size() : equals);
         text_ += line;
     }
-    Index();
+    index();
 }
 
 IniSection::IniSection(std::string text, std::vector<LineSpan> lines)
     : text_(std::move(text)), lines_(std::move(lines)) {
-    CheckFits(text_.size());
-    Index();
+    checkFits(text_.size());
+    index();
 }
 
-void IniSection::Index() {
+void IniSection::index() {
     // At most half full, so that probe runs stay short.
     std::size_t size = 8;
     while (size < 2 * lines_.size()) {
@@ -92,11 +92,11 @@ void IniSection::Index() {
     // misses on a large section) under way at once.
     std::vector<std::size_t> hashes(lines_.size());
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        hashes[i] = HashIgnoringCase(KeyOf(lines_[i]));
+        hashes[i] = hashIgnoringCase(keyOf(lines_[i]));
     }
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const std::size_t hash = hashes[i];
-        Slot& slot = slots_[SlotOf(KeyOf(lines_[i]), hash)];
+        Slot& slot = slots_[slotOf(keyOf(lines_[i]), hash)];
         if (slot.line == 0) {
             slot = Slot{static_cast<std::uint32_t>(i + 1), slotHash(hash)};
             continue;
@@ -105,10 +105,10 @@ void IniSection::Index() {
         // value a read of that name gives. The new line goes to the end of
         // the buffer; spans hold offsets, so a reallocation moves nothing
         // that they name.
-        const std::string_view firstValue = ValueOfLine(slot.line - 1);
+        const std::string_view firstValue = valueOfLine(slot.line - 1);
         const LineSpan old = lines_[i];
         const std::size_t lineSize = std::size_t{old.keySize} + 1 + firstValue.size();
-        CheckFits(text_.size() + lineSize);
+        checkFits(text_.size() + lineSize);
         // The buffer grows before the copies, which then read from the
         // grown buffer by offset.
         const std::size_t valueBegin =
@@ -123,44 +123,44 @@ void IniSection::Index() {
     }
 }
 
-std::size_t IniSection::SlotOf(std::string_view key, std::size_t hash) const {
+std::size_t IniSection::slotOf(std::string_view key, std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     const std::uint32_t wanted = slotHash(hash);
     std::size_t slot = hash & mask;
     while (slots_[slot].line != 0 &&
            (slots_[slot].hash != wanted ||
-            !EqualIgnoringCase(KeyOf(lines_[slots_[slot].line - 1]), key))) {
+            !equalIgnoringCase(keyOf(lines_[slots_[slot].line - 1]), key))) {
         slot = (slot + 1) & mask;
     }
     return slot;
 }
 
-std::vector<std::string> IniSection::Lines() const {
-    std::vector<std::string> lines;
-    lines.reserve(lines_.size());
+std::vector<std::string> IniSection::lines() const {
+    std::vector<std::string> copies;
+    copies.reserve(lines_.size());
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        lines.emplace_back(Line(i));
+        copies.emplace_back(lineAt(i));
     }
-    return lines;
+    return copies;
 }
 
-std::optional<std::string_view> IniSection::Find(std::string_view key) const {
+std::optional<std::string_view> IniSection::find(std::string_view key) const {
     if (slots_.empty()) {
         return std::nullopt;
     }
-    const std::uint32_t line = slots_[SlotOf(key, HashIgnoringCase(key))].line;
+    const std::uint32_t line = slots_[slotOf(key, hashIgnoringCase(key))].line;
     if (line == 0) {
         return std::nullopt;
     }
-    return ValueOfLine(line - 1);
+    return valueOfLine(line - 1);
 }
 
-std::string IniSection::ValueOf(std::string_view key, std::string_view defaultValue) const {
-    return std::string(Find(key).value_or(defaultValue));
+std::string IniSection::valueOf(std::string_view key, std::string_view defaultValue) const {
+    return std::string(find(key).value_or(defaultValue));
 }
 
-bool IniSection::Contains(std::string_view key) const {
-    return !slots_.empty() && slots_[SlotOf(key, HashIgnoringCase(key))].line != 0;
+bool IniSection::contains(std::string_view key) const {
+    return !slots_.empty() && slots_[slotOf(key, hashIgnoringCase(key))].line != 0;
 }
 
 }  // namespace memvane

@@ -33,16 +33,16 @@ public:
     // not fit the spans' 32-bit offsets.
     IniSection(std::string text, std::vector<LineSpan> lines);
 
-    std::size_t Size() const { return lines_.size(); }
-    // Line i, 0 <= i < Size(); valid while the section lives.
-    std::string_view Line(std::size_t i) const {
+    std::size_t size() const { return lines_.size(); }
+    // Line i, 0 <= i < size(); valid while the section lives.
+    std::string_view lineAt(std::size_t i) const {
         const LineSpan& span = lines_[i];
         return std::string_view(text_).substr(span.begin, span.size);
     }
     // The value part of line i (after its first "="), which is what a read
     // of the line's own key gives: a repeated key's later lines carry its
     // first value.
-    std::string_view ValueOfLine(std::size_t i) const {
+    std::string_view valueOfLine(std::size_t i) const {
         const LineSpan& span = lines_[i];
         return span.keySize < span.size
                    ? std::string_view(text_).substr(span.begin + span.keySize + 1,
@@ -51,23 +51,23 @@ public:
     }
 
     // The lines as strings, in file order.
-    std::vector<std::string> Lines() const;
-    std::vector<std::string> TakeLines() && { return Lines(); }
+    std::vector<std::string> lines() const;
+    std::vector<std::string> takeLines() && { return lines(); }
     // Constant time on average, so a scan over all entries stays linear. The
     // view is valid while the section lives.
-    std::optional<std::string_view> Find(std::string_view key) const;
-    std::string ValueOf(std::string_view key, std::string_view defaultValue = {}) const;
-    bool Contains(std::string_view key) const;
+    std::optional<std::string_view> find(std::string_view key) const;
+    std::string valueOf(std::string_view key, std::string_view defaultValue = {}) const;
+    bool contains(std::string_view key) const;
 
 private:
-    std::string_view KeyOf(const LineSpan& span) const {
+    std::string_view keyOf(const LineSpan& span) const {
         return std::string_view(text_).substr(span.begin, span.keySize);
     }
     // Builds the lookup table and lists repeated keys with their first value.
-    void Index();
+    void index();
     // The slot of the key's first line, or of the empty slot where it would
     // go; `hash` is the key's HashIgnoringCase.
-    std::size_t SlotOf(std::string_view key, std::size_t hash) const;
+    std::size_t slotOf(std::string_view key, std::size_t hash) const;
 
     std::string text_;
     std::vector<LineSpan> lines_;

@@ -17,7 +17,7 @@ namespace {
     throw EConvertError(message);
 }
 
-int HexDigitValue(char c) {
+int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -32,7 +32,7 @@ int HexDigitValue(char c) {
 
 }  // namespace
 
-std::int32_t StrToInt(std::string_view text) {
+std::int32_t parseInt(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size() && text[pos] == ' ') {
         ++pos;
@@ -53,7 +53,7 @@ std::int32_t StrToInt(std::string_view text) {
         }
         std::uint64_t value = 0;
         for (const char c : digits) {
-            const int digit = HexDigitValue(c);
+            const int digit = hexDigitValue(c);
             if (digit < 0) {
                 ThrowNotAnInteger(text);
             }

@@ -14,6 +14,6 @@ namespace memvane {
 // 32-bit patterns: up to FFFFFFFF, read as two's complement ("$FFFFFFFF" is
 // -1), the way stored files have always been read. Anything else raises
 // EConvertError "'<whole text>' is not a valid integer value".
-std::int32_t StrToInt(std::string_view text);
+std::int32_t parseInt(std::string_view text);
 
 }  // namespace memvane

@@ -22,7 +22,7 @@ struct Conversion {
 
 // Finds the next conversion at or after `from`, skipping the flags, width
 // and E/O modifiers that glibc allows between "%" and the specifier.
-std::optional<Conversion> NextConversion(std::string_view format, std::size_t from) {
+std::optional<Conversion> nextConversion(std::string_view format, std::size_t from) {
     std::size_t percent = format.find('%', from);
     while (percent != std::string_view::npos) {
         std::size_t pos = percent + 1;
@@ -48,7 +48,7 @@ std::optional<Conversion> NextConversion(std::string_view format, std::size_t fr
     return std::nullopt;
 }
 
-bool IsSeparator(std::string_view text) {
+bool isSeparator(std::string_view text) {
     if (text.empty() || text.size() > kMaxSeparatorLength) {
         return false;
     }
@@ -65,25 +65,25 @@ bool IsSeparator(std::string_view text) {
 
 // The literal text after a conversion, up to the next conversion (which
 // must exist: a trailing text separates nothing).
-std::string TextAfter(std::string_view format, const Conversion& conversion) {
-    const std::optional<Conversion> next = NextConversion(format, conversion.end);
+std::string textAfter(std::string_view format, const Conversion& conversion) {
+    const std::optional<Conversion> next = nextConversion(format, conversion.end);
     if (!next) {
         return {};
     }
     const std::string_view text = format.substr(conversion.end, next->begin - conversion.end);
-    return IsSeparator(text) ? std::string(text) : std::string();
+    return isSeparator(text) ? std::string(text) : std::string();
 }
 
-std::string LangInfo(nl_item item) {
+std::string langInfo(nl_item item) {
     const char* value = nl_langinfo(item);
     return value != nullptr ? std::string(value) : std::string();
 }
 
 }  // namespace
 
-std::string TimeSeparatorOfFormat(std::string_view timeFormat) {
-    for (std::optional<Conversion> conversion = NextConversion(timeFormat, 0); conversion;
-         conversion = NextConversion(timeFormat, conversion->end)) {
+std::string timeSeparatorOfFormat(std::string_view timeFormat) {
+    for (std::optional<Conversion> conversion = nextConversion(timeFormat, 0); conversion;
+         conversion = nextConversion(timeFormat, conversion->end)) {
         switch (conversion->specifier) {
             case 'T':
             case 'R':
@@ -92,7 +92,7 @@ std::string TimeSeparatorOfFormat(std::string_view timeFormat) {
             case 'I':
             case 'k':
             case 'l':
-                return TextAfter(timeFormat, *conversion);
+                return textAfter(timeFormat, *conversion);
             default:
                 break;
         }
@@ -100,8 +100,8 @@ std::string TimeSeparatorOfFormat(std::string_view timeFormat) {
     return {};
 }
 
-std::string DateSeparatorOfFormat(std::string_view dateFormat) {
-    const std::optional<Conversion> first = NextConversion(dateFormat, 0);
+std::string dateSeparatorOfFormat(std::string_view dateFormat) {
+    const std::optional<Conversion> first = nextConversion(dateFormat, 0);
     if (!first) {
         return {};
     }
@@ -111,37 +111,37 @@ std::string DateSeparatorOfFormat(std::string_view dateFormat) {
         case 'F':
             return "-";
         default:
-            return TextAfter(dateFormat, *first);
+            return textAfter(dateFormat, *first);
     }
 }
 
-LocaleValues ReadSystemLocaleValues() {
+LocaleValues readSystemLocaleValues() {
     LocaleValues values;
     static constexpr nl_item kMonthItems[12] = {ABMON_1, ABMON_2,  ABMON_3,  ABMON_4,
                                                 ABMON_5, ABMON_6,  ABMON_7,  ABMON_8,
                                                 ABMON_9, ABMON_10, ABMON_11, ABMON_12};
     for (std::size_t i = 0; i < values.shortMonthNames.size(); ++i) {
-        std::string name = LangInfo(kMonthItems[i]);
+        std::string name = langInfo(kMonthItems[i]);
         if (!name.empty()) {
             values.shortMonthNames[i] = std::move(name);
         }
     }
 
     // Some locales give their time format as "%r", the 12-hour format.
-    std::string timeSeparator = TimeSeparatorOfFormat(LangInfo(T_FMT));
+    std::string timeSeparator = timeSeparatorOfFormat(langInfo(T_FMT));
     if (timeSeparator.empty()) {
-        timeSeparator = TimeSeparatorOfFormat(LangInfo(T_FMT_AMPM));
+        timeSeparator = timeSeparatorOfFormat(langInfo(T_FMT_AMPM));
     }
     if (!timeSeparator.empty()) {
         values.timeSeparator = std::move(timeSeparator);
     }
 
-    std::string dateSeparator = DateSeparatorOfFormat(LangInfo(D_FMT));
+    std::string dateSeparator = dateSeparatorOfFormat(langInfo(D_FMT));
     if (!dateSeparator.empty()) {
         values.dateSeparator = std::move(dateSeparator);
     }
 
-    std::string decimalSeparator = LangInfo(RADIXCHAR);
+    std::string decimalSeparator = langInfo(RADIXCHAR);
     if (!decimalSeparator.empty()) {
         values.decimalSeparator = std::move(decimalSeparator);
     }

@@ -25,18 +25,18 @@ struct LocaleValues {
 // character set), the separators from the locale's time and date formats,
 // the decimal separator from its radix character. Items the locale does not
 // supply, or supplies in a form that is no separator, keep their fallbacks.
-LocaleValues ReadSystemLocaleValues();
+LocaleValues readSystemLocaleValues();
 
 // The text between the hour and the minute of a strftime time format
 // ("%H:%M:%S" gives ":", "%T" and "%R" give ":"). Empty when the format has
 // no hour followed by other text, or when that text is no separator: a
 // separator is 1 to 4 ASCII punctuation characters or blanks, never a
 // letter, a digit or "%" (a format such as "%H時%M分" gives empty).
-std::string TimeSeparatorOfFormat(std::string_view timeFormat);
+std::string timeSeparatorOfFormat(std::string_view timeFormat);
 
 // The text between the first two fields of a strftime date format
 // ("%d.%m.%Y" gives ".", "%D" gives "/", "%F" gives "-"); empty when there
 // is none, by the same rule as TimeSeparatorOfFormat.
-std::string DateSeparatorOfFormat(std::string_view dateFormat);
+std::string dateSeparatorOfFormat(std::string_view dateFormat);
 
 }  // namespace memvane

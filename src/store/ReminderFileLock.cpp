@@ -18,8 +18,8 @@ namespace {
 
 // Write permission on the folder by the permission bits; the superuser,
 // who passes access() whatever the bits say, counts a folder without any
-// write bit as not writable, as AtomicFile::Replace does.
-bool MayWriteFolder(const std::filesystem::path& folder) {
+// write bit as not writable, as AtomicFile::replace does.
+bool mayWriteFolder(const std::filesystem::path& folder) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 ||
         ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
@@ -28,11 +28,11 @@ bool MayWriteFolder(const std::filesystem::path& folder) {
     return ::geteuid() != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
+bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-int OpenLockFile(const std::filesystem::path& path) {
+int openLockFile(const std::filesystem::path& path) {
     // Another user's lock file may not be writable for us; flock works on a
     // descriptor opened for reading too.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -45,8 +45,8 @@ int OpenLockFile(const std::filesystem::path& path) {
 enum class Attempt { Held, Busy, Retry, Failed };
 
 // One try at a lock file, without waiting; on Held, `fd` holds it.
-Attempt TryLock(const std::filesystem::path& path, int& fd) {
-    fd = OpenLockFile(path);
+Attempt tryLock(const std::filesystem::path& path, int& fd) {
+    fd = openLockFile(path);
     if (fd < 0) {
         // EACCES: another user's lock file, or ENOENT: removed between the
         // two opens; either way its holder is about to let go.
@@ -60,7 +60,7 @@ Attempt TryLock(const std::filesystem::path& path, int& fd) {
     }
     struct stat held {};
     struct stat named {};
-    if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(held, named)) {
+    if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(held, named)) {
         return Attempt::Held;
     }
     // The former holder removed this file before letting go.
@@ -70,7 +70,7 @@ Attempt TryLock(const std::filesystem::path& path, int& fd) {
 
 // Removed while still held: whoever waits on this file finds it gone from
 // the folder once it gets the lock, and starts again.
-void Release(const std::filesystem::path& path, int fd) {
+void release(const std::filesystem::path& path, int fd) {
     ::unlink(path.c_str());
     ::close(fd);
 }
@@ -134,10 +134,10 @@ private:
 
 // The descriptor of the lock file, held; -1 past the deadline or when the
 // file cannot be locked at all.
-int LockBefore(const std::filesystem::path& path, Deadline deadline, RemovalWatch& removals) {
+int lockBefore(const std::filesystem::path& path, Deadline deadline, RemovalWatch& removals) {
     for (;;) {
         int fd = -1;
-        switch (TryLock(path, fd)) {
+        switch (tryLock(path, fd)) {
             case Attempt::Held:
                 return fd;
             case Attempt::Failed:
@@ -167,7 +167,7 @@ ReminderFileLock::ReminderFileLock(const std::filesystem::path& file,
 
 ReminderFileLock::~ReminderFileLock() {
     if (fd_ >= 0) {
-        Release(lockPath_, fd_);
+        release(lockPath_, fd_);
     }
 }
 
@@ -185,7 +185,7 @@ ReminderFileLock::State ReminderFileLock::acquire(std::chrono::milliseconds pati
     if (folder.empty()) {
         folder = ".";
     }
-    if (!MayWriteFolder(folder)) {
+    if (!mayWriteFolder(folder)) {
         return State::Unneeded;
     }
     const Deadline deadline = std::chrono::steady_clock::now() + patience;
@@ -202,17 +202,17 @@ ReminderFileLock::State ReminderFileLock::acquire(std::chrono::milliseconds pati
     struct stat queue {};
     if (::lstat(gatePath.c_str(), &queue) != 0 && errno == ENOENT) {
         int fd = -1;
-        if (TryLock(lockPath_, fd) == Attempt::Held) {
+        if (tryLock(lockPath_, fd) == Attempt::Held) {
             fd_ = fd;
             return State::Held;
         }
     }
-    const int gate = LockBefore(gatePath, deadline, removals);
+    const int gate = lockBefore(gatePath, deadline, removals);
     if (gate < 0) {
         return State::Unavailable;
     }
-    fd_ = LockBefore(lockPath_, deadline, removals);
-    Release(gatePath, gate);
+    fd_ = lockBefore(lockPath_, deadline, removals);
+    release(gatePath, gate);
     return fd_ >= 0 ? State::Held : State::Unavailable;
 }
 

@@ -24,19 +24,19 @@ struct FileText {
     FileTextEncoding encoding = FileTextEncoding::Bytes;
 };
 
-FileText ReadText(const AtomicFile& file) {
-    FileReadResult read = file.Read();
+FileText readText(const AtomicFile& file) {
+    FileReadResult read = file.read();
     FileText result;
     result.status = read.status;
     if (read.status != FileReadStatus::Read) {
         return result;
     }
-    result.encoding = EncodingOfFileBytes(read.bytes);
+    result.encoding = encodingOfFileBytes(read.bytes);
     if (result.encoding == FileTextEncoding::Bytes) {
         result.text = std::move(read.bytes);
         return result;
     }
-    std::optional<std::string> text = Utf16ToUtf8(read.bytes, result.encoding);
+    std::optional<std::string> text = utf16ToUtf8(read.bytes, result.encoding);
     if (!text) {
         // Not text that could be written back as it was.
         result.status = FileReadStatus::Unreadable;
@@ -55,8 +55,8 @@ FileText ReadText(const AtomicFile& file) {
 // EIniFileException when the change cannot be made; a file that is there
 // but could not be read whole, or is no regular file, is never replaced.
 template <typename Edit>
-void Change(const std::filesystem::path& path, Edit edit) {
-    const std::optional<std::filesystem::path> target = AtomicFile::ResolveLinks(path);
+void change(const std::filesystem::path& path, Edit edit) {
+    const std::optional<std::filesystem::path> target = AtomicFile::resolveLinks(path);
     if (!target) {
         RaiseWriteError(path);
     }
@@ -65,9 +65,9 @@ void Change(const std::filesystem::path& path, Edit edit) {
         RaiseWriteError(path);
     }
     const AtomicFile file(path);
-    FileText current = ReadText(file);
+    FileText current = readText(file);
     if (current.status == FileReadStatus::TooLarge) {
-        throw EIniFileException(ReminderIni::TooLargeToReadMessage(path));
+        throw EIniFileException(ReminderIni::tooLargeToReadMessage(path));
     }
     if (current.status == FileReadStatus::NotRegular ||
         current.status == FileReadStatus::Unreadable) {
@@ -79,16 +79,16 @@ void Change(const std::filesystem::path& path, Edit edit) {
     }
     std::optional<std::string> utf16;
     if (current.encoding != FileTextEncoding::Bytes) {
-        utf16 = Utf8ToUtf16(document.Bytes(), current.encoding);
+        utf16 = utf8ToUtf16(document.bytes(), current.encoding);
         if (!utf16) {
             RaiseWriteError(path);
         }
     }
-    const std::string_view bytes = utf16 ? std::string_view(*utf16) : document.Bytes();
+    const std::string_view bytes = utf16 ? std::string_view(*utf16) : document.bytes();
     if (bytes.size() > AtomicFile::kMaxSize) {
-        throw EIniFileException(ReminderIni::TooLargeToWriteMessage(path));
+        throw EIniFileException(ReminderIni::tooLargeToWriteMessage(path));
     }
-    if (!file.Replace(bytes)) {
+    if (!file.replace(bytes)) {
         RaiseWriteError(path);
     }
 }
@@ -97,65 +97,65 @@ void Change(const std::filesystem::path& path, Edit edit) {
 
 ReminderIni::ReminderIni(std::filesystem::path filePath) : filePath_(std::move(filePath)) {}
 
-std::string ReminderIni::TooLargeToReadMessage(const std::filesystem::path& path) {
+std::string ReminderIni::tooLargeToReadMessage(const std::filesystem::path& path) {
     return "Unable to read " + path.string() + ": the reminder file is larger than " +
            std::string(kSizeLimitText) + " and is left untouched";
 }
 
-std::string ReminderIni::TooLargeToWriteMessage(const std::filesystem::path& path) {
+std::string ReminderIni::tooLargeToWriteMessage(const std::filesystem::path& path) {
     return "Unable to write to " + path.string() + ": the reminder file would grow larger than " +
            std::string(kSizeLimitText) + " and is left untouched";
 }
 
 std::vector<std::string> ReminderIni::ReadAllEntries(std::string_view section) const {
-    return ReadSection(section).TakeLines();
+    return readSection(section).takeLines();
 }
 
-IniSection ReminderIni::ReadSection(std::string_view section, FileReadStatus* status) const {
-    FileText file = ReadText(AtomicFile(filePath_));
+IniSection ReminderIni::readSection(std::string_view section, FileReadStatus* status) const {
+    FileText file = readText(AtomicFile(filePath_));
     if (status != nullptr) {
         *status = file.status;
     }
     if (file.status != FileReadStatus::Read) {
         return IniSection();
     }
-    return IniDocument(std::move(file.text)).ReadSection(section);
+    return IniDocument(std::move(file.text)).readSection(section);
 }
 
 std::string ReminderIni::ReadEntry(std::string_view section, std::string_view key,
                                    std::string_view defaultValue) const {
-    return ReadSection(section).ValueOf(key, defaultValue);
+    return readSection(section).valueOf(key, defaultValue);
 }
 
 void ReminderIni::WriteEntry(std::string_view section, std::string_view key,
                              std::string_view value) {
-    Change(filePath_, [&](IniDocument& document) { return document.SetKey(section, key, value); });
+    change(filePath_, [&](IniDocument& document) { return document.setKey(section, key, value); });
 }
 
-std::optional<std::string> ReminderIni::AddEntry(std::string_view section, const KeyChoice& choose,
+std::optional<std::string> ReminderIni::addEntry(std::string_view section, const KeyChoice& choose,
                                                  std::string_view value) {
     std::optional<std::string> chosen;
-    Change(filePath_, [&](IniDocument& document) {
-        const IniSection held = document.ReadSection(section);
-        chosen = choose([&](std::string_view key) { return held.Contains(key); });
-        return chosen && document.SetKey(section, *chosen, value);
+    change(filePath_, [&](IniDocument& document) {
+        const IniSection held = document.readSection(section);
+        chosen = choose([&](std::string_view key) { return held.contains(key); });
+        return chosen && document.setKey(section, *chosen, value);
     });
     return chosen;
 }
 
 void ReminderIni::DeleteEntry(std::string_view section, std::string_view key) noexcept {
     try {
-        Change(filePath_, [&](IniDocument& document) { return document.DeleteKey(section, key); });
+        change(filePath_, [&](IniDocument& document) { return document.deleteKey(section, key); });
     } catch (...) {
         // A failed delete is not reported; the key stays in the file.
     }
 }
 
-void ReminderIni::ReplaceEntry(std::string_view section, std::string_view oldKey,
+void ReminderIni::replaceEntry(std::string_view section, std::string_view oldKey,
                                std::string_view newKey, std::string_view value) {
-    Change(filePath_, [&](IniDocument& document) {
-        const bool deleted = document.DeleteKey(section, oldKey);
-        return document.SetKey(section, newKey, value) || deleted;
+    change(filePath_, [&](IniDocument& document) {
+        const bool deleted = document.deleteKey(section, oldKey);
+        return document.setKey(section, newKey, value) || deleted;
     });
 }
 

@@ -29,7 +29,7 @@ public:
     // Touches no file.
     explicit ReminderIni(std::filesystem::path filePath);
 
-    const std::filesystem::path& FileName() const { return filePath_; }
+    const std::filesystem::path& fileName() const { return filePath_; }
 
     // One "key=value" line per entry of the section, in file order. A
     // missing file or section gives no lines, and so does a path that is no
@@ -39,7 +39,7 @@ public:
     // The same reading with its value lookups. Never raises. `status`, when
     // given, receives what the reading of the file found; a UTF-16 file that is no well-formed
     // UTF-16 counts as Unreadable.
-    IniSection ReadSection(std::string_view section, FileReadStatus* status = nullptr) const;
+    IniSection readSection(std::string_view section, FileReadStatus* status = nullptr) const;
     // The value under the key, or the default. Never raises.
     std::string ReadEntry(std::string_view section, std::string_view key,
                           std::string_view defaultValue = {}) const;
@@ -62,20 +62,20 @@ public:
     // free is still free when it is written even while other processes add
     // reminders. Gives the key written, or none when `choose` gave none (the
     // file is then left as it was). Raises as WriteEntry.
-    std::optional<std::string> AddEntry(std::string_view section, const KeyChoice& choose,
+    std::optional<std::string> addEntry(std::string_view section, const KeyChoice& choose,
                                         std::string_view value);
     // Removes the key's first line; the section header stays. Never reports
     // a failure: a key that cannot be removed stays in the file.
     void DeleteEntry(std::string_view section, std::string_view key) noexcept;
     // Deletes oldKey and writes value under newKey in one replacement of the
     // file: when it raises, the file is as it was.
-    void ReplaceEntry(std::string_view section, std::string_view oldKey, std::string_view newKey,
+    void replaceEntry(std::string_view section, std::string_view oldKey, std::string_view newKey,
                       std::string_view value);
 
     // The messages that tell why a file is left untouched because of its
     // size, with its path and the limit.
-    static std::string TooLargeToReadMessage(const std::filesystem::path& path);
-    static std::string TooLargeToWriteMessage(const std::filesystem::path& path);
+    static std::string tooLargeToReadMessage(const std::filesystem::path& path);
+    static std::string tooLargeToWriteMessage(const std::filesystem::path& path);
 
 private:
     std::filesystem::path filePath_;

@@ -12,7 +12,7 @@ constexpr long long kSecondsPerDay = 86400;
 constexpr long long kMostDays = 36525;  // 100 years
 constexpr int kLastYear = 9999;
 
-std::string KeyOfFields(const std::tm& fields) {
+std::string keyOfFields(const std::tm& fields) {
     char key[80];
     std::snprintf(key, sizeof key, "%04d%02d%02d%02d%02d%02d", fields.tm_year + 1900,
                   fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec);
@@ -21,7 +21,7 @@ std::string KeyOfFields(const std::tm& fields) {
 
 // mktime normalises what does not exist (February 30 to March 2, a skipped
 // 02:30 to 03:30); a moment exists when its fields come back unchanged.
-bool Exists(const std::tm& wanted) {
+bool exists(const std::tm& wanted) {
     std::tm normalised = wanted;
     normalised.tm_isdst = -1;
     std::mktime(&normalised);
@@ -32,7 +32,7 @@ bool Exists(const std::tm& wanted) {
 
 }  // namespace
 
-std::optional<std::string> KeyOfLocalTime(std::string_view text, std::string& error) {
+std::optional<std::string> keyOfLocalTime(std::string_view text, std::string& error) {
     static const std::regex kShape(R"((\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2})(?::(\d{2}))?)");
     std::match_results<std::string_view::const_iterator> match;
     if (!std::regex_match(text.begin(), text.end(), match, kShape)) {
@@ -56,7 +56,7 @@ std::optional<std::string> KeyOfLocalTime(std::string_view text, std::string& er
     noon.tm_min = 0;
     noon.tm_sec = 0;
     if (number(1) < 1 || wanted.tm_mon < 0 || wanted.tm_mon > 11 || wanted.tm_mday < 1 ||
-        !Exists(noon)) {
+        !exists(noon)) {
         error = "'" + match.str(1) + "-" + match.str(2) + "-" + match.str(3) + "' is not a date";
         return std::nullopt;
     }
@@ -64,15 +64,15 @@ std::optional<std::string> KeyOfLocalTime(std::string_view text, std::string& er
         error = "'" + std::string(text) + "' is not a time of day";
         return std::nullopt;
     }
-    if (!Exists(wanted)) {
+    if (!exists(wanted)) {
         error = "'" + std::string(text) +
                 "' does not exist in the local time zone (the clocks skip it)";
         return std::nullopt;
     }
-    return KeyOfFields(wanted);
+    return keyOfFields(wanted);
 }
 
-std::optional<long long> DurationSeconds(std::string_view text, std::string& error) {
+std::optional<long long> durationSeconds(std::string_view text, std::string& error) {
     static const std::regex kShape(
         R"((?:(\d{1,6})d)?(?:(\d{1,7})h)?(?:(\d{1,9})m)?(?:(\d{1,11})s)?)");
     std::match_results<std::string_view::const_iterator> match;
@@ -95,7 +95,7 @@ std::optional<long long> DurationSeconds(std::string_view text, std::string& err
     return seconds;
 }
 
-std::optional<std::string> KeyAfter(std::time_t now, long long seconds, std::string& error) {
+std::optional<std::string> keyAfter(std::time_t now, long long seconds, std::string& error) {
     const std::time_t then = now + static_cast<std::time_t>(seconds);
     std::tm fields{};
     ::tzset();
@@ -103,7 +103,7 @@ std::optional<std::string> KeyAfter(std::time_t now, long long seconds, std::str
         error = "the time lies past the year 9999";
         return std::nullopt;
     }
-    return KeyOfFields(fields);
+    return keyOfFields(fields);
 }
 
 }  // namespace memvane

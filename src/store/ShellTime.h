@@ -17,16 +17,16 @@ namespace memvane {
 // a date that does not exist (2025-02-30) or a time of day that the local
 // zone skips (the hour lost when clocks go forward); a time that occurs
 // twice when clocks go back gives its one key.
-std::optional<std::string> KeyOfLocalTime(std::string_view text, std::string& error);
+std::optional<std::string> keyOfLocalTime(std::string_view text, std::string& error);
 
 // "10m", "2h", "1d", "1h30m", "90s": one or more numbers, each followed by
 // d, h, m or s, the units in that order and each at most once. The number of
 // seconds; none for any other text or more than 100 years.
-std::optional<long long> DurationSeconds(std::string_view text, std::string& error);
+std::optional<long long> durationSeconds(std::string_view text, std::string& error);
 
 // The key of the local time `seconds` after `now`; elapsed seconds, so an
 // hour across a change of the clocks is an hour of real time. None past
 // the year 9999.
-std::optional<std::string> KeyAfter(std::time_t now, long long seconds, std::string& error);
+std::optional<std::string> keyAfter(std::time_t now, long long seconds, std::string& error);
 
 }  // namespace memvane

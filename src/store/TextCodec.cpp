@@ -24,13 +24,13 @@ constexpr std::array<char32_t, 32> kCp1252High = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
 };
 
-bool IsContinuation(unsigned char c) {
+bool isContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
 // Well-formed UTF-8 only: no overlong forms, no surrogates, nothing above
 // U+10FFFF, no cut sequences.
-bool IsValidUtf8(std::string_view bytes) {
+bool isValidUtf8(std::string_view bytes) {
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
@@ -69,7 +69,7 @@ bool IsValidUtf8(std::string_view bytes) {
             return false;
         }
         for (std::size_t k = 2; k < length; ++k) {
-            if (!IsContinuation(static_cast<unsigned char>(bytes[i + k]))) {
+            if (!isContinuation(static_cast<unsigned char>(bytes[i + k]))) {
                 return false;
             }
         }
@@ -78,7 +78,7 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -91,7 +91,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-bool IsAscii(std::string_view bytes) {
+bool isAscii(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -103,7 +103,7 @@ using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
 // A converter that stops at the first byte or character it cannot map,
 // instead of putting a substitute in its place.
-Converter OpenStrictConverter(const char* name) {
+Converter openStrictConverter(const char* name) {
     UErrorCode status = U_ZERO_ERROR;
     Converter converter(ucnv_open(name, &status));
     if (U_FAILURE(status)) {
@@ -118,12 +118,12 @@ Converter OpenStrictConverter(const char* name) {
 
 // Bytes in one encoding to bytes in another, through UTF-16; nothing when a
 // byte sequence or a character has no place in the other encoding.
-std::optional<std::string> Convert(const char* from, const char* to, std::string_view bytes) {
+std::optional<std::string> convert(const char* from, const char* to, std::string_view bytes) {
     if (bytes.empty()) {
         return std::string();
     }
-    const Converter source = OpenStrictConverter(from);
-    const Converter target = OpenStrictConverter(to);
+    const Converter source = openStrictConverter(from);
+    const Converter target = openStrictConverter(to);
     if (!source || !target || bytes.size() > static_cast<std::size_t>(INT32_MAX / 4)) {
         return std::nullopt;
     }
@@ -149,20 +149,20 @@ std::optional<std::string> Convert(const char* from, const char* to, std::string
     return out;
 }
 
-const char* ConverterName(FileTextEncoding encoding) {
+const char* converterName(FileTextEncoding encoding) {
     return encoding == FileTextEncoding::Utf16Be ? "UTF-16BE" : "UTF-16LE";
 }
 
 // Every byte read as Windows-1252.
-std::string Cp1252ToUtf8(std::string_view bytes) {
+std::string cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
     for (const char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
         if (c >= 0x80 && c <= 0x9F) {
-            AppendUtf8(out, kCp1252High[c - 0x80U]);
+            appendUtf8(out, kCp1252High[c - 0x80U]);
         } else {
-            AppendUtf8(out, c);
+            appendUtf8(out, c);
         }
     }
     return out;
@@ -170,38 +170,38 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 
 }  // namespace
 
-std::string AnsiToUtf8(std::string_view bytes) {
-    return IsValidUtf8(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes);
+std::string storedTextToUtf8(std::string_view bytes) {
+    return isValidUtf8(bytes) ? std::string(bytes) : cp1252ToUtf8(bytes);
 }
 
-std::string AnsiToUtf8Prefix(std::string_view bytes, std::size_t maxBytes) {
+std::string storedTextPrefixToUtf8(std::string_view bytes, std::size_t maxBytes) {
     if (bytes.size() <= maxBytes) {
-        return AnsiToUtf8(bytes);
+        return storedTextToUtf8(bytes);
     }
-    if (!IsValidUtf8(bytes)) {
-        return Cp1252ToUtf8(bytes.substr(0, maxBytes));
+    if (!isValidUtf8(bytes)) {
+        return cp1252ToUtf8(bytes.substr(0, maxBytes));
     }
     std::size_t end = maxBytes;
-    while (end > 0 && IsContinuation(static_cast<unsigned char>(bytes[end]))) {
+    while (end > 0 && isContinuation(static_cast<unsigned char>(bytes[end]))) {
         --end;
     }
     return std::string(bytes.substr(0, end));
 }
 
-std::string Utf8ToAnsi(std::string_view utf8) {
-    if (IsAscii(utf8)) {
+std::string utf8ToStoredText(std::string_view utf8) {
+    if (isAscii(utf8)) {
         return std::string(utf8);
     }
-    std::optional<std::string> ansi = Convert("UTF-8", "windows-1252", utf8);
+    std::optional<std::string> ansi = convert("UTF-8", "windows-1252", utf8);
     // The Windows-1252 bytes only when they read back as the same text; that
     // also rules out every one of them that is valid UTF-8.
-    if (!ansi || AnsiToUtf8(*ansi) != utf8) {
+    if (!ansi || storedTextToUtf8(*ansi) != utf8) {
         return std::string(utf8);
     }
     return std::move(*ansi);
 }
 
-FileTextEncoding EncodingOfFileBytes(std::string_view bytes) {
+FileTextEncoding encodingOfFileBytes(std::string_view bytes) {
     if (bytes.starts_with("\xFF\xFE")) {
         return FileTextEncoding::Utf16Le;
     }
@@ -211,12 +211,12 @@ FileTextEncoding EncodingOfFileBytes(std::string_view bytes) {
     return FileTextEncoding::Bytes;
 }
 
-std::optional<std::string> Utf16ToUtf8(std::string_view bytes, FileTextEncoding encoding) {
-    return Convert(ConverterName(encoding), "UTF-8", bytes);
+std::optional<std::string> utf16ToUtf8(std::string_view bytes, FileTextEncoding encoding) {
+    return convert(converterName(encoding), "UTF-8", bytes);
 }
 
-std::optional<std::string> Utf8ToUtf16(std::string_view text, FileTextEncoding encoding) {
-    return Convert("UTF-8", ConverterName(encoding), text);
+std::optional<std::string> utf8ToUtf16(std::string_view text, FileTextEncoding encoding) {
+    return convert("UTF-8", converterName(encoding), text);
 }
 
 }  // namespace memvane

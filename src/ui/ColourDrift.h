@@ -26,6 +26,6 @@ struct DriftedColours {
 // amount, wrapping round at 0 and 255. The text colour is the new panel
 // colour shifted by a fixed offset per channel, so the text stays readable
 // whatever the panel has drifted to.
-DriftedColours ColourDriftStep(RgbColour panel, RandomGenerator& random);
+DriftedColours colourDriftStep(RgbColour panel, RandomGenerator& random);
 
 }  // namespace memvane

@@ -23,7 +23,7 @@ const QDate kFirstDate(1899, 12, 30);
 const QDate kLastDate(9999, 12, 31);
 const QString kTimeFormat = QStringLiteral("hh:mm AP");
 
-bool OffersText(QClipboard::Mode mode) {
+bool offersText(QClipboard::Mode mode) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
     return data != nullptr && data->hasText() && !data->text().isEmpty();
 }
@@ -45,21 +45,21 @@ DateTimePicker::DateTimePicker(Kind kind, QWidget* parent) : QDateTimeEdit(paren
     lineEdit()->installEventFilter(this);
 }
 
-TDateTime DateTimePicker::Value() const {
+TDateTime DateTimePicker::value() const {
     if (kind_ == Kind::Date) {
-        return FromQDateTime(QDateTime(date(), QTime(0, 0), Qt::UTC));
+        return fromQDateTime(QDateTime(date(), QTime(0, 0), Qt::UTC));
     }
-    return FromQDateTime(dateTime());
+    return fromQDateTime(dateTime());
 }
 
-void DateTimePicker::SetValue(TDateTime value) {
+void DateTimePicker::setValue(TDateTime value) {
     if (kind_ == Kind::Date) {
-        setDate(ToQDateTime(std::trunc(value)).date());
+        setDate(toQDateTime(std::trunc(value)).date());
         return;
     }
     // A time-only editor keeps its date within a range of one day; that
     // range moves to the new value's day first.
-    const QDateTime given = ToQDateTime(value);
+    const QDateTime given = toQDateTime(value);
     const QDate day = given.date();
     setDateTimeRange(QDateTime(day, QTime(0, 0), Qt::UTC),
                      QDateTime(day, QTime(23, 59, 59, 999), Qt::UTC));
@@ -72,7 +72,7 @@ bool DateTimePicker::focusNextPrevChild(bool next) {
 }
 
 void DateTimePicker::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Paste) && !OffersText(QClipboard::Clipboard)) {
+    if (event->matches(QKeySequence::Paste) && !offersText(QClipboard::Clipboard)) {
         event->accept();
         return;
     }
@@ -82,7 +82,7 @@ void DateTimePicker::keyPressEvent(QKeyEvent* event) {
 bool DateTimePicker::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
-        !OffersText(QClipboard::Selection)) {
+        !offersText(QClipboard::Selection)) {
         return true;
     }
     return QDateTimeEdit::eventFilter(watched, event);

@@ -31,8 +31,8 @@ public:
     DateTimePicker(Kind kind, QWidget* parent);
 
     Kind kind() const { return kind_; }
-    TDateTime Value() const;
-    void SetValue(TDateTime value);
+    TDateTime value() const;
+    void setValue(TDateTime value);
 
 protected:
     bool focusNextPrevChild(bool next) override;

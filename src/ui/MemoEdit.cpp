@@ -6,7 +6,7 @@ namespace memvane {
 
 namespace {
 
-bool OffersText(const QMimeData* source) {
+bool offersText(const QMimeData* source) {
     return source != nullptr && source->hasText();
 }
 
@@ -15,12 +15,12 @@ bool OffersText(const QMimeData* source) {
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 
 bool MemoEdit::canInsertFromMimeData(const QMimeData* source) const {
-    return OffersText(source) && QPlainTextEdit::canInsertFromMimeData(source);
+    return offersText(source) && QPlainTextEdit::canInsertFromMimeData(source);
 }
 
 void MemoEdit::insertFromMimeData(const QMimeData* source) {
     // Keyboard paste, middle-click and drop all come through here.
-    if (OffersText(source)) {
+    if (offersText(source)) {
         QPlainTextEdit::insertFromMimeData(source);
     }
 }

@@ -16,14 +16,14 @@ namespace {
 constexpr int kContinuesLine = 1;
 
 // The characters that end a block when a plain text is put into a document.
-bool EndsBlock(QChar c) {
+bool endsBlock(QChar c) {
     return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
            c == QChar(0xFDD1);  // a frame's beginning and end
 }
 
 }  // namespace
 
-void SetMemoText(QPlainTextEdit& memo, const QString& givenText) {
+void setMemoText(QPlainTextEdit& memo, const QString& givenText) {
     // CR LF as one line break, as the stored text means it: the positions
     // below count one character for each block break.
     QString text = givenText;
@@ -39,7 +39,7 @@ void SetMemoText(QPlainTextEdit& memo, const QString& givenText) {
     qsizetype run = 0;  // characters since the last block's start
     qsizetype copied = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        if (EndsBlock(begin[i])) {
+        if (endsBlock(begin[i])) {
             run = 0;
             continue;
         }
@@ -64,7 +64,7 @@ void SetMemoText(QPlainTextEdit& memo, const QString& givenText) {
     memo.setUndoRedoEnabled(continuations.empty());
 }
 
-QString MemoText(const QPlainTextEdit& memo) {
+QString memoTextOf(const QPlainTextEdit& memo) {
     const QTextDocument& document = *memo.document();
     QString text;
     text.reserve(std::max(document.characterCount() - 1, 0));

@@ -19,11 +19,11 @@ inline constexpr qsizetype kMemoBlockLength = 4096;
 // Replaces the memo's text. Undo and redo are off while a line is held in
 // several blocks: undoing the join or the split of two blocks would lose
 // the mark and put a line break into the text.
-void SetMemoText(QPlainTextEdit& memo, const QString& text);
+void setMemoText(QPlainTextEdit& memo, const QString& text);
 
 // The memo's text: its lines joined by line feeds, a line held in several
 // blocks joined whole. Line and paragraph separators typed into a line stay
 // as they are.
-QString MemoText(const QPlainTextEdit& memo);
+QString memoTextOf(const QPlainTextEdit& memo);
 
 }  // namespace memvane

@@ -14,8 +14,8 @@ constexpr int kColumnCount = 2;
 constexpr char16_t kCarriageReturnSymbol = u'\u240D';
 constexpr char16_t kLineFeedSymbol = u'\u240A';
 
-QString FromAnsi(std::string_view text) {
-    const std::string utf8 = AnsiToUtf8Prefix(text, PendingLinesModel::kCellTextBytes);
+QString fromStoredText(std::string_view text) {
+    const std::string utf8 = storedTextPrefixToUtf8(text, PendingLinesModel::kCellTextBytes);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
@@ -23,13 +23,13 @@ QString FromAnsi(std::string_view text) {
 
 PendingLinesModel::PendingLinesModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-int PendingLinesModel::RowsFor(std::size_t lineCount) {
+int PendingLinesModel::rowsFor(std::size_t lineCount) {
     return static_cast<int>(std::max<std::size_t>(lineCount, 1));
 }
 
 void PendingLinesModel::setLines(std::vector<std::string> lines) {
-    const int oldRows = RowsFor(lines_.size());
-    const int newRows = RowsFor(lines.size());
+    const int oldRows = rowsFor(lines_.size());
+    const int newRows = rowsFor(lines.size());
     if (newRows > oldRows) {
         beginInsertRows(QModelIndex(), oldRows, newRows - 1);
         lines_ = std::move(lines);
@@ -46,7 +46,7 @@ void PendingLinesModel::setLines(std::vector<std::string> lines) {
 }
 
 int PendingLinesModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : RowsFor(lines_.size());
+    return parent.isValid() ? 0 : rowsFor(lines_.size());
 }
 
 int PendingLinesModel::columnCount(const QModelIndex& parent) const {
@@ -62,7 +62,7 @@ QVariant PendingLinesModel::data(const QModelIndex& index, int role) const {
         return QString();  // the empty row of an empty list
     }
     const std::string& line = lines_[row];
-    return SingleLine(index.column() == kDateColumn ? DateOf(line) : ReminderOf(line));
+    return singleLine(index.column() == kDateColumn ? dateOf(line) : reminderOf(line));
 }
 
 QVariant PendingLinesModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -88,17 +88,17 @@ Qt::ItemFlags PendingLinesModel::flags(const QModelIndex& index) const {
                                              : Qt::ItemIsEnabled;
 }
 
-QString PendingLinesModel::DateOf(std::string_view line) {
+QString PendingLinesModel::dateOf(std::string_view line) {
     const std::size_t equals = line.find('=');
-    return equals == std::string_view::npos ? QString() : FromAnsi(line.substr(0, equals));
+    return equals == std::string_view::npos ? QString() : fromStoredText(line.substr(0, equals));
 }
 
-QString PendingLinesModel::ReminderOf(std::string_view line) {
+QString PendingLinesModel::reminderOf(std::string_view line) {
     const std::size_t equals = line.find('=');
-    return FromAnsi(equals == std::string_view::npos ? line : line.substr(equals + 1));
+    return fromStoredText(equals == std::string_view::npos ? line : line.substr(equals + 1));
 }
 
-QString PendingLinesModel::SingleLine(QString text) {
+QString PendingLinesModel::singleLine(QString text) {
     text.replace(QLatin1Char('\r'), QChar(kCarriageReturnSymbol));
     text.replace(QLatin1Char('\n'), QChar(kLineFeedSymbol));
     return text;

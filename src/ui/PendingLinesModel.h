@@ -43,15 +43,15 @@ public:
 
     // The cell texts of one line: before the first "=" and after it; a line
     // without "=" is all text and no date. 8-bit texts are read as
-    // AnsiToUtf8 reads them, up to kCellTextBytes of each.
-    static QString DateOf(std::string_view line);
-    static QString ReminderOf(std::string_view line);
+    // storedTextToUtf8 reads them, up to kCellTextBytes of each.
+    static QString dateOf(std::string_view line);
+    static QString reminderOf(std::string_view line);
     // A text as one line: carriage returns and line feeds become the visible
     // control-picture symbols, drawn in place instead of breaking the line.
-    static QString SingleLine(QString text);
+    static QString singleLine(QString text);
 
 private:
-    static int RowsFor(std::size_t lineCount);
+    static int rowsFor(std::size_t lineCount);
 
     std::vector<std::string> lines_;
 };

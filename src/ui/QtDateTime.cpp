@@ -5,13 +5,13 @@
 
 namespace memvane {
 
-QDateTime ToQDateTime(TDateTime value) {
-    const DateTimeFields fields = DecodeDateTime(value);
+QDateTime toQDateTime(TDateTime value) {
+    const DateTimeFields fields = decodeDateTime(value);
     return QDateTime(QDate(fields.year, fields.month, fields.day),
                      QTime(fields.hour, fields.minute, fields.second, fields.millisecond), Qt::UTC);
 }
 
-TDateTime FromQDateTime(const QDateTime& dateTime) {
+TDateTime fromQDateTime(const QDateTime& dateTime) {
     const QDate date = dateTime.date();
     const QTime time = dateTime.time();
     DateTimeFields fields;
@@ -22,7 +22,7 @@ TDateTime FromQDateTime(const QDateTime& dateTime) {
     fields.minute = time.minute();
     fields.second = time.second();
     fields.millisecond = time.msec();
-    return IsValidDateTime(fields) ? EncodeDateTime(fields) : 0.0;
+    return isValidDateTime(fields) ? encodeDateTime(fields) : 0.0;
 }
 
 }  // namespace memvane

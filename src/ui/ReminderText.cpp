@@ -10,15 +10,15 @@ namespace memvane {
 
 namespace {
 
-bool IsBlankOrControl(char byte) {
+bool isBlankOrControl(char byte) {
     return static_cast<unsigned char>(byte) <= 32;
 }
 
-std::string_view Trimmed(std::string_view bytes) {
-    while (!bytes.empty() && IsBlankOrControl(bytes.front())) {
+std::string_view trimmed(std::string_view bytes) {
+    while (!bytes.empty() && isBlankOrControl(bytes.front())) {
         bytes.remove_prefix(1);
     }
-    while (!bytes.empty() && IsBlankOrControl(bytes.back())) {
+    while (!bytes.empty() && isBlankOrControl(bytes.back())) {
         bytes.remove_suffix(1);
     }
     return bytes;
@@ -26,7 +26,7 @@ std::string_view Trimmed(std::string_view bytes) {
 
 }  // namespace
 
-std::string StoredTextOfMemo(const QString& memoText) {
+std::string storedTextOfMemo(const QString& memoText) {
     QString text = memoText;
     // A text document may hold Unicode line and paragraph separators where
     // a plain text holds line feeds.
@@ -38,12 +38,12 @@ std::string StoredTextOfMemo(const QString& memoText) {
     // Windows-1252 where the text allows it, so that the Windows version
     // shows it too; UTF-8 otherwise. Either reads back as typed.
     const std::string bytes =
-        Utf8ToAnsi(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    return HTMLentitiesEncode(Trimmed(bytes));
+        utf8ToStoredText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return HTMLentitiesEncode(trimmed(bytes));
 }
 
-QString MemoTextOfStored(std::string_view stored) {
-    const std::string text = AnsiToUtf8(HTMLentitiesDecode(stored));
+QString memoTextOfStored(std::string_view stored) {
+    const std::string text = storedTextToUtf8(HTMLentitiesDecode(stored));
     QString memoText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     memoText.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     memoText.replace(QLatin1Char('\r'), QLatin1Char('\n'));

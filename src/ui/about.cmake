@@ -6,6 +6,6 @@ set(MEMVANE_HOMEPAGE_URL "https://www.example.org/memvane" CACHE STRING
     "The maker's web address that the about box links to (an http or https URL)")
 memvane_check_homepage_url("${MEMVANE_HOMEPAGE_URL}")
 
-# Only About.cpp sees the address, so changing it rebuilds one file.
-set_property(SOURCE About.cpp APPEND PROPERTY
+# Only AboutForm.cpp sees the address, so changing it rebuilds one file.
+set_property(SOURCE AboutForm.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS "MEMVANE_HOMEPAGE_URL=\"${MEMVANE_HOMEPAGE_URL}\"")

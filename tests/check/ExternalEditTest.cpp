@@ -50,7 +50,7 @@ class ExternalEditTest : public ::testing::TestWithParam<EditCase> {
 protected:
     testing::TempDir dir_;
     // 5 March 2024, 10:00:00.
-    testing::ManualClock clock_{EncodeDateTime({2024, 3, 5, 10, 0, 0, 0})};
+    testing::ManualClock clock_{encodeDateTime({2024, 3, 5, 10, 0, 0, 0})};
     LocaleValues locale_;
     PendingLineCollator collator_{"en_US"};
 };

@@ -89,9 +89,9 @@ TEST_F(ApplicationTest, TerminateEndsTheLoopWithoutAskingAnyWindow) {
     };
     RefusingWidget widget;
     widget.show();
-    const int code = RunLoop([] { Application::instance()->terminate(); });
+    const int code = RunLoop([] { Application::instance()->endProgram(); });
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(Application::instance()->isTerminated());
+    EXPECT_TRUE(Application::instance()->isEnding());
     EXPECT_EQ(widget.closeQueries, 0);
     EXPECT_TRUE(widget.isVisible());
 }

@@ -23,7 +23,7 @@ struct TextCase {
 class ErrorBoxTextTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(ErrorBoxTextTest, AppendsAPeriodOnlyAfterCodesAbove46) {
-    EXPECT_EQ(ErrorBoxText(GetParam().message), GetParam().shown);
+    EXPECT_EQ(errorBoxText(GetParam().message), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,7 +77,7 @@ SeenBox ShowAndPress(const QString& text, QWidget* owner, Qt::Key key, bool* clo
             open->done(0);
         }
     });
-    ShowErrorBox(text, owner);
+    showErrorBox(text, owner);
     return seen;
 }
 
@@ -99,7 +99,7 @@ TEST_P(ErrorBoxOwnerTest, OpensAboveTheWindowThatRaisedItWithTheFocus) {
     bool closedByKey = false;
 
     const SeenBox seen = ShowAndPress(QStringLiteral("Unable to write to /x/Memvane.ini."),
-                                      ErrorBoxOwner(&owner), GetParam().key, &closedByKey);
+                                      errorBoxOwner(&owner), GetParam().key, &closedByKey);
 
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.text, QStringLiteral("Unable to write to /x/Memvane.ini."));
@@ -135,14 +135,14 @@ TEST(ErrorBoxOwnerLookupTest, IsTheShownWindowOfTheObjectThatRaisedTheError) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    EXPECT_EQ(ErrorBoxOwner(&window), &window);
-    EXPECT_EQ(ErrorBoxOwner(&control), &window);
-    EXPECT_EQ(ErrorBoxOwner(&timer), &window);
+    EXPECT_EQ(errorBoxOwner(&window), &window);
+    EXPECT_EQ(errorBoxOwner(&control), &window);
+    EXPECT_EQ(errorBoxOwner(&timer), &window);
     // A hidden window owns no box: the active window does.
-    EXPECT_EQ(ErrorBoxOwner(&hidden), &window);
-    EXPECT_EQ(ErrorBoxOwner(nullptr), &window);
+    EXPECT_EQ(errorBoxOwner(&hidden), &window);
+    EXPECT_EQ(errorBoxOwner(nullptr), &window);
     window.hide();
-    EXPECT_EQ(ErrorBoxOwner(&hidden), nullptr);
+    EXPECT_EQ(errorBoxOwner(&hidden), nullptr);
 }
 
 TEST(ErrorBoxWithoutOwnerTest, StaysOnTopWithTheFocus) {

@@ -13,26 +13,26 @@ TEST(RandomGeneratorTest, SeedFollowsTheCongruenceFromZero) {
     const std::array<std::uint32_t, 4> seeds = {1U, 134775814U, 3698175007U, 870078620U};
     for (std::size_t i = 0; i < seeds.size(); ++i) {
         SCOPED_TRACE(i);
-        random.Draw(4);
-        EXPECT_EQ(random.Seed(), seeds[i]);
+        random.bounded(4);
+        EXPECT_EQ(random.seed(), seeds[i]);
     }
 }
 
 TEST(RandomGeneratorTest, SeedWrapsModulo2To32) {
     RandomGenerator random(0xFFFFFFFFU);
-    random.Draw(2);
+    random.bounded(2);
     // (2^32 - 1) * 134775813 + 1 = -134775812 modulo 2^32.
-    EXPECT_EQ(random.Seed(), 4160191484U);
+    EXPECT_EQ(random.seed(), 4160191484U);
 }
 
 TEST(RandomGeneratorTest, DrawIsTheHighHalfOfSeedTimesN) {
     // With n = 2^32 - 1 the high half of seed * n is seed - 1 (for seed > 0),
     // which a draw computed in 32 bits, or as seed % n, would not give.
     RandomGenerator random;
-    EXPECT_EQ(random.Draw(0xFFFFFFFFU), 0U);           // seed 1
-    EXPECT_EQ(random.Draw(0xFFFFFFFFU), 134775813U);   // seed 134775814
-    EXPECT_EQ(random.Draw(0xFFFFFFFFU), 3698175006U);  // seed 3698175007
-    EXPECT_EQ(random.Draw(100), 20U);                  // seed 870078620
+    EXPECT_EQ(random.bounded(0xFFFFFFFFU), 0U);           // seed 1
+    EXPECT_EQ(random.bounded(0xFFFFFFFFU), 134775813U);   // seed 134775814
+    EXPECT_EQ(random.bounded(0xFFFFFFFFU), 3698175006U);  // seed 3698175007
+    EXPECT_EQ(random.bounded(100), 20U);                  // seed 870078620
 }
 
 TEST(RandomGeneratorTest, FirstDrawsOfTheColourDriftFromSeedZero) {
@@ -47,7 +47,7 @@ TEST(RandomGeneratorTest, FirstDrawsOfTheColourDriftFromSeedZero) {
     for (std::size_t step = 0; step < expected.size(); ++step) {
         for (std::size_t i = 0; i < ranges.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "step " << step << " draw " << i);
-            EXPECT_EQ(random.Draw(ranges[i]), expected[step][i]);
+            EXPECT_EQ(random.bounded(ranges[i]), expected[step][i]);
         }
     }
 }
@@ -58,7 +58,7 @@ TEST(RandomGeneratorTest, DrawsStayBelowN) {
         SCOPED_TRACE(n);
         bool sawTop = false;
         for (int i = 0; i < 2000; ++i) {
-            const std::uint32_t value = random.Draw(n);
+            const std::uint32_t value = random.bounded(n);
             ASSERT_LT(value, n);
             sawTop = sawTop || value == n - 1;
         }
@@ -68,8 +68,8 @@ TEST(RandomGeneratorTest, DrawsStayBelowN) {
 
 TEST(RandomGeneratorTest, DrawOfZeroIsZeroAndStillAdvances) {
     RandomGenerator random;
-    EXPECT_EQ(random.Draw(0), 0U);
-    EXPECT_EQ(random.Seed(), 1U);
+    EXPECT_EQ(random.bounded(0), 0U);
+    EXPECT_EQ(random.seed(), 1U);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_P(ChooseReminderFileTest, BesideTheExecutableOnlyWhereTheUserMayWrite) {
     }
     const fs::path data = tree.File("home/.local/share");
 
-    const ReminderFileLocation chosen = ChooseReminderFile(
+    const ReminderFileLocation chosen = chooseReminderFile(
         bin, data, [&](const fs::path& path) { return writable.count(path) != 0; });
 
     if (row.besideExecutable) {
@@ -84,7 +84,7 @@ TEST(CreateReminderFolderTest, MakesEachMissingLevelForTheUserAlone) {
     fs::create_directory(home);
     fs::permissions(home, fs::perms(0755));
     const mode_t oldMask = ::umask(0);
-    CreateReminderFolder({home / ".local" / "share" / "memvane" / "Memvane.ini", true});
+    createReminderFolder({home / ".local" / "share" / "memvane" / "Memvane.ini", true});
     ::umask(oldMask);
 
     EXPECT_EQ(ModeOf(home), 0755u) << "a level that was there keeps its mode";
@@ -96,7 +96,7 @@ TEST(CreateReminderFolderTest, MakesEachMissingLevelForTheUserAlone) {
 
 TEST(CreateReminderFolderTest, LeavesTheFolderOfAFileBesideTheExecutableAlone) {
     const TempDir tree;
-    CreateReminderFolder({tree.File("gone") / "Memvane.ini", false});
+    createReminderFolder({tree.File("gone") / "Memvane.ini", false});
     EXPECT_FALSE(fs::exists(tree.File("gone")));
 }
 

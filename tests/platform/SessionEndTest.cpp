@@ -24,7 +24,7 @@ private:
 TEST(SessionEndTest, AnAcceptedCloseLetsTheSessionEndWithoutAskingToInteract) {
     FakeRequest request(true);
     int queries = 0;
-    AnswerSessionEnd(request, [&] {
+    answerSessionEnd(request, [&] {
         ++queries;
         return true;
     });
@@ -35,14 +35,14 @@ TEST(SessionEndTest, AnAcceptedCloseLetsTheSessionEndWithoutAskingToInteract) {
 
 TEST(SessionEndTest, ARefusedCloseCancelsTheEndWhereInteractionIsAllowed) {
     FakeRequest request(true);
-    AnswerSessionEnd(request, [] { return false; });
+    answerSessionEnd(request, [] { return false; });
     EXPECT_EQ(request.interactionRequests, 1);
     EXPECT_TRUE(request.cancelled);
 }
 
 TEST(SessionEndTest, ARefusedCloseCannotCancelWithoutInteraction) {
     FakeRequest request(false);
-    AnswerSessionEnd(request, [] { return false; });
+    answerSessionEnd(request, [] { return false; });
     EXPECT_EQ(request.interactionRequests, 1);
     EXPECT_FALSE(request.cancelled);
 }

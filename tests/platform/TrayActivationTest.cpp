@@ -19,7 +19,7 @@ class TrayActivationTest : public ::testing::TestWithParam<ActivationCase> {};
 
 TEST_P(TrayActivationTest, RunsTheDefaultItemOnlyWhereTheUserAskedToOpen) {
     const ActivationCase& c = GetParam();
-    EXPECT_EQ(RunsDefaultItem(c.reason, c.protocol), c.runsDefault);
+    EXPECT_EQ(runsDefaultItem(c.reason, c.protocol), c.runsDefault);
 }
 
 using Tray = QSystemTrayIcon;
@@ -40,10 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TrayProtocolTest, QtsEmbeddedTrayWindowMeansXEmbed) {
-    EXPECT_EQ(DetectTrayProtocol(), TrayProtocol::StatusNotifier);
+    EXPECT_EQ(detectTrayProtocol(), TrayProtocol::StatusNotifier);
     QWidget embedded;
     embedded.setObjectName(QStringLiteral("QSystemTrayIconSys"));
-    EXPECT_EQ(DetectTrayProtocol(), TrayProtocol::XEmbed);
+    EXPECT_EQ(detectTrayProtocol(), TrayProtocol::XEmbed);
 }
 
 }  // namespace

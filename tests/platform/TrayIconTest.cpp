@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "TrayTestPictures.h"
-#include "platform/ImageList.h"
+#include "platform/IconList.h"
 #include "platform/TrayIcon.h"
 
 namespace memvane {
@@ -17,12 +17,12 @@ using testing::Picture;
 class TrayIconTest : public ::testing::Test {
 protected:
     qint64 shownKey() { return tray.currentIcon().cacheKey(); }
-    qint64 keyOf(const ImageList& list, int index) { return list.image(index).cacheKey(); }
+    qint64 keyOf(const IconList& list, int index) { return list.icon(index).cacheKey(); }
 
     TrayIcon tray;
-    const ImageList idle{Picture(Qt::gray)};
-    const ImageList alert{Picture(Qt::red), Picture(Qt::yellow)};
-    const ImageList three{Picture(Qt::red), Picture(Qt::green), Picture(Qt::blue)};
+    const IconList idle{Picture(Qt::gray)};
+    const IconList alert{Picture(Qt::red), Picture(Qt::yellow)};
+    const IconList three{Picture(Qt::red), Picture(Qt::green), Picture(Qt::blue)};
 };
 
 // --- Hint --------------------------------------------------------------------

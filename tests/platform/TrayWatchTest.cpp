@@ -92,17 +92,17 @@ TEST(StatusNotifierHostTest, ATrayNeedsAWatcherWithARegisteredHost) {
     QThread thread;
     watcher.moveToThread(&thread);
     thread.start();
-    EXPECT_FALSE(HasStatusNotifierHost(client)) << "no watcher";
+    EXPECT_FALSE(hasStatusNotifierHost(client)) << "no watcher";
 
     ASSERT_TRUE(server.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
                                       QDBusConnection::ExportAllProperties));
     ASSERT_TRUE(server.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
-    EXPECT_FALSE(HasStatusNotifierHost(client)) << "a watcher without a host";
+    EXPECT_FALSE(hasStatusNotifierHost(client)) << "a watcher without a host";
     watcher.hostRegistered = true;
-    EXPECT_TRUE(HasStatusNotifierHost(client));
+    EXPECT_TRUE(hasStatusNotifierHost(client));
 
     server.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
-    EXPECT_FALSE(HasStatusNotifierHost(client)) << "the watcher gone";
+    EXPECT_FALSE(hasStatusNotifierHost(client)) << "the watcher gone";
     QDBusConnection::disconnectFromBus("tray-client");
     QDBusConnection::disconnectFromBus("tray-watcher");
     thread.quit();

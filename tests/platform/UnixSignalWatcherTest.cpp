@@ -27,7 +27,7 @@ TEST_P(UnixSignalWatcherTest, TheSignalEndsTheLoopFromTheEventLoop) {
     int received = 0;
     QObject::connect(&watcher, &UnixSignalWatcher::signalReceived, [&](int number) {
         received = number;
-        Application::instance()->terminate();
+        Application::instance()->endProgram();
     });
     const int code = RunLoop([] { std::raise(GetParam().number); });
     EXPECT_EQ(code, 0);

@@ -16,7 +16,7 @@ public:
     QStringList launched;
 
 private:
-    void Launch(const QUrl& url) override { launched.append(url.toString()); }
+    void launch(const QUrl& url) override { launched.append(url.toString()); }
 };
 
 struct AddressCase {
@@ -31,7 +31,7 @@ TEST_P(UrlOpenerTest, OnlyWebAddressesReachTheHandler) {
     const AddressCase& c = GetParam();
     RecordingOpener opener;
     const QString address = QString::fromUtf8(c.address);
-    EXPECT_EQ(opener.Open(address), c.handedOn);
+    EXPECT_EQ(opener.open(address), c.handedOn);
     if (c.handedOn) {
         ASSERT_EQ(opener.launched.size(), 1);
         EXPECT_EQ(QUrl(opener.launched.front()), QUrl(address));

@@ -66,15 +66,15 @@ Replay ReplayLog(const std::string& start, const std::string& log) {
         fields >> op >> key;
         if (op == "W") {
             fields >> value;
-            document.SetKey(kRemindersSection, key, value);
+            document.setKey(kRemindersSection, key, value);
         } else if (op == "D") {
-            document.DeleteKey(kRemindersSection, key);
+            document.deleteKey(kRemindersSection, key);
         } else {
             fields >> other >> value;
-            document.DeleteKey(kRemindersSection, key);
-            document.SetKey(kRemindersSection, other, value);
+            document.deleteKey(kRemindersSection, key);
+            document.setKey(kRemindersSection, other, value);
         }
-        replay.states.push_back(document.Bytes());
+        replay.states.push_back(document.bytes());
         replay.underWay = true;
     }
     return replay;
@@ -130,7 +130,7 @@ TEST(CrashSafety, KilledWriterLeavesTheFileBeforeOrAfterTheChange) {
             ASSERT_EQ(actual, replay.states.back()) << "log:\n" << logText;
         }
         EXPECT_EQ(ReminderIni(file).ReadAllEntries(kRemindersSection),
-                  IniDocument(actual).ReadSection(kRemindersSection).Lines());
+                  IniDocument(actual).readSection(kRemindersSection).lines());
         changes += replay.states.size() - 1;
         state = actual;
         fs::remove(log);

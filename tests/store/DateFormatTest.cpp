@@ -11,7 +11,7 @@ namespace memvane {
 namespace {
 
 TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
-    return EncodeDateTime(DateTimeFields{y, mo, d, h, mi, s, ms});
+    return encodeDateTime(DateTimeFields{y, mo, d, h, mi, s, ms});
 }
 
 struct WorkedExample {
@@ -31,9 +31,9 @@ class WorkedExampleTest : public ::testing::TestWithParam<WorkedExample> {};
 TEST_P(WorkedExampleTest, FormatsAllThreeFormats) {
     const WorkedExample& row = GetParam();
     const LocaleValues english;
-    EXPECT_EQ(FormatDateTime(kKeyFormat, row.value, english), row.key);
-    EXPECT_EQ(FormatDateTime(kListDateFormat, row.value, english), row.list);
-    EXPECT_EQ(FormatDateTime(kCaptionDateFormat, row.value, english), row.caption);
+    EXPECT_EQ(formatDateTime(kKeyFormat, row.value, english), row.key);
+    EXPECT_EQ(formatDateTime(kListDateFormat, row.value, english), row.list);
+    EXPECT_EQ(formatDateTime(kCaptionDateFormat, row.value, english), row.caption);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,16 +66,16 @@ TEST(FormatDateTime, UsesTheLocaleTimeSeparatorButNotForTheKey) {
     LocaleValues locale;
     locale.timeSeparator = ".";
     const TDateTime value = At(2024, 3, 5, 14, 7, 9, 480);
-    EXPECT_EQ(FormatDateTime(kListDateFormat, value, locale), "2024-03-05 02.07.09 pm");
-    EXPECT_EQ(FormatDateTime(kCaptionDateFormat, value, locale), "Mar 5, 2024 2.07.09 pm");
-    EXPECT_EQ(FormatDateTime(kKeyFormat, value, locale), "20240305140709");
+    EXPECT_EQ(formatDateTime(kListDateFormat, value, locale), "2024-03-05 02.07.09 pm");
+    EXPECT_EQ(formatDateTime(kCaptionDateFormat, value, locale), "Mar 5, 2024 2.07.09 pm");
+    EXPECT_EQ(formatDateTime(kKeyFormat, value, locale), "20240305140709");
 }
 
 TEST(FormatDateTime, UsesTheLocaleMonthNamesAndLongSeparators) {
     LocaleValues locale;
     locale.shortMonthNames[2] = "M\xC3\xA4r";
     locale.timeSeparator = " h ";
-    EXPECT_EQ(FormatDateTime(kCaptionDateFormat, At(2024, 3, 5, 14, 7, 9), locale),
+    EXPECT_EQ(formatDateTime(kCaptionDateFormat, At(2024, 3, 5, 14, 7, 9), locale),
               "M\xC3\xA4r 5, 2024 2 h 07 h 09 pm");
 }
 
@@ -93,7 +93,7 @@ void PrintTo(const TokenCase& row, std::ostream* os) {
 class TokenTest : public ::testing::TestWithParam<TokenCase> {};
 
 TEST_P(TokenTest, Formats) {
-    EXPECT_EQ(FormatDateTime(GetParam().format, GetParam().value, LocaleValues{}),
+    EXPECT_EQ(formatDateTime(GetParam().format, GetParam().value, LocaleValues{}),
               GetParam().expected);
 }
 
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FormatDateTime, CutsTheOutputAt256Characters) {
     const TDateTime value = At(2024, 3, 5, 14, 7, 9);
-    EXPECT_EQ(FormatDateTime(std::string(300, 'x'), value, LocaleValues{}), std::string(256, 'x'));
+    EXPECT_EQ(formatDateTime(std::string(300, 'x'), value, LocaleValues{}), std::string(256, 'x'));
 
     std::string years;
     for (int i = 0; i < 70; ++i) {
@@ -135,15 +135,15 @@ TEST(FormatDateTime, CutsTheOutputAt256Characters) {
         expected += "2024-";
     }
     expected.resize(256);
-    EXPECT_EQ(FormatDateTime(years, value, LocaleValues{}), expected);
+    EXPECT_EQ(formatDateTime(years, value, LocaleValues{}), expected);
 
     // A separator that runs over the limit is cut inside.
     LocaleValues locale;
     locale.timeSeparator = "::";
-    EXPECT_EQ(FormatDateTime(std::string(200, ':'), value, locale), std::string(256, ':'));
+    EXPECT_EQ(formatDateTime(std::string(200, ':'), value, locale), std::string(256, ':'));
 
-    EXPECT_EQ(FormatDateTime(std::string(256, 'x'), value, LocaleValues{}).size(), 256u);
-    EXPECT_EQ(FormatDateTime(std::string(255, 'x'), value, LocaleValues{}).size(), 255u);
+    EXPECT_EQ(formatDateTime(std::string(256, 'x'), value, LocaleValues{}).size(), 256u);
+    EXPECT_EQ(formatDateTime(std::string(255, 'x'), value, LocaleValues{}).size(), 255u);
 }
 
 // The due check's list dates come from FormatListDate: the same text as the
@@ -170,16 +170,16 @@ TEST(FormatListDate, WritesWhatTheGeneralFormatterWrites) {
     for (const LocaleValues* locale : {&plain, &dot, &longSeparator, &eight, &nine}) {
         for (const TDateTime value :
              {0.0, -693593.0, 2958465.99999999, 45356.0, 45356.5, 45356.999994, -1.25}) {
-            ASSERT_EQ(FormatListDate(value, *locale),
-                      FormatDateTime(kListDateFormat, value, *locale))
+            ASSERT_EQ(formatListDate(value, *locale),
+                      formatDateTime(kListDateFormat, value, *locale))
                 << value;
         }
         for (int i = 0; i < 20000; ++i) {
             const TDateTime value =
                 i % 2 == 0 ? anyValue(random)
                            : -693593.0 + static_cast<double>(anySecond(random)) / 86400.0;
-            ASSERT_EQ(FormatListDate(value, *locale),
-                      FormatDateTime(kListDateFormat, value, *locale))
+            ASSERT_EQ(formatListDate(value, *locale),
+                      formatDateTime(kListDateFormat, value, *locale))
                 << value;
         }
     }

@@ -36,7 +36,7 @@ void PrintTo(const DecodeCase& row, std::ostream* os) {
 class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTest, GivesFields) {
-    EXPECT_EQ(DecodeDateTime(GetParam().value), GetParam().expected);
+    EXPECT_EQ(decodeDateTime(GetParam().value), GetParam().expected);
 }
 
 // 45356 is 5 March 2024.
@@ -86,7 +86,7 @@ void PrintTo(const ValidityCase& row, std::ostream* os) {
 class ValidityTest : public ::testing::TestWithParam<ValidityCase> {};
 
 TEST_P(ValidityTest, Checks) {
-    EXPECT_EQ(IsValidDateTime(GetParam().fields), GetParam().valid);
+    EXPECT_EQ(isValidDateTime(GetParam().fields), GetParam().valid);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,21 +114,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(EncodeDateTime, GivesDaysSince1899WithTimeAsFraction) {
-    EXPECT_EQ(EncodeDateTime(Fields(1899, 12, 30)), 0.0);
-    EXPECT_EQ(EncodeDateTime(Fields(2024, 3, 5)), kMarch5);
-    EXPECT_DOUBLE_EQ(EncodeDateTime(Fields(2024, 3, 5, 18)), kMarch5 + 0.75);
-    EXPECT_DOUBLE_EQ(EncodeDateTime(Fields(1899, 12, 29, 18)), -0.25);
+    EXPECT_EQ(encodeDateTime(Fields(1899, 12, 30)), 0.0);
+    EXPECT_EQ(encodeDateTime(Fields(2024, 3, 5)), kMarch5);
+    EXPECT_DOUBLE_EQ(encodeDateTime(Fields(2024, 3, 5, 18)), kMarch5 + 0.75);
+    EXPECT_DOUBLE_EQ(encodeDateTime(Fields(1899, 12, 29, 18)), -0.25);
 }
 
 // Every day from 1 January 0001 to 31 December 9999 decodes to the day after
 // the previous one, and encodes back to its own number.
 TEST(DateTimeRoundTrip, EveryDayOfTheRange) {
-    DateTimeFields previous = DecodeDateTime(-693593.0);
+    DateTimeFields previous = decodeDateTime(-693593.0);
     ASSERT_EQ(previous, Fields(1, 1, 1));
     for (std::int64_t day = -693592; day <= 2958465; ++day) {
-        const DateTimeFields fields = DecodeDateTime(static_cast<double>(day));
+        const DateTimeFields fields = decodeDateTime(static_cast<double>(day));
         DateTimeFields next = previous;
-        if (++next.day > DaysInMonth(next.year, next.month)) {
+        if (++next.day > daysInMonth(next.year, next.month)) {
             next.day = 1;
             if (++next.month > 12) {
                 next.month = 1;
@@ -136,7 +136,7 @@ TEST(DateTimeRoundTrip, EveryDayOfTheRange) {
             }
         }
         ASSERT_EQ(fields, next) << "day " << day;
-        ASSERT_EQ(EncodeDateTime(fields), static_cast<double>(day)) << "day " << day;
+        ASSERT_EQ(encodeDateTime(fields), static_cast<double>(day)) << "day " << day;
         previous = fields;
     }
     EXPECT_EQ(previous, Fields(9999, 12, 31));
@@ -153,26 +153,26 @@ TEST(DateTimeRoundTrip, TimesOfDay) {
             fields.minute = static_cast<int>(ms / 60'000 % 60);
             fields.second = static_cast<int>(ms / 1'000 % 60);
             fields.millisecond = static_cast<int>(ms % 1'000);
-            ASSERT_EQ(DecodeDateTime(EncodeDateTime(fields)), fields);
+            ASSERT_EQ(decodeDateTime(encodeDateTime(fields)), fields);
         }
         DateTimeFields last = date;
         last.hour = 23;
         last.minute = 59;
         last.second = 59;
         last.millisecond = 999;
-        EXPECT_EQ(DecodeDateTime(EncodeDateTime(last)), last);
+        EXPECT_EQ(decodeDateTime(encodeDateTime(last)), last);
     }
 }
 
 TEST(DaysInMonth, KnowsLeapYearsAndRejectsBadMonths) {
-    EXPECT_EQ(DaysInMonth(2024, 2), 29);
-    EXPECT_EQ(DaysInMonth(2023, 2), 28);
-    EXPECT_EQ(DaysInMonth(2100, 2), 28);
-    EXPECT_EQ(DaysInMonth(2400, 2), 29);
-    EXPECT_EQ(DaysInMonth(2024, 4), 30);
-    EXPECT_EQ(DaysInMonth(2024, 12), 31);
-    EXPECT_EQ(DaysInMonth(2024, 0), 0);
-    EXPECT_EQ(DaysInMonth(2024, 13), 0);
+    EXPECT_EQ(daysInMonth(2024, 2), 29);
+    EXPECT_EQ(daysInMonth(2023, 2), 28);
+    EXPECT_EQ(daysInMonth(2100, 2), 28);
+    EXPECT_EQ(daysInMonth(2400, 2), 29);
+    EXPECT_EQ(daysInMonth(2024, 4), 30);
+    EXPECT_EQ(daysInMonth(2024, 12), 31);
+    EXPECT_EQ(daysInMonth(2024, 0), 0);
+    EXPECT_EQ(daysInMonth(2024, 13), 0);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ std::string ExpectNothingWritten(const fs::path& file) {
         }
     }
     try {
-        ini.ReplaceEntry(kRemindersSection, "20240305140709", "20240306090000", "Call Ann");
+        ini.replaceEntry(kRemindersSection, "20240305140709", "20240306090000", "Call Ann");
         return "ReplaceEntry did not raise";
     } catch (const EIniFileException& error) {
         if (error.what() != message) {

@@ -87,7 +87,7 @@ TEST_P(EntityDecodeOddInput, Decodes) {
     EXPECT_EQ(HTMLentitiesDecode(GetParam().encoded), GetParam().text);
     // Appended, the text follows what was there.
     std::string out = "2024-03-05=";
-    AppendHTMLentitiesDecoded(out, GetParam().encoded);
+    appendHTMLentitiesDecoded(out, GetParam().encoded);
     EXPECT_EQ(out, "2024-03-05=" + GetParam().text);
 }
 

@@ -15,39 +15,39 @@ namespace {
 
 TEST(IniSection, LooksUpTheFirstValueOfAKeyInAnyLetterCase) {
     const IniSection section({"Alpha=1", "beta=x=y", "ALPHA=2", "empty="});
-    EXPECT_EQ(section.ValueOf("alpha"), "1");
-    EXPECT_EQ(section.ValueOf("Beta"), "x=y");
-    EXPECT_EQ(section.ValueOf("empty", "default"), "");
-    EXPECT_EQ(section.ValueOf("missing", "default"), "default");
-    EXPECT_TRUE(section.Contains("BETA"));
-    EXPECT_TRUE(section.Contains("empty"));
-    EXPECT_FALSE(section.Contains("missing"));
-    EXPECT_FALSE(section.Contains("alph"));
+    EXPECT_EQ(section.valueOf("alpha"), "1");
+    EXPECT_EQ(section.valueOf("Beta"), "x=y");
+    EXPECT_EQ(section.valueOf("empty", "default"), "");
+    EXPECT_EQ(section.valueOf("missing", "default"), "default");
+    EXPECT_TRUE(section.contains("BETA"));
+    EXPECT_TRUE(section.contains("empty"));
+    EXPECT_FALSE(section.contains("missing"));
+    EXPECT_FALSE(section.contains("alph"));
 }
 
 TEST(IniSection, ListsARepeatedKeyWithItsFirstValue) {
     const IniSection section({"k=first", "other=o", "K=second"});
-    EXPECT_EQ(section.Lines(), (std::vector<std::string>{"k=first", "other=o", "K=first"}));
+    EXPECT_EQ(section.lines(), (std::vector<std::string>{"k=first", "other=o", "K=first"}));
 }
 
 TEST(IniSection, EmptySectionHasNothing) {
     const IniSection section;
-    EXPECT_TRUE(section.Lines().empty());
-    EXPECT_FALSE(section.Contains(""));
-    EXPECT_EQ(section.ValueOf("k", "d"), "d");
+    EXPECT_TRUE(section.lines().empty());
+    EXPECT_FALSE(section.contains(""));
+    EXPECT_EQ(section.valueOf("k", "d"), "d");
 }
 
 TEST(IniSection, GivesEachLineAndItsValuePart) {
     const IniSection section({"a=1", "b", "A=2", "c=x=y"});
-    ASSERT_EQ(section.Size(), 4u);
-    EXPECT_EQ(section.Line(1), "b");
-    EXPECT_EQ(section.ValueOfLine(1), "");
+    ASSERT_EQ(section.size(), 4u);
+    EXPECT_EQ(section.lineAt(1), "b");
+    EXPECT_EQ(section.valueOfLine(1), "");
     // A repeated key's line carries the first value.
-    EXPECT_EQ(section.Line(2), "A=1");
-    EXPECT_EQ(section.ValueOfLine(2), "1");
-    EXPECT_EQ(section.ValueOfLine(3), "x=y");
-    EXPECT_EQ(section.Find("B"), std::optional<std::string_view>(""));
-    EXPECT_EQ(section.Find("d"), std::nullopt);
+    EXPECT_EQ(section.lineAt(2), "A=1");
+    EXPECT_EQ(section.valueOfLine(2), "1");
+    EXPECT_EQ(section.valueOfLine(3), "x=y");
+    EXPECT_EQ(section.find("B"), std::optional<std::string_view>(""));
+    EXPECT_EQ(section.find("d"), std::nullopt);
 }
 
 // Many repeated keys make the buffer grow while lines are listed again with
@@ -70,9 +70,9 @@ TEST(IniSection, ListsManyRepeatedKeysLikeAPlainModel) {
         expected.push_back(key + "=" + place->second);
     }
     const IniSection section(lines);
-    EXPECT_EQ(section.Lines(), expected);
+    EXPECT_EQ(section.lines(), expected);
     for (const auto& [key, value] : first) {
-        EXPECT_EQ(section.ValueOf(key), value) << key;
+        EXPECT_EQ(section.valueOf(key), value) << key;
     }
 }
 

@@ -23,7 +23,7 @@ void PrintTo(const ValidCase& row, std::ostream* os) {
 class StrToIntValidTest : public ::testing::TestWithParam<ValidCase> {};
 
 TEST_P(StrToIntValidTest, Converts) {
-    EXPECT_EQ(StrToInt(GetParam().text), GetParam().expected);
+    EXPECT_EQ(parseInt(GetParam().text), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,7 +61,7 @@ class StrToIntInvalidTest : public ::testing::TestWithParam<InvalidCase> {};
 TEST_P(StrToIntInvalidTest, RaisesWithTheWholeText) {
     const std::string& text = GetParam().text;
     try {
-        StrToInt(text);
+        parseInt(text);
         FAIL() << "no error for '" << text << "'";
     } catch (const EConvertError& error) {
         EXPECT_EQ(std::string(error.what()), "'" + text + "' is not a valid integer value");

@@ -22,7 +22,7 @@ void PrintTo(const SeparatorCase& row, std::ostream* os) {
 class TimeSeparatorTest : public ::testing::TestWithParam<SeparatorCase> {};
 
 TEST_P(TimeSeparatorTest, ComesFromTheTimeFormat) {
-    EXPECT_EQ(TimeSeparatorOfFormat(GetParam().format), GetParam().separator);
+    EXPECT_EQ(timeSeparatorOfFormat(GetParam().format), GetParam().separator);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
 class DateSeparatorTest : public ::testing::TestWithParam<SeparatorCase> {};
 
 TEST_P(DateSeparatorTest, ComesFromTheDateFormat) {
-    EXPECT_EQ(DateSeparatorOfFormat(GetParam().format), GetParam().separator);
+    EXPECT_EQ(dateSeparatorOfFormat(GetParam().format), GetParam().separator);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,7 +81,7 @@ TEST(ReadSystemLocaleValues, CLocaleGivesTheEnglishValues) {
         SCOPED_TRACE(name);
         const ScopedLocale locale(name);
         ASSERT_TRUE(locale.active());
-        EXPECT_EQ(ReadSystemLocaleValues(), LocaleValues{});
+        EXPECT_EQ(readSystemLocaleValues(), LocaleValues{});
     }
 }
 
@@ -109,7 +109,7 @@ TEST_P(SystemLocaleTest, ReadsTheLocale) {
             << " is not installed here; to run this test, generate it with localedef, e.g. "
                "into a folder that LOCPATH names";
     }
-    const LocaleValues values = ReadSystemLocaleValues();
+    const LocaleValues values = readSystemLocaleValues();
     EXPECT_EQ(values.shortMonthNames[2], row.march);
     EXPECT_EQ(values.timeSeparator, row.timeSeparator);
     EXPECT_EQ(values.dateSeparator, row.dateSeparator);

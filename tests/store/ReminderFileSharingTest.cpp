@@ -100,15 +100,15 @@ TEST(ConcurrentWriters, NoChangeIsLost) {
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
     }
-    const IniSection section = ReminderIni(file).ReadSection(kRemindersSection);
+    const IniSection section = ReminderIni(file).readSection(kRemindersSection);
     int missing = 0;
     for (int writer = 0; writer < kWriters; ++writer) {
         for (int i = 0; i < kChanges; ++i) {
-            missing += section.Contains(KeyOf(writer, i)) ? 0 : 1;
+            missing += section.contains(KeyOf(writer, i)) ? 0 : 1;
         }
     }
     EXPECT_EQ(missing, 0) << "of " << kWriters * kChanges << " reminders";
-    EXPECT_EQ(section.Size(), static_cast<std::size_t>(kWriters * kChanges));
+    EXPECT_EQ(section.size(), static_cast<std::size_t>(kWriters * kChanges));
     EXPECT_EQ(FolderEntries(dir.Path()), Lines{"Memvane.ini"});
 }
 
@@ -257,7 +257,7 @@ TEST(Utf16File, MalformedUtf16IsNeverReplaced) {
         testing::WriteFileBytes(file, bytes);
         ReminderIni ini(file);
         FileReadStatus status = FileReadStatus::Read;
-        EXPECT_TRUE(ini.ReadSection(kRemindersSection, &status).Lines().empty());
+        EXPECT_TRUE(ini.readSection(kRemindersSection, &status).lines().empty());
         EXPECT_EQ(status, FileReadStatus::Unreadable);
         EXPECT_THROW(ini.WriteEntry(kRemindersSection, "20240307120000", "X"), EIniFileException);
         ini.DeleteEntry(kRemindersSection, "20240305140709");
@@ -290,11 +290,11 @@ TEST(FileTooLarge, ChangesSayWhyTheFileIsLeftUntouched) {
     big += "x";
     testing::WriteFileBytes(file, big);
     FileReadStatus status = FileReadStatus::Read;
-    EXPECT_TRUE(ini.ReadSection(kRemindersSection, &status).Lines().empty());
+    EXPECT_TRUE(ini.readSection(kRemindersSection, &status).lines().empty());
     EXPECT_EQ(status, FileReadStatus::TooLarge);
     for (const auto& change : std::vector<std::function<void()>>{
              [&] { ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist"); },
-             [&] { ini.ReplaceEntry(kRemindersSection, "20240305140709", "20240306090000", "X"); },
+             [&] { ini.replaceEntry(kRemindersSection, "20240305140709", "20240306090000", "X"); },
          }) {
         try {
             change();

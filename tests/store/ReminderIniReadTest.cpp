@@ -28,7 +28,7 @@ TEST_P(ReminderIniRead, ListsTheSection) {
     testing::WriteFileBytes(dir.File("Memvane.ini"), GetParam().file);
     const ReminderIni ini(dir.File("Memvane.ini"));
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection), GetParam().entries);
-    EXPECT_EQ(ini.ReadSection(kRemindersSection).Lines(), GetParam().entries);
+    EXPECT_EQ(ini.readSection(kRemindersSection).lines(), GetParam().entries);
 }
 
 INSTANTIATE_TEST_SUITE_P(

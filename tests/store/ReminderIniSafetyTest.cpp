@@ -46,7 +46,7 @@ void ExpectNothingWritten(const fs::path& file) {
         EXPECT_EQ(error.what(), message);
     }
     try {
-        ini.ReplaceEntry(kRemindersSection, "20240305140709", "20240306090000", "Call Ann");
+        ini.replaceEntry(kRemindersSection, "20240305140709", "20240306090000", "Call Ann");
         ADD_FAILURE() << "ReplaceEntry did not raise";
     } catch (const EIniFileException& error) {
         EXPECT_EQ(error.what(), message);
@@ -251,7 +251,7 @@ TEST(ReminderIniSafety, InterruptedWriteLeavesTheOldFile) {
         ReminderIni ini(file);
         ini.DeleteEntry(kRemindersSection, "20240000000000");
         try {
-            ini.ReplaceEntry(kRemindersSection, "20240000000001", "20250000000000", "x");
+            ini.replaceEntry(kRemindersSection, "20240000000001", "20250000000000", "x");
             return 11;
         } catch (const EIniFileException&) {
             return 0;

@@ -106,13 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"DeleteInMissingSectionChangesNothing", "[O]\nk=1\n",
                   [](ReminderIni& ini) { ini.DeleteEntry(kRemindersSection, "k"); }, "[O]\nk=1\n"},
         WriteCase{"ReplaceMovesToTheEnd", "[Reminders]\r\na=1\r\nk=old\r\nb=2\r\n",
-                  [](ReminderIni& ini) { ini.ReplaceEntry(kRemindersSection, "k", "n", "new"); },
+                  [](ReminderIni& ini) { ini.replaceEntry(kRemindersSection, "k", "n", "new"); },
                   "[Reminders]\r\na=1\r\nb=2\r\nn=new\r\n"},
         WriteCase{"ReplaceUnderTheSameKey", "[Reminders]\r\nk=old\r\nb=2\r\n",
-                  [](ReminderIni& ini) { ini.ReplaceEntry(kRemindersSection, "k", "k", "old"); },
+                  [](ReminderIni& ini) { ini.replaceEntry(kRemindersSection, "k", "k", "old"); },
                   "[Reminders]\r\nb=2\r\nk=old\r\n"},
         WriteCase{"ReplaceOfMissingKeyWrites", "[Reminders]\r\nb=2\r\n",
-                  [](ReminderIni& ini) { ini.ReplaceEntry(kRemindersSection, "k", "n", "v"); },
+                  [](ReminderIni& ini) { ini.replaceEntry(kRemindersSection, "k", "n", "v"); },
                   "[Reminders]\r\nb=2\r\nn=v\r\n"}),
     [](const auto& named) { return std::string(named.param.name); });
 
@@ -159,7 +159,7 @@ TEST(ReminderIniWrite, ProgramWrittenFileHasTheWindowsLayout) {
     ini.WriteEntry(kRemindersSection, "20240305140709", "Call Ann&#13;&#10;Room 4 &#38; 5");
     ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist");
     ini.WriteEntry(kRemindersSection, "20991231235959", "");
-    ini.ReplaceEntry(kRemindersSection, "20240306090000", "20240307090000", "Dentist");
+    ini.replaceEntry(kRemindersSection, "20240306090000", "20240307090000", "Dentist");
     EXPECT_EQ(testing::ReadFileBytes(file),
               "[Reminders]\r\n20240305140709=Call Ann&#13;&#10;Room 4 &#38; 5\r\n"
               "20991231235959=\r\n20240307090000=Dentist\r\n");

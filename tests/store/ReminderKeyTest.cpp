@@ -10,12 +10,13 @@
 #include "store/DateFormat.h"
 #include "store/Errors.h"
 #include "store/ReminderKey.h"
+#include "store/SystemClock.h"
 
 namespace memvane {
 namespace {
 
 TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
-    return EncodeDateTime(DateTimeFields{y, mo, d, h, mi, s, ms});
+    return encodeDateTime(DateTimeFields{y, mo, d, h, mi, s, ms});
 }
 
 TEST(MakeKey, WritesWhatTheKeyFormatWrites) {
@@ -25,18 +26,18 @@ TEST(MakeKey, WritesWhatTheKeyFormatWrites) {
     for (double day = -693593.0; day <= 2958465.0; day += 997.0) {
         for (const double fraction : {0.0, 0.3, 0.5, 0.999999, 0.9999999999, 1.0 / 3.0}) {
             const double value = day + fraction;
-            ASSERT_EQ(MakeKey(value), FormatDateTime(kKeyFormat, value, locale)) << value;
+            ASSERT_EQ(makeKey(value), formatDateTime(kKeyFormat, value, locale)) << value;
         }
     }
 }
 
 TEST(MakeKey, PadsEveryField) {
-    EXPECT_EQ(MakeKey(At(999, 1, 2, 3, 4, 5)), "09990102030405");
-    EXPECT_EQ(MakeKey(At(1, 1, 1, 0, 0, 0)), "00010101000000");
+    EXPECT_EQ(makeKey(At(999, 1, 2, 3, 4, 5)), "09990102030405");
+    EXPECT_EQ(makeKey(At(1, 1, 1, 0, 0, 0)), "00010101000000");
 }
 
 TEST(MakeKey, RoundsToTheMillisecondBeforeDroppingIt) {
-    EXPECT_EQ(MakeKey(At(2024, 3, 5, 23, 59, 59) + 999.6 / 86'400'000.0), "20240306000000");
+    EXPECT_EQ(makeKey(At(2024, 3, 5, 23, 59, 59) + 999.6 / 86'400'000.0), "20240306000000");
 }
 
 struct ClockCase {
@@ -53,7 +54,7 @@ class PresentKeyTest : public ::testing::TestWithParam<ClockCase> {};
 
 TEST_P(PresentKeyTest, DropsMilliseconds) {
     const testing::ManualClock clock(GetParam().now);
-    EXPECT_EQ(PresentKey(clock), GetParam().key);
+    EXPECT_EQ(presentMomentKey(clock), GetParam().key);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,7 +82,7 @@ std::time_t SystemClockTime() {
 
 TEST(PresentKey, FollowsTheSystemClockInLocalTime) {
     const std::string before = KeyOfTime(SystemClockTime());
-    const std::string present = PresentKey(SystemClock{});
+    const std::string present = presentMomentKey(SystemClock{});
     const std::string after = KeyOfTime(SystemClockTime());
     EXPECT_LE(before, present);
     EXPECT_LE(present, after);
@@ -101,7 +102,7 @@ void PrintTo(const PickerCase& row, std::ostream* os) {
 class PickerKeyTest : public ::testing::TestWithParam<PickerCase> {};
 
 TEST_P(PickerKeyTest, TakesDateFromOneAndTimeFromTheOther) {
-    EXPECT_EQ(PickerKey(GetParam().date, GetParam().time), GetParam().key);
+    EXPECT_EQ(pickerKey(GetParam().date, GetParam().time), GetParam().key);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,10 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(KeyOfLine, TakesTheFirst14Characters) {
-    EXPECT_EQ(KeyOfLine("20240305140709=text"), "20240305140709");
-    EXPECT_EQ(KeyOfLine("20240305140709"), "20240305140709");
-    EXPECT_EQ(KeyOfLine("2024=x"), "2024=x");
-    EXPECT_EQ(KeyOfLine(""), "");
+    EXPECT_EQ(keyOfLine("20240305140709=text"), "20240305140709");
+    EXPECT_EQ(keyOfLine("20240305140709"), "20240305140709");
+    EXPECT_EQ(keyOfLine("2024=x"), "2024=x");
+    EXPECT_EQ(keyOfLine(""), "");
 }
 
 struct ParseCase {
@@ -138,7 +139,7 @@ void PrintTo(const ParseCase& row, std::ostream* os) {
 class ParseKeyTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseKeyTest, Converts) {
-    EXPECT_EQ(ParseKey(GetParam().line, LocaleValues{}), GetParam().expected);
+    EXPECT_EQ(parseKey(GetParam().line, LocaleValues{}), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParseKey, ReadsBackEveryKeyItMakes) {
     for (double day = -693593.0; day <= 2958465.0; day += 499.0) {
-        const std::string key = MakeKey(day + 0.61803);
-        ASSERT_EQ(MakeKey(ParseKey(key + "=x", LocaleValues{})), key);
+        const std::string key = makeKey(day + 0.61803);
+        ASSERT_EQ(makeKey(parseKey(key + "=x", LocaleValues{})), key);
     }
 }
 
@@ -176,7 +177,7 @@ class ParseKeyErrorTest : public ::testing::TestWithParam<ParseErrorCase> {};
 
 TEST_P(ParseKeyErrorTest, RaisesConvertError) {
     try {
-        ParseKey(GetParam().line, LocaleValues{});
+        parseKey(GetParam().line, LocaleValues{});
         FAIL() << "no error for " << GetParam().line;
     } catch (const EConvertError& error) {
         EXPECT_STREQ(error.what(), GetParam().message);
@@ -228,29 +229,29 @@ TEST(ParseKeyFields, GiveTheListDateOfTheParsedDateTime) {
     locale.timeSeparator = ".";
     std::vector<std::string> lines;
     for (double day = -693593.0; day <= 2958465.0; day += 97.0) {
-        lines.push_back(MakeKey(day + 0.37) + "=x");
+        lines.push_back(makeKey(day + 0.37) + "=x");
     }
     for (int second = 0; second < 86400; ++second) {
-        lines.push_back(MakeKey(45356.0 + second / 86400.0));
+        lines.push_back(makeKey(45356.0 + second / 86400.0));
     }
     lines.insert(lines.end(), {"2024 3 5 9 7+9", "$7E8030512x1$9", "2024030512345"});
     for (const std::string& line : lines) {
         std::string listDate = "<";
-        AppendListDate(listDate, ParseKeyFields(line, locale), locale);
-        ASSERT_EQ(listDate, "<" + FormatListDate(ParseKey(line, locale), locale)) << line;
+        appendListDate(listDate, parseKeyFields(line, locale), locale);
+        ASSERT_EQ(listDate, "<" + formatListDate(parseKey(line, locale), locale)) << line;
     }
 }
 
 TEST(ParseKeyFields, RaisesWhatParseKeyRaises) {
     for (const char* line : {"20240131ab0000=x", "20241301120000", "2024030512"}) {
         try {
-            ParseKeyFields(line, LocaleValues{});
+            parseKeyFields(line, LocaleValues{});
             ADD_FAILURE() << "no error for " << line;
         } catch (const EConvertError& fieldsError) {
             EXPECT_THROW(
                 {
                     try {
-                        ParseKey(line, LocaleValues{});
+                        parseKey(line, LocaleValues{});
                     } catch (const EConvertError& keyError) {
                         EXPECT_STREQ(keyError.what(), fieldsError.what());
                         throw;
@@ -267,7 +268,7 @@ TEST(ParseKey, WritesTheDateErrorWithTheLocaleSeparators) {
     locale.timeSeparator = ".";
     locale.decimalSeparator = ",";
     try {
-        ParseKey("20241301120000", locale);
+        parseKey("20241301120000", locale);
         FAIL() << "no error";
     } catch (const EConvertError& error) {
         EXPECT_STREQ(error.what(), "''2024-13-1 12.0.0,0'' is not a valid date and time");

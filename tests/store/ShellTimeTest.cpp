@@ -50,7 +50,7 @@ class KeyOfLocalTimeTest : public BerlinTime, public ::testing::WithParamInterfa
 TEST_P(KeyOfLocalTimeTest, GivesTheKeyOrSaysWhatIsWrong) {
     const AtCase& row = GetParam();
     std::string error;
-    const std::optional<std::string> key = KeyOfLocalTime(row.text, error);
+    const std::optional<std::string> key = keyOfLocalTime(row.text, error);
     if (row.key != nullptr) {
         ASSERT_TRUE(key.has_value()) << error;
         EXPECT_EQ(*key, row.key);
@@ -105,7 +105,7 @@ class DurationSecondsTest : public ::testing::TestWithParam<InCase> {};
 TEST_P(DurationSecondsTest, ReadsNumbersWithUnits) {
     const InCase& row = GetParam();
     std::string error;
-    const std::optional<long long> seconds = DurationSeconds(row.text, error);
+    const std::optional<long long> seconds = durationSeconds(row.text, error);
     if (row.seconds >= 0) {
         ASSERT_TRUE(seconds.has_value()) << error;
         EXPECT_EQ(*seconds, row.seconds);
@@ -149,7 +149,7 @@ std::time_t BerlinMoment(const char* local) {
 TEST_P(KeyAfterTest, CountsElapsedSecondsInLocalTime) {
     const AfterCase& row = GetParam();
     std::string error;
-    const std::optional<std::string> key = KeyAfter(BerlinMoment(row.now), row.seconds, error);
+    const std::optional<std::string> key = keyAfter(BerlinMoment(row.now), row.seconds, error);
     ASSERT_TRUE(key.has_value()) << error;
     EXPECT_EQ(*key, row.key);
 }
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BerlinTime, KeyAfterRefusesAMomentPastTheYear9999) {
     std::string error;
-    EXPECT_FALSE(KeyAfter(BerlinMoment("9999-12-31 23:00:00"), 7200, error).has_value());
+    EXPECT_FALSE(keyAfter(BerlinMoment("9999-12-31 23:00:00"), 7200, error).has_value());
     EXPECT_NE(error.find("9999"), std::string::npos) << error;
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "store/Clock.h"
+#include "store/SystemClock.h"
 
 namespace memvane {
 namespace {
@@ -69,7 +69,7 @@ void ChangeTheZoneUnderTheClock(const fs::path& folder) {
         << std::strerror(errno);
 
     const SystemClock clock;
-    const TDateTime before = clock.Now();
+    const TDateTime before = clock.now();
 
     WriteFileBytes(zone, ReadFileBytes(kSecondZone));
     // The C library recognises a changed zone file by its identity and its
@@ -80,7 +80,7 @@ void ChangeTheZoneUnderTheClock(const fs::path& folder) {
     const struct timespec times[2] = {{status.st_atim.tv_sec, 0}, {status.st_mtim.tv_sec - 60, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, zone.c_str(), times, 0), 0) << std::strerror(errno);
 
-    const TDateTime after = clock.Now();
+    const TDateTime after = clock.now();
     // UTC+5 to UTC-3: the local time goes back eight hours, give or take
     // the moments between the two readings.
     const double hours = (after - before) * 24.0;

@@ -17,14 +17,14 @@ struct TextCase {
     std::string utf8;
 };
 
-class AnsiToUtf8Case : public ::testing::TestWithParam<TextCase> {};
+class StoredTextToUtf8Case : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(AnsiToUtf8Case, Converts) {
-    EXPECT_EQ(AnsiToUtf8(GetParam().bytes), GetParam().utf8);
+TEST_P(StoredTextToUtf8Case, Converts) {
+    EXPECT_EQ(storedTextToUtf8(GetParam().bytes), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, AnsiToUtf8Case,
+    Table, StoredTextToUtf8Case,
     ::testing::Values(
         TextCase{"Empty", "", ""}, TextCase{"Ascii", "Dentist at 10", "Dentist at 10"},
         TextCase{"Utf8Kept", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x94\x94",
@@ -48,18 +48,18 @@ struct PrefixCase {
     std::string utf8;
 };
 
-class AnsiToUtf8PrefixCase : public ::testing::TestWithParam<PrefixCase> {};
+class StoredTextPrefixCase : public ::testing::TestWithParam<PrefixCase> {};
 
 // The start of the whole text's reading, cut at a character boundary.
-TEST_P(AnsiToUtf8PrefixCase, IsTheStartOfTheWholeReading) {
+TEST_P(StoredTextPrefixCase, IsTheStartOfTheWholeReading) {
     const PrefixCase& row = GetParam();
-    const std::string prefix = AnsiToUtf8Prefix(row.bytes, row.maxBytes);
+    const std::string prefix = storedTextPrefixToUtf8(row.bytes, row.maxBytes);
     EXPECT_EQ(prefix, row.utf8);
-    EXPECT_EQ(AnsiToUtf8(row.bytes).substr(0, prefix.size()), prefix);
+    EXPECT_EQ(storedTextToUtf8(row.bytes).substr(0, prefix.size()), prefix);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, AnsiToUtf8PrefixCase,
+    Table, StoredTextPrefixCase,
     ::testing::Values(PrefixCase{"ShortTextWhole", "Caf\xE9", 8, "Caf\xC3\xA9"},
                       PrefixCase{"ExactLengthWhole", "abcd", 4, "abcd"},
                       PrefixCase{"AsciiCut", "abcdef", 4, "abcd"},
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& named) { return std::string(named.param.name); });
 
 // ICU's own Windows-1252 table checks ours for every defined high byte.
-TEST(AnsiToUtf8, MatchesTheWindows1252TableOfIcu) {
+TEST(storedTextToUtf8, MatchesTheWindows1252TableOfIcu) {
     UErrorCode status = U_ZERO_ERROR;
     UConverter* converter = ucnv_open("windows-1252", &status);
     ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
@@ -101,23 +101,23 @@ TEST(AnsiToUtf8, MatchesTheWindows1252TableOfIcu) {
         int32_t length = 0;
         u_strToUTF8(utf8.data(), 8, &length, utf16.data(), units, &status);
         ASSERT_TRUE(U_SUCCESS(status)) << byte;
-        EXPECT_EQ(AnsiToUtf8(std::string(1, in)),
+        EXPECT_EQ(storedTextToUtf8(std::string(1, in)),
                   std::string(utf8.data(), static_cast<std::size_t>(length)))
             << "byte " << byte;
     }
     ucnv_close(converter);
 }
 
-class Utf8ToAnsiCase : public ::testing::TestWithParam<TextCase> {};
+class Utf8ToStoredTextCase : public ::testing::TestWithParam<TextCase> {};
 
 // `bytes` is what is stored for the text `utf8`.
-TEST_P(Utf8ToAnsiCase, StoresWindows1252WhereItReadsBackAsTyped) {
-    EXPECT_EQ(Utf8ToAnsi(GetParam().utf8), GetParam().bytes);
-    EXPECT_EQ(AnsiToUtf8(Utf8ToAnsi(GetParam().utf8)), GetParam().utf8);
+TEST_P(Utf8ToStoredTextCase, StoresWindows1252WhereItReadsBackAsTyped) {
+    EXPECT_EQ(utf8ToStoredText(GetParam().utf8), GetParam().bytes);
+    EXPECT_EQ(storedTextToUtf8(utf8ToStoredText(GetParam().utf8)), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Utf8ToAnsiCase,
+    Table, Utf8ToStoredTextCase,
     ::testing::Values(TextCase{"Empty", "", ""},
                       TextCase{"Ascii", "Dentist at 10", "Dentist at 10"},
                       TextCase{"Accent", "Caf\xE9", "Caf\xC3\xA9"},
@@ -134,13 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every character of Windows-1252, alone and beside any other, reads back as
 // typed.
-TEST(Utf8ToAnsi, EveryWindows1252TextReadsBackAsTyped) {
+TEST(utf8ToStoredText, EveryWindows1252TextReadsBackAsTyped) {
     for (int a = 0x20; a <= 0xFF; ++a) {
-        const std::string first = AnsiToUtf8(std::string(1, static_cast<char>(a)));
-        ASSERT_EQ(AnsiToUtf8(Utf8ToAnsi(first)), first) << a;
+        const std::string first = storedTextToUtf8(std::string(1, static_cast<char>(a)));
+        ASSERT_EQ(storedTextToUtf8(utf8ToStoredText(first)), first) << a;
         for (int b = 0x80; b <= 0xFF; ++b) {
-            const std::string pair = first + AnsiToUtf8(std::string(1, static_cast<char>(b)));
-            ASSERT_EQ(AnsiToUtf8(Utf8ToAnsi(pair)), pair) << a << " " << b;
+            const std::string pair = first + storedTextToUtf8(std::string(1, static_cast<char>(b)));
+            ASSERT_EQ(storedTextToUtf8(utf8ToStoredText(pair)), pair) << a << " " << b;
         }
     }
 }
@@ -156,15 +156,15 @@ class Utf16Conversion : public ::testing::TestWithParam<Utf16Case> {};
 
 TEST_P(Utf16Conversion, ConvertsBothWaysOrRefuses) {
     const Utf16Case& c = GetParam();
-    EXPECT_EQ(EncodingOfFileBytes(c.utf16), c.encoding);
-    const std::optional<std::string> utf8 = Utf16ToUtf8(c.utf16, c.encoding);
+    EXPECT_EQ(encodingOfFileBytes(c.utf16), c.encoding);
+    const std::optional<std::string> utf8 = utf16ToUtf8(c.utf16, c.encoding);
     if (c.utf8.empty()) {
         EXPECT_FALSE(utf8.has_value());
         return;
     }
     ASSERT_TRUE(utf8.has_value());
     EXPECT_EQ(*utf8, c.utf8);
-    EXPECT_EQ(Utf8ToUtf16(*utf8, c.encoding), c.utf16);
+    EXPECT_EQ(utf8ToUtf16(*utf8, c.encoding), c.utf16);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,10 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& named) { return std::string(named.param.name); });
 
 TEST(EncodingOfFileBytes, OnlyAUtf16MarkMakesUtf16) {
-    EXPECT_EQ(EncodingOfFileBytes("[Reminders]"), FileTextEncoding::Bytes);
-    EXPECT_EQ(EncodingOfFileBytes("\xEF\xBB\xBF[Reminders]"), FileTextEncoding::Bytes);
-    EXPECT_EQ(EncodingOfFileBytes("\xFF"), FileTextEncoding::Bytes);
-    EXPECT_EQ(Utf8ToUtf16("\xE9", FileTextEncoding::Utf16Le), std::nullopt);
+    EXPECT_EQ(encodingOfFileBytes("[Reminders]"), FileTextEncoding::Bytes);
+    EXPECT_EQ(encodingOfFileBytes("\xEF\xBB\xBF[Reminders]"), FileTextEncoding::Bytes);
+    EXPECT_EQ(encodingOfFileBytes("\xFF"), FileTextEncoding::Bytes);
+    EXPECT_EQ(utf8ToUtf16("\xE9", FileTextEncoding::Utf16Le), std::nullopt);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
             std::string& key = anyKey();
             const std::string filed = newKey();
             Log(log, "B " + std::to_string(n) + " R " + key + " " + filed + " " + value);
-            ini.ReplaceEntry(memvane::kRemindersSection, key, filed, value);
+            ini.replaceEntry(memvane::kRemindersSection, key, filed, value);
             key = filed;
         }
         Log(log, "E " + std::to_string(n));

@@ -1,7 +1,9 @@
-# Date-times, the date formatting, locale values, integer conversion and keys.
+# Date-times, the date formatting, locale values, integer conversion, keys
+# and the free key a new reminder is filed under.
 add_executable(store_dates_tests
     ${CMAKE_CURRENT_LIST_DIR}/DateTimeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DateFormatTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FreeKeyTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IntConversionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LocaleValuesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReminderKeyTest.cpp

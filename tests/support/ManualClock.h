@@ -8,7 +8,7 @@ namespace memvane::testing {
 class ManualClock final : public Clock {
 public:
     explicit ManualClock(TDateTime now = 0.0) : now_(now) {}
-    TDateTime Now() const override { return now_; }
+    TDateTime now() const override { return now_; }
     void Set(TDateTime now) { now_ = now; }
     void AdvanceSeconds(double seconds) { now_ += seconds / 86400.0; }
 

@@ -19,14 +19,19 @@
 #include <memory>
 #include <string>
 
+#include "FormParts.h"
+#include "platform/BringToFront.h"
 #include "platform/RandomGenerator.h"
-#include "platform/ShowWindow.h"
 #include "platform/Timer.h"
 #include "platform/UrlOpener.h"
-#include "ui/About.h"
+#include "ui/AboutForm.h"
 
 namespace memvane {
 namespace {
+
+using testing::Part;
+using testing::Tick;
+using testing::TimerOf;
 
 // Records what would have been handed to the browser.
 class RecordingOpener final : public UrlOpener {
@@ -34,7 +39,7 @@ public:
     QStringList launched;
 
 private:
-    void Launch(const QUrl& url) override { launched.append(url.toString()); }
+    void launch(const QUrl& url) override { launched.append(url.toString()); }
 };
 
 std::string Describe(const QColor& colour) {
@@ -50,7 +55,7 @@ std::string Describe(const QColor& colour) {
 
 // Every test starts from a button face of 240, 240, 240 and a generator at
 // seed 0, as the program does on a standard colour scheme.
-class AboutFormTest : public testing::Test {
+class AboutFormTest : public ::testing::Test {
 protected:
     AboutFormTest() : savedPalette_(QApplication::palette()) {
         QPalette palette = savedPalette_;
@@ -68,13 +73,19 @@ protected:
     }
 
     void Show() {
-        ShowWindow(form_.get());
+        bringToFront(form_.get());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     }
 
-    QColor PanelColour() const { return form_->Panel1->palette().color(QPalette::Window); }
+    QFrame* Panel() const { return &Part<QFrame>(*form_, "Panel1"); }
+    QLabel* Label(const char* name) const { return &Part<QLabel>(*form_, name); }
+    QLabel* Link() const { return Label("Label2"); }
 
-    std::array<QLabel*, 3> Labels() const { return {form_->Label1, form_->Label2, form_->Label3}; }
+    QColor PanelColour() const { return Panel()->palette().color(QPalette::Window); }
+
+    std::array<QLabel*, 3> Labels() const {
+        return {Label("Label1"), Label("Label2"), Label("Label3")};
+    }
 
     QPalette savedPalette_;
     RandomGenerator random_;
@@ -93,14 +104,14 @@ TEST_F(AboutFormTest, WindowSettings) {
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(form.font().pixelSize(), 11);
 
-    EXPECT_EQ(form.Panel1->geometry(), QRect(0, 0, 130, 59));
-    EXPECT_EQ(form.Panel1->frameShape(), QFrame::Panel);
-    EXPECT_EQ(form.Panel1->frameShadow(), QFrame::Raised);
-    EXPECT_EQ(form.Panel1->lineWidth(), 1);
+    EXPECT_EQ(Part<QFrame>(form, "Panel1").geometry(), QRect(0, 0, 130, 59));
+    EXPECT_EQ(Part<QFrame>(form, "Panel1").frameShape(), QFrame::Panel);
+    EXPECT_EQ(Part<QFrame>(form, "Panel1").frameShadow(), QFrame::Raised);
+    EXPECT_EQ(Part<QFrame>(form, "Panel1").lineWidth(), 1);
 
-    EXPECT_EQ(form.Timer1->interval(), 100);
-    EXPECT_FALSE(form.Timer1->enabled());
-    EXPECT_FALSE(form.Timer1->isCounting());
+    EXPECT_EQ(TimerOf(form).interval(), 100);
+    EXPECT_FALSE(TimerOf(form).enabled());
+    EXPECT_FALSE(TimerOf(form).isCounting());
 }
 
 TEST_F(AboutFormTest, LabelsTextsPlacesAndFonts) {
@@ -121,9 +132,9 @@ TEST_F(AboutFormTest, LabelsTextsPlacesAndFonts) {
         SCOPED_TRACE(row.name);
         const auto* label = form_->findChild<QLabel*>(QLatin1String(row.name));
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->parentWidget(), form_->Panel1);
+        EXPECT_EQ(label->parentWidget(), Panel());
         // The link may be cut short to fit the box (below).
-        if (label != form_->Label2) {
+        if (label != Link()) {
             EXPECT_EQ(label->text(), row.text);
         }
         EXPECT_EQ(label->pos(), row.place);
@@ -137,13 +148,13 @@ TEST_F(AboutFormTest, LabelsTextsPlacesAndFonts) {
         EXPECT_TRUE(label->autoFillBackground());
     }
     // The product line and the date line fit in the box.
-    EXPECT_LE(form_->Label1->geometry().right(), 128);
-    EXPECT_LE(form_->Label3->geometry().right(), 128);
+    EXPECT_LE(Label("Label1")->geometry().right(), 128);
+    EXPECT_LE(Label("Label3")->geometry().right(), 128);
 
-    EXPECT_EQ(form_->Label2->toolTip(), url);
+    EXPECT_EQ(Link()->toolTip(), url);
     EXPECT_TRUE(url.startsWith(QLatin1String("https://")) ||
                 url.startsWith(QLatin1String("http://")));
-    EXPECT_EQ(form_->Label2->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(Link()->cursor().shape(), Qt::PointingHandCursor);
 }
 
 // The link stays inside the box: the whole address when it fits, else the
@@ -153,12 +164,12 @@ TEST_F(AboutFormTest, TheLinkFitsInsideTheBox) {
     const QString url = QStringLiteral(MEMVANE_HOMEPAGE_URL);
     const QString withoutScheme = url.mid(url.indexOf(QLatin1String("://")) + 3);
     Show();
-    const QLabel* link = form_->Label2;
+    const QLabel* link = Link();
 
-    EXPECT_LE(link->geometry().right(), form_->Panel1->contentsRect().right());
+    EXPECT_LE(link->geometry().right(), Panel()->contentsRect().right());
     const QString shown = link->text();
     const bool whole = link->fontMetrics().horizontalAdvance(withoutScheme) <=
-                       form_->Panel1->contentsRect().right() - link->x();
+                       Panel()->contentsRect().right() - link->x();
     if (whole) {
         EXPECT_EQ(shown, withoutScheme);
     } else {
@@ -166,7 +177,7 @@ TEST_F(AboutFormTest, TheLinkFitsInsideTheBox) {
         EXPECT_TRUE(withoutScheme.startsWith(shown.chopped(1))) << shown.toStdString();
     }
     EXPECT_EQ(link->toolTip(), url);
-    QTest::mouseClick(form_->Label2, Qt::LeftButton, {}, form_->Label2->rect().center());
+    QTest::mouseClick(Link(), Qt::LeftButton, {}, Link()->rect().center());
     ASSERT_EQ(opener_.launched.size(), 1);
     EXPECT_EQ(QUrl(opener_.launched.front()), QUrl(url));
 }
@@ -200,8 +211,8 @@ TEST_F(AboutFormTest, DriftStepsMovePanelLabelBackgroundsAndText) {
         {{240, 238, 235}, {144, 78, 107}},
     }};
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "step " << i + 1);
-        form_->Timer1Timer();
+        SCOPED_TRACE(::testing::Message() << "step " << i + 1);
+        Tick(TimerOf(*form_));
         const auto& [panel, text] = steps[i];
         EXPECT_COLOUR(PanelColour(), panel[0], panel[1], panel[2]);
         for (const QLabel* label : Labels()) {
@@ -216,8 +227,8 @@ TEST_F(AboutFormTest, DriftStepsMovePanelLabelBackgroundsAndText) {
 
 TEST_F(AboutFormTest, ShowStartsTheDriftAndHideStopsIt) {
     Show();
-    EXPECT_TRUE(form_->Timer1->enabled());
-    EXPECT_TRUE(form_->Timer1->isCounting());
+    EXPECT_TRUE(TimerOf(*form_).enabled());
+    EXPECT_TRUE(TimerOf(*form_).isCounting());
 
     // The timer drives the steps: the first one arrives about 100 ms later.
     QElapsedTimer waited;
@@ -228,33 +239,33 @@ TEST_F(AboutFormTest, ShowStartsTheDriftAndHideStopsIt) {
     EXPECT_COLOUR(PanelColour(), 240, 237, 240);
 
     form_->hide();
-    EXPECT_FALSE(form_->Timer1->enabled());
-    EXPECT_FALSE(form_->Timer1->isCounting());
+    EXPECT_FALSE(TimerOf(*form_).enabled());
+    EXPECT_FALSE(TimerOf(*form_).isCounting());
 }
 
 TEST_F(AboutFormTest, ColoursCarryOverBetweenShowings) {
     Show();
-    form_->Timer1Timer();
-    form_->Timer1Timer();
+    Tick(TimerOf(*form_));
+    Tick(TimerOf(*form_));
     form_->hide();
-    ASSERT_FALSE(form_->Timer1->enabled());
+    ASSERT_FALSE(TimerOf(*form_).enabled());
 
     Show();
-    EXPECT_TRUE(form_->Timer1->enabled());
+    EXPECT_TRUE(TimerOf(*form_).enabled());
     EXPECT_COLOUR(PanelColour(), 239, 237, 240);
-    EXPECT_COLOUR(form_->Label1->palette().color(QPalette::WindowText), 143, 77, 112);
+    EXPECT_COLOUR(Label("Label1")->palette().color(QPalette::WindowText), 143, 77, 112);
     // The generator goes on with its sequence.
-    form_->Timer1Timer();
+    Tick(TimerOf(*form_));
     EXPECT_COLOUR(PanelColour(), 240, 238, 235);
 }
 
 TEST_F(AboutFormTest, ShowingAgainWhileShownOnlyRaises) {
     Show();
-    form_->Timer1Timer();
+    Tick(TimerOf(*form_));
     const QPoint place = form_->pos();
-    ShowWindow(form_.get());
+    bringToFront(form_.get());
     EXPECT_TRUE(form_->isVisible());
-    EXPECT_TRUE(form_->Timer1->enabled());
+    EXPECT_TRUE(TimerOf(*form_).enabled());
     EXPECT_COLOUR(PanelColour(), 240, 237, 240);
     EXPECT_EQ(form_->pos(), place);
 }
@@ -274,7 +285,7 @@ TEST_F(AboutFormTest, CloseOnlyHides) {
     Show();
     EXPECT_FALSE(form_->close());
     EXPECT_TRUE(form_->isHidden());
-    EXPECT_FALSE(form_->Timer1->enabled());
+    EXPECT_FALSE(TimerOf(*form_).enabled());
     Show();
     EXPECT_TRUE(form_->isVisible());
 }
@@ -342,18 +353,26 @@ TEST_F(AboutFormTest, OnlyWebAddressesAreOpenedFromTheLink) {
     Show();
     for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "www.example.org"}) {
         SCOPED_TRACE(address);
-        form_->Label2->setToolTip(QString::fromLatin1(address));
-        QTest::mouseClick(form_->Label2, Qt::LeftButton, {}, form_->Label2->rect().center());
+        Link()->setToolTip(QString::fromLatin1(address));
+        QTest::mouseClick(Link(), Qt::LeftButton, {}, Link()->rect().center());
         EXPECT_TRUE(form_->isVisible());
         EXPECT_TRUE(opener_.launched.isEmpty()) << opener_.launched.join(u' ').toStdString();
     }
 }
 
-TEST_F(AboutFormTest, Label2ClickActsOnlyForALabel) {
-    form_->Label2Click(form_->Panel1);
-    form_->Label2Click(nullptr);
-    EXPECT_TRUE(opener_.launched.isEmpty());
-    form_->Label2Click(form_->Label2);
+// Only the link opens the address: a click on the panel or on the other
+// labels hides the box instead.
+TEST_F(AboutFormTest, OnlyAClickOnTheLinkOpensTheAddress) {
+    for (QWidget* other :
+         std::initializer_list<QWidget*>{Label("Label1"), Label("Label3"), Panel()}) {
+        SCOPED_TRACE(other->objectName().toStdString());
+        Show();
+        QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(1, 1));
+        EXPECT_FALSE(form_->isVisible());
+        EXPECT_TRUE(opener_.launched.isEmpty());
+    }
+    Show();
+    QTest::mouseClick(Link(), Qt::LeftButton, {}, Link()->rect().center());
     EXPECT_EQ(opener_.launched.size(), 1);
 }
 

@@ -29,7 +29,7 @@ TEST(ColourDriftTest, FirstStepsFromButtonFace240) {
     RgbColour panel{240, 240, 240};
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "step " << i + 1);
-        const DriftedColours drifted = ColourDriftStep(panel, random);
+        const DriftedColours drifted = colourDriftStep(panel, random);
         EXPECT_EQ(drifted.panel, steps[i].panel);
         EXPECT_EQ(drifted.text, steps[i].text);
         panel = drifted.panel;
@@ -41,14 +41,14 @@ TEST(ColourDriftTest, ChannelsWrapAtZeroAnd255) {
     // Step 2 draws (1, 0, 1, 1, 0, 0): red -1.
     // Step 3 draws (0, 1, 0, 1, 5, 0): red +1, green +1, blue -5.
     RandomGenerator random;
-    DriftedColours drifted = ColourDriftStep(RgbColour{0, 1, 0}, random);
+    DriftedColours drifted = colourDriftStep(RgbColour{0, 1, 0}, random);
     EXPECT_EQ(drifted.panel, (RgbColour{0, 254, 0}));  // green at 1 loses 3
     EXPECT_EQ(drifted.text, (RgbColour{160, 94, 128}));
 
-    drifted = ColourDriftStep(RgbColour{0, 255, 255}, random);
+    drifted = colourDriftStep(RgbColour{0, 255, 255}, random);
     EXPECT_EQ(drifted.panel, (RgbColour{255, 255, 255}));  // red at 0 loses 1
 
-    drifted = ColourDriftStep(drifted.panel, random);
+    drifted = colourDriftStep(drifted.panel, random);
     EXPECT_EQ(drifted.panel, (RgbColour{0, 0, 250}));  // 255 gains 1
     EXPECT_EQ(drifted.text, (RgbColour{160, 96, 122}));
 }
@@ -56,7 +56,7 @@ TEST(ColourDriftTest, ChannelsWrapAtZeroAnd255) {
 TEST(ColourDriftTest, TextOffsetWrapsRoundToo) {
     // Step 1 leaves red unchanged; the text's +160 must wrap past 255.
     RandomGenerator random;
-    const DriftedColours drifted = ColourDriftStep(RgbColour{200, 10, 255}, random);
+    const DriftedColours drifted = colourDriftStep(RgbColour{200, 10, 255}, random);
     EXPECT_EQ(drifted.panel, (RgbColour{200, 7, 255}));
     EXPECT_EQ(drifted.text, (RgbColour{104, 103, 127}));
 }

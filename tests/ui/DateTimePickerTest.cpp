@@ -13,7 +13,7 @@ namespace memvane {
 namespace {
 
 TDateTime At(int year, int month, int day, int hour, int minute, int second, int millisecond) {
-    return EncodeDateTime(DateTimeFields{year, month, day, hour, minute, second, millisecond});
+    return encodeDateTime(DateTimeFields{year, month, day, hour, minute, second, millisecond});
 }
 
 TEST(QtDateTimeTest, ConvertsBothWaysToTheMillisecond) {
@@ -21,12 +21,12 @@ TEST(QtDateTimeTest, ConvertsBothWaysToTheMillisecond) {
          {0.0, At(2024, 3, 5, 14, 7, 9, 480), At(1899, 12, 30, 23, 59, 59, 999),
           At(9999, 12, 31, 23, 59, 59, 999), At(2024, 3, 31, 2, 30, 0, 1)}) {
         SCOPED_TRACE(value);
-        const QDateTime converted = ToQDateTime(value);
-        EXPECT_EQ(DecodeDateTime(FromQDateTime(converted)), DecodeDateTime(value));
+        const QDateTime converted = toQDateTime(value);
+        EXPECT_EQ(decodeDateTime(fromQDateTime(converted)), decodeDateTime(value));
     }
-    EXPECT_EQ(ToQDateTime(At(2024, 3, 5, 14, 7, 9, 480)),
+    EXPECT_EQ(toQDateTime(At(2024, 3, 5, 14, 7, 9, 480)),
               QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 480), Qt::UTC));
-    EXPECT_EQ(FromQDateTime(QDateTime(QDate(1899, 12, 30), QTime(12, 0), Qt::UTC)), 0.5);
+    EXPECT_EQ(fromQDateTime(QDateTime(QDate(1899, 12, 30), QTime(12, 0), Qt::UTC)), 0.5);
 }
 
 TEST(DateTimePickerTest, TimePickerHoldsTheWholeValueItWasGiven) {
@@ -35,8 +35,8 @@ TEST(DateTimePickerTest, TimePickerHoldsTheWholeValueItWasGiven) {
     for (const TDateTime value : {At(2024, 3, 5, 14, 7, 9, 480), At(2030, 1, 2, 0, 0, 59, 999),
                                   At(1999, 12, 31, 23, 59, 59, 1)}) {
         SCOPED_TRACE(value);
-        picker.SetValue(value);
-        EXPECT_EQ(picker.Value(), value);
+        picker.setValue(value);
+        EXPECT_EQ(picker.value(), value);
     }
     EXPECT_EQ(picker.text(), "11:59 PM");
 }
@@ -44,13 +44,13 @@ TEST(DateTimePickerTest, TimePickerHoldsTheWholeValueItWasGiven) {
 TEST(DateTimePickerTest, DatePickerHoldsWholeDaysWithinItsRange) {
     QWidget parent;
     DateTimePicker picker(DateTimePicker::Kind::Date, &parent);
-    picker.SetValue(At(2024, 3, 5, 14, 7, 9, 480));
-    EXPECT_EQ(picker.Value(), At(2024, 3, 5, 0, 0, 0, 0));
-    picker.SetValue(At(9999, 12, 31, 23, 0, 0, 0));
+    picker.setValue(At(2024, 3, 5, 14, 7, 9, 480));
+    EXPECT_EQ(picker.value(), At(2024, 3, 5, 0, 0, 0, 0));
+    picker.setValue(At(9999, 12, 31, 23, 0, 0, 0));
     EXPECT_EQ(picker.date(), QDate(9999, 12, 31));
-    picker.SetValue(0.75);
+    picker.setValue(0.75);
     EXPECT_EQ(picker.date(), QDate(1899, 12, 30));
-    EXPECT_EQ(picker.Value(), 0.0);
+    EXPECT_EQ(picker.value(), 0.0);
 }
 
 TEST(DateTimePickerTest, EditingTheTimeKeepsSecondsAndMilliseconds) {
@@ -58,7 +58,7 @@ TEST(DateTimePickerTest, EditingTheTimeKeepsSecondsAndMilliseconds) {
     DateTimePicker picker(DateTimePicker::Kind::Time, &parent);
     parent.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
-    picker.SetValue(At(2024, 3, 5, 14, 7, 9, 480));
+    picker.setValue(At(2024, 3, 5, 14, 7, 9, 480));
     picker.setFocus(Qt::TabFocusReason);
     picker.setSelectedSection(QDateTimeEdit::HourSection);
     QTest::keyClick(&picker, Qt::Key_Up);
@@ -66,7 +66,7 @@ TEST(DateTimePickerTest, EditingTheTimeKeepsSecondsAndMilliseconds) {
     QTest::keyClick(&picker, Qt::Key_Up);
     picker.setSelectedSection(QDateTimeEdit::HourSection);
     QTest::keyClicks(&picker, "09");
-    EXPECT_EQ(picker.Value(), At(2024, 3, 5, 21, 8, 9, 480));
+    EXPECT_EQ(picker.value(), At(2024, 3, 5, 21, 8, 9, 480));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FormParts.h"
 #include "ManualClock.h"
 #include "TempDir.h"
 #include "platform/Application.h"
@@ -17,12 +18,16 @@
 #include "store/DateTime.h"
 #include "store/Errors.h"
 #include "store/LocaleValues.h"
-#include "ui/MainForm.h"
-#include "ui/PendingReminders.h"
-#include "ui/ValueListEditor.h"
+#include "ui/PendingRemindersForm.h"
+#include "ui/PendingTable.h"
+#include "ui/ReminderForm.h"
 
 namespace memvane {
 namespace {
+
+using testing::Tick;
+using testing::TimerOf;
+using testing::TrayOf;
 
 using Lines = std::vector<std::string>;
 
@@ -30,7 +35,7 @@ const QString kIdleHint = QStringLiteral("Memvane");
 const QString kPendingHint = QStringLiteral("Memvane - Pending Reminders");
 
 TDateTime At(int hour, int minute, int second, int millisecond = 0) {
-    return EncodeDateTime({2024, 3, 5, hour, minute, second, millisecond});
+    return encodeDateTime({2024, 3, 5, hour, minute, second, millisecond});
 }
 
 // The reminder window with a clock that stands still, a reminder file in a
@@ -42,7 +47,7 @@ protected:
     DueCheckTest()
         : form_(std::make_unique<TReminderForm>(
               ReminderFormContext{clock_, LocaleValues{}, dir_.File("Memvane.ini")})) {
-        form_->SetPendingRemindersForm(&pending_);
+        form_->setPendingRemindersForm(&pending_);
         clock_.Set(At(12, 0, 0));
         Tray().setCycleIcons(false);
     }
@@ -58,15 +63,15 @@ protected:
     // One run; the message of the error it raised, empty when none.
     std::string Run() {
         try {
-            form_->Timer1Timer();
+            Tick(TimerOf(*form_));
         } catch (const EConvertError& error) {
             return error.what();
         }
         return {};
     }
 
-    TrayIcon& Tray() { return *form_->CoolTrayIcon1; }
-    Timer& Timer1() { return *form_->Timer1; }
+    TrayIcon& Tray() { return TrayOf(*form_); }
+    Timer& Timer1() { return TimerOf(*form_); }
     const Lines& GridLines() { return pending_.lines(); }
 
     testing::TempDir dir_;
@@ -108,7 +113,7 @@ TEST_P(DueCheckRunTest, LeavesTrayTimerKeyAndPendingWindowAsDescribed) {
     EXPECT_EQ(Run(), c.error);
     EXPECT_EQ(form_->currentReminderKey(), c.currentReminderKey);
     EXPECT_EQ(Tray().hint(), c.hint);
-    EXPECT_EQ(Tray().iconList(), c.alert ? &form_->ImageList2 : &form_->ImageList1);
+    EXPECT_EQ(Tray().iconList(), c.alert ? &form_->alertIcons() : &form_->idleIcons());
     EXPECT_EQ(Tray().cycleIcons(), c.alert);
     EXPECT_EQ(Tray().iconIndex(), 0);
     EXPECT_EQ(Timer1().enabled(), c.timerEnabled);
@@ -203,12 +208,12 @@ TEST_F(DueCheckTest, AReminderIsDueOnlyOnceItsSecondHasPassed) {
     clock_.Set(At(12, 0, 0, 999));
     Run();
     EXPECT_EQ(Tray().hint(), kIdleHint);
-    EXPECT_EQ(Tray().iconList(), &form_->ImageList1);
+    EXPECT_EQ(Tray().iconList(), &form_->idleIcons());
 
     clock_.Set(At(12, 0, 1));
     Run();
     EXPECT_EQ(Tray().hint(), kPendingHint);
-    EXPECT_EQ(Tray().iconList(), &form_->ImageList2);
+    EXPECT_EQ(Tray().iconList(), &form_->alertIcons());
     EXPECT_TRUE(Tray().cycleIcons());
 }
 
@@ -220,13 +225,13 @@ TEST_F(DueCheckTest, ARunThatFindsNothingDueLeavesTheBlinkingAndRestoresTheHint)
     WriteReminders({"20240305130000=later"});
     Run();
     EXPECT_EQ(Tray().hint(), kIdleHint);
-    EXPECT_EQ(Tray().iconList(), &form_->ImageList2);
+    EXPECT_EQ(Tray().iconList(), &form_->alertIcons());
     EXPECT_TRUE(Tray().cycleIcons());
 }
 
 TEST_F(DueCheckTest, AFailedRunRaisesTheConversionError) {
     WriteReminders({"20240305ab0000=broken"});
-    EXPECT_THROW(form_->Timer1Timer(), EConvertError);
+    EXPECT_THROW(Tick(TimerOf(*form_)), EConvertError);
 }
 
 TEST_F(DueCheckTest, TheHiddenWindowIsRefreshedAndTheShownOneKeptUntilHidden) {
@@ -296,7 +301,7 @@ TEST_F(DueCheckTest, AFileTooLargeToBeReadIsReportedOnceAndTheChecksGoOn) {
     };
     const auto runOnce = [this]() -> std::string {
         try {
-            form_->Timer1Timer();
+            Tick(TimerOf(*form_));
         } catch (const EIniFileException& error) {
             return error.what();
         }

@@ -46,8 +46,8 @@ protected:
 
 TEST_P(MemoBlocksTest, GivesTheTextBackFromBlocksOfBoundedLength) {
     const MemoCase& row = GetParam();
-    SetMemoText(memo, row.text);
-    EXPECT_TRUE(MemoText(memo) == row.memoText) << MemoText(memo).size();
+    setMemoText(memo, row.text);
+    EXPECT_TRUE(memoTextOf(memo) == row.memoText) << memoTextOf(memo).size();
     EXPECT_EQ(memo.document()->blockCount(), row.blocks);
     EXPECT_LE(LongestBlock(*memo.document()), kMemoBlockLength);
     // Undo would lose the marks of a line held in several blocks.
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, MemoBlocksTest, ::testing::ValuesIn(kMemoCases),
 class MemoBlocksTypingTest : public ::testing::Test {
 protected:
     MemoBlocksTypingTest() {
-        SetMemoText(memo, Letters(3 * kMemoBlockLength));
+        setMemoText(memo, Letters(3 * kMemoBlockLength));
         memo.show();
     }
 
@@ -99,7 +99,7 @@ TEST_F(MemoBlocksTypingTest, TextTypedIntoALongLineStaysInThatLine) {
     QTest::keyClicks(&memo, "XY");
     QString expected = Letters(3 * kMemoBlockLength);
     expected.insert(2 * kMemoBlockLength + 5, QStringLiteral("XY"));
-    EXPECT_TRUE(MemoText(memo) == expected);
+    EXPECT_TRUE(memoTextOf(memo) == expected);
 }
 
 TEST_F(MemoBlocksTypingTest, EnterInAContinuingBlockBreaksTheLineThere) {
@@ -107,15 +107,15 @@ TEST_F(MemoBlocksTypingTest, EnterInAContinuingBlockBreaksTheLineThere) {
     QTest::keyClick(&memo, Qt::Key_Return);
     QString expected = Letters(3 * kMemoBlockLength);
     expected.insert(kMemoBlockLength + 10, u'\n');
-    EXPECT_TRUE(MemoText(memo) == expected);
+    EXPECT_TRUE(memoTextOf(memo) == expected);
 }
 
 TEST_F(MemoBlocksTypingTest, AShortTextGivesUndoBack) {
-    SetMemoText(memo, QStringLiteral("short"));
+    setMemoText(memo, QStringLiteral("short"));
     EXPECT_TRUE(memo.isUndoRedoEnabled());
     QTest::keyClicks(&memo, "er");
     memo.undo();
-    EXPECT_EQ(MemoText(memo), QStringLiteral("short"));
+    EXPECT_EQ(memoTextOf(memo), QStringLiteral("short"));
 }
 
 }  // namespace

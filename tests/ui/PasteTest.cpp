@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ReminderFormFixture.h"
-#include "ui/PendingReminders.h"
-#include "ui/ValueListEditor.h"
+#include "ui/PendingRemindersForm.h"
+#include "ui/PendingTable.h"
 
 namespace memvane::testing {
 namespace {
@@ -67,13 +67,13 @@ TEST_F(PasteTest, APasteWithoutTextLeavesThePickersAsTheyWere) {
         ASSERT_NE(picker, nullptr);
         SCOPED_TRACE(picker->objectName().toStdString());
         const QString shown = picker->text();
-        const TDateTime value = picker->Value();
+        const TDateTime value = picker->value();
         OfferEmptyClipboard();
 
         PressPaste(picker);
 
         EXPECT_EQ(picker->text().toStdString(), shown.toStdString());
-        EXPECT_EQ(picker->Value(), value);
+        EXPECT_EQ(picker->value(), value);
     }
 }
 
@@ -84,10 +84,11 @@ TEST(PendingGridPasteTest, APasteWithoutTextLeavesTheGridAsItWas) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     OfferEmptyClipboard();
 
-    PressPaste(form.ValueListEditor1);
+    auto& grid = Part<PendingTable>(form, "ValueListEditor1");
+    PressPaste(&grid);
 
     EXPECT_EQ(form.lines(), std::vector<std::string>{"2024-03-05 09:00:00 am=Call Bob"});
-    EXPECT_TRUE(form.ValueListEditor1->findChildren<QLineEdit*>().isEmpty()) << "an editor opened";
+    EXPECT_TRUE(grid.findChildren<QLineEdit*>().isEmpty()) << "an editor opened";
     QGuiApplication::clipboard()->clear();
 }
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "ui/PendingLinesModel.h"
-#include "ui/PendingReminders.h"
-#include "ui/ValueListEditor.h"
+#include "ui/PendingRemindersForm.h"
+#include "ui/PendingTable.h"
 
 namespace memvane {
 namespace {
@@ -27,9 +27,9 @@ protected:
     PendingRemindersFormTest() : grid_(BuiltGrid(form_)) {}
 
     // Built now, as a first showing would, so that tests reach it.
-    static ValueListEditor& BuiltGrid(TPendingRemindersForm& form) {
+    static PendingTable& BuiltGrid(TPendingRemindersForm& form) {
         form.ensureControls();
-        return *form.findChild<ValueListEditor*>("ValueListEditor1");
+        return *form.findChild<PendingTable*>("ValueListEditor1");
     }
 
     QString Cell(int row, int column) const {
@@ -37,11 +37,11 @@ protected:
     }
 
     TPendingRemindersForm form_;
-    ValueListEditor& grid_;
+    PendingTable& grid_;
 };
 
 TEST_F(PendingRemindersFormTest, IsAHiddenSizeableToolWindowAtItsStartingPlace) {
-    EXPECT_EQ(&grid_, form_.ValueListEditor1);
+    EXPECT_EQ(form_.findChildren<PendingTable*>().size(), 1);
     EXPECT_FALSE(form_.isVisible());
     EXPECT_EQ(form_.windowTitle(), "Pending Reminders");
     EXPECT_EQ(form_.windowType(), Qt::Tool);
@@ -56,20 +56,21 @@ TEST_F(PendingRemindersFormTest, IsAHiddenSizeableToolWindowAtItsStartingPlace) 
 TEST(PendingRemindersFormGridTest, LinesGivenBeforeTheGridIsBuiltAreShownWhenItIs) {
     TPendingRemindersForm form;
     // The grid waits for the first showing; the lines wait with the form.
-    EXPECT_EQ(form.ValueListEditor1, nullptr);
+    EXPECT_EQ(form.findChild<PendingTable*>(), nullptr);
     const Lines lines = {"2024-03-05 09:00:00 am=first", "2024-03-06 09:00:00 am=second"};
     form.setLines(lines);
     EXPECT_EQ(form.lines(), lines);
 
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    ASSERT_NE(form.ValueListEditor1, nullptr);
-    const QAbstractItemModel& model = *form.ValueListEditor1->model();
+    const auto* grid = form.findChild<PendingTable*>(QStringLiteral("ValueListEditor1"));
+    ASSERT_NE(grid, nullptr);
+    const QAbstractItemModel& model = *grid->model();
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.index(1, kDate).data().toString(), "2024-03-06 09:00:00 am");
     EXPECT_EQ(model.index(1, kReminder).data().toString(), "second");
     EXPECT_EQ(form.lines(), lines);
-    EXPECT_EQ(form.ValueListEditor1->geometry(), form.rect());
+    EXPECT_EQ(grid->geometry(), form.rect());
     form.hide();
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ReminderFormFixture.h"
-#include "platform/ShowWindow.h"
+#include "platform/BringToFront.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "store/ReminderIni.h"
@@ -36,18 +36,18 @@ protected:
     // State after Delete Reminder and Remind Me Later.
     void ExpectIdleAndHidden() const {
         EXPECT_FALSE(form_->isVisible());
-        EXPECT_EQ(form_->CoolTrayIcon1->hint(), "Memvane");
+        EXPECT_EQ(TrayOf(*form_).hint(), "Memvane");
         EXPECT_TRUE(Memo()->toPlainText().isEmpty());
         EXPECT_TRUE(AddButton()->isEnabled());
         EXPECT_FALSE(DeleteButton()->isEnabled());
         EXPECT_FALSE(LaterButton()->isEnabled());
-        EXPECT_EQ(form_->Timer1->interval(), 1000);
-        EXPECT_TRUE(form_->Timer1->enabled());
+        EXPECT_EQ(TimerOf(*form_).interval(), 1000);
+        EXPECT_TRUE(TimerOf(*form_).enabled());
         EXPECT_TRUE(form_->currentReminderKey().empty());
         EXPECT_TRUE(form_->shownReminderKey().empty());
-        EXPECT_FALSE(form_->CoolTrayIcon1->cycleIcons());
-        EXPECT_EQ(form_->CoolTrayIcon1->iconList(), &form_->ImageList1);
-        EXPECT_EQ(form_->CoolTrayIcon1->iconIndex(), 0);
+        EXPECT_FALSE(TrayOf(*form_).cycleIcons());
+        EXPECT_EQ(TrayOf(*form_).iconList(), &form_->idleIcons());
+        EXPECT_EQ(TrayOf(*form_).iconIndex(), 0);
     }
 };
 
@@ -90,21 +90,21 @@ TEST_F(ReminderFormCommandsTest, AddHidesClearsAndLeavesModeTimerKeyAndIconAlone
     RunDueCheck();
     ASSERT_EQ(form_->currentReminderKey(), "20240306090000");
     OpenForEntry();
-    form_->Timer1->setEnabled(false);
-    form_->CoolTrayIcon1->setHint(QStringLiteral("Memvane - Pending Reminders"));
-    form_->CoolTrayIcon1->setCycleIcons(true);
+    TimerOf(*form_).setEnabled(false);
+    TrayOf(*form_).setHint(QStringLiteral("Memvane - Pending Reminders"));
+    TrayOf(*form_).setCycleIcons(true);
     Memo()->setPlainText(QStringLiteral("text"));
 
     Click(AddButton());
 
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_EQ(form_->CoolTrayIcon1->hint(), "Memvane");
+    EXPECT_EQ(TrayOf(*form_).hint(), "Memvane");
     EXPECT_TRUE(Memo()->toPlainText().isEmpty());
     EXPECT_TRUE(AddButton()->isEnabled());
-    EXPECT_FALSE(form_->Timer1->enabled());
+    EXPECT_FALSE(TimerOf(*form_).enabled());
     EXPECT_EQ(form_->currentReminderKey(), "20240306090000");
-    EXPECT_TRUE(form_->CoolTrayIcon1->cycleIcons());
-    EXPECT_EQ(form_->CoolTrayIcon1->iconList(), &form_->ImageList1);
+    EXPECT_TRUE(TrayOf(*form_).cycleIcons());
+    EXPECT_EQ(TrayOf(*form_).iconList(), &form_->idleIcons());
 }
 
 TEST_F(ReminderFormCommandsTest, PickerKeyKeepsTheSecondsWhenTheUserStepsHourAndMinute) {
@@ -163,14 +163,14 @@ TEST_F(ReminderFormCommandsTest, AFullMinuteFilesNothingAndKeepsTheWindow) {
 // next due check within a second, so a reminder already due alerts at once.
 TEST_F(ReminderFormCommandsTest, FileReminderFromAShellMovesOnAndChecksAtOnce) {
     WriteIni("[Reminders]\r\n20200101100000=a\r\n");
-    form_->Timer1->setInterval(30000);
-    form_->Timer1->setEnabled(false);
+    TimerOf(*form_).setInterval(30000);
+    TimerOf(*form_).setEnabled(false);
     Memo()->setPlainText(QStringLiteral("typed, not filed"));
 
     EXPECT_EQ(form_->fileReminder("20200101100000", "Tea&#13;&#10;now"), "20200101100001");
     EXPECT_EQ(IniBytes(), "[Reminders]\r\n20200101100000=a\r\n20200101100001=Tea&#13;&#10;now\r\n");
-    EXPECT_EQ(form_->Timer1->interval(), 1000);
-    EXPECT_TRUE(form_->Timer1->enabled());
+    EXPECT_EQ(TimerOf(*form_).interval(), 1000);
+    EXPECT_TRUE(TimerOf(*form_).enabled());
     EXPECT_EQ(Memo()->toPlainText(), "typed, not filed");
     EXPECT_FALSE(form_->isVisible());
 }
@@ -266,7 +266,7 @@ TEST_F(ReminderFormCommandsTest, LaterRefilesWindowsTextsAsWindows1252) {
 TEST_F(ReminderFormCommandsTest, LaterToAKeyHeldByAnotherReminderTakesTheNextFreeSecond) {
     WriteIni("[Reminders]\r\n20240305090000=shown\r\n20240305100000=other\r\n");
     ShowDueReminder();
-    TimePicker()->SetValue(At(2024, 3, 5, 10, 0, 0));
+    TimePicker()->setValue(At(2024, 3, 5, 10, 0, 0));
     Click(LaterButton());
     EXPECT_EQ(Entries(),
               (std::vector<std::string>{"20240305100000=other", "20240305100001=shown"}));
@@ -315,7 +315,7 @@ TEST_P(ReminderFormReadOnlyTest, LaterLeavesTheShownReminderInTheFile) {
     const std::string file = "[Reminders]\r\n20240305090000=Call Bob\r\n";
     WriteIni(file);
     ShowDueReminder();
-    TimePicker()->SetValue(At(2024, 3, 5, 21, 30, 0));
+    TimePicker()->setValue(At(2024, 3, 5, 21, 30, 0));
     MakeReadOnly();
     Click(LaterButton());
     ExpectErrorAndWindowKept(file, QStringLiteral("Call Bob\n"));
@@ -343,19 +343,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReminderFormCommandsTest, CloseWhileAReminderIsShownHidesAndKeepsReminderMode) {
     WriteIni("[Reminders]\r\n20240305090000=Call Bob\r\n");
     ShowDueReminder();
-    form_->Timer1->setEnabled(false);
+    TimerOf(*form_).setEnabled(false);
     EXPECT_FALSE(form_->close());
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_EQ(form_->CoolTrayIcon1->hint(), "Memvane");
-    EXPECT_EQ(form_->Timer1->interval(), 1000);
-    EXPECT_TRUE(form_->Timer1->enabled());
+    EXPECT_EQ(TrayOf(*form_).hint(), "Memvane");
+    EXPECT_EQ(TimerOf(*form_).interval(), 1000);
+    EXPECT_TRUE(TimerOf(*form_).enabled());
     EXPECT_FALSE(AddButton()->isEnabled());
     EXPECT_TRUE(DeleteButton()->isEnabled());
     EXPECT_EQ(Memo()->toPlainText(), "Call Bob\n");
     EXPECT_EQ(form_->currentReminderKey(), "20240305090000");
-    EXPECT_EQ(form_->CoolTrayIcon1->iconList(), &form_->ImageList2);
+    EXPECT_EQ(TrayOf(*form_).iconList(), &form_->alertIcons());
     EXPECT_EQ(Entries(), std::vector<std::string>{"20240305090000=Call Bob"});
-    EXPECT_FALSE(Application::instance()->isTerminated());
+    EXPECT_FALSE(Application::instance()->isEnding());
 }
 
 }  // namespace

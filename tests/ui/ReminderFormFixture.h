@@ -12,13 +12,14 @@
 #include <string>
 #include <string_view>
 
+#include "FormParts.h"
 #include "ManualClock.h"
 #include "TempDir.h"
 #include "platform/Application.h"
 #include "store/DateTime.h"
 #include "store/LocaleValues.h"
 #include "ui/DateTimePicker.h"
-#include "ui/MainForm.h"
+#include "ui/ReminderForm.h"
 
 namespace memvane::testing {
 
@@ -26,7 +27,7 @@ namespace memvane::testing {
 // moves the clock.
 inline TDateTime At(int year, int month, int day, int hour, int minute, int second,
                     int millisecond = 0) {
-    return EncodeDateTime(DateTimeFields{year, month, day, hour, minute, second, millisecond});
+    return encodeDateTime(DateTimeFields{year, month, day, hour, minute, second, millisecond});
 }
 
 // A reminder window on a reminder file in a fresh folder, with a clock the
@@ -77,14 +78,14 @@ protected:
     // The due check, as the timer runs it; a run that fails is reported.
     void RunDueCheck() {
         try {
-            form_->Timer1Timer();
+            Tick(TimerOf(*form_));
         } catch (...) {
             Application::instance()->reportCurrentException();
         }
     }
 
     // The tray menu's "&Open".
-    void Open() { form_->Open1Click(); }
+    void Open() { form_->open(); }
 
     // A due reminder shown: the due check has named it, then "&Open".
     void ShowDueReminder() {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ReminderFormFixture.h"
-#include "platform/ShowWindow.h"
+#include "platform/BringToFront.h"
 #include "platform/Timer.h"
 
 namespace memvane::testing {
@@ -109,7 +109,7 @@ TEST_F(ReminderFormLayoutTest, MemoWrapsScrollsVerticallyAndTakesEnterButNotTab)
     EXPECT_TRUE(memo->tabChangesFocus());
     EXPECT_FALSE(memo->isReadOnly());
 
-    ShowWindow(form_.get());
+    bringToFront(form_.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
     memo->setFocus();
     QTest::keyClicks(memo, "first");
@@ -133,7 +133,7 @@ TEST_F(ReminderFormLayoutTest, TabGoesFromMemoThroughPickersToAddDeleteLater) {
     // All three buttons enabled, so that Tab reaches each of them.
     DeleteButton()->setEnabled(true);
     LaterButton()->setEnabled(true);
-    ShowWindow(form_.get());
+    bringToFront(form_.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
     const std::vector<QWidget*> expected = {
         Memo(), DatePicker(), TimePicker(), AddButton(), DeleteButton(), LaterButton(), Memo()};
@@ -147,7 +147,7 @@ TEST_F(ReminderFormLayoutTest, TabGoesFromMemoThroughPickersToAddDeleteLater) {
 
 TEST_F(ReminderFormLayoutTest, TabLeavesATimePickerInsteadOfSteppingItsFields) {
     AddButton()->setEnabled(true);
-    ShowWindow(form_.get());
+    bringToFront(form_.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
     TimePicker()->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(TimePicker()->hasFocus());
@@ -180,7 +180,7 @@ TEST_F(ReminderFormLayoutTest, CreationSetsThePickersToThePresentMoment) {
 TEST_F(ReminderFormLayoutTest, CentredFirstThenBackWhereItWas) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    form_->Open1Click();
+    form_->open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     const QPoint centre = screen->availableGeometry().center();
     // Within a few pixels: the frame is not known before the first show.
@@ -189,7 +189,7 @@ TEST_F(ReminderFormLayoutTest, CentredFirstThenBackWhereItWas) {
     form_->move(form_->pos() + QPoint(40, 30));
     const QPoint moved = form_->pos();
     form_->hide();
-    form_->Open1Click();
+    form_->open();
     EXPECT_EQ(form_->pos(), moved);
 }
 

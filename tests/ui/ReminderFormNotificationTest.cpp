@@ -19,12 +19,12 @@ protected:
         return ReminderIni(IniPath()).ReadAllEntries(kRemindersSection);
     }
     void ExpectIdleIcon() const {
-        EXPECT_EQ(form_->CoolTrayIcon1->hint(), "Memvane");
-        EXPECT_EQ(form_->Timer1->interval(), 1000);
-        EXPECT_TRUE(form_->Timer1->enabled());
+        EXPECT_EQ(TrayOf(*form_).hint(), "Memvane");
+        EXPECT_EQ(TimerOf(*form_).interval(), 1000);
+        EXPECT_TRUE(TimerOf(*form_).enabled());
         EXPECT_TRUE(form_->currentReminderKey().empty());
-        EXPECT_FALSE(form_->CoolTrayIcon1->cycleIcons());
-        EXPECT_EQ(form_->CoolTrayIcon1->iconList(), &form_->ImageList1);
+        EXPECT_FALSE(TrayOf(*form_).cycleIcons());
+        EXPECT_EQ(TrayOf(*form_).iconList(), &form_->idleIcons());
     }
 };
 
@@ -61,7 +61,7 @@ TEST_F(ReminderFormNotificationTest, TenMinutesLaterTakesTheNextFreeSecondInOneR
         "[Reminders]\r\n20240305090000=due&#38;co\r\n20240305141709=taken\r\n"
         "20991231000000=far\r\n");
     RunDueCheck();
-    ASSERT_TRUE(form_->CoolTrayIcon1->cycleIcons());
+    ASSERT_TRUE(TrayOf(*form_).cycleIcons());
     form_->remindInTenMinutes("20240305090000");
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
     EXPECT_EQ(Entries(), (std::vector<std::string>{"20240305141709=taken", "20991231000000=far",

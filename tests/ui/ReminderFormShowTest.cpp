@@ -37,10 +37,10 @@ TEST_F(ReminderFormShowTest, ShowsTheFirstDueReminderAndHoldsTheBlinking) {
         "20240305090000=Call Bob&#13;&#10;re: budget\r\n"
         "20240305070000=due too, but later in the file\r\n");
     RunDueCheck();
-    ASSERT_EQ(form_->CoolTrayIcon1->iconList(), &form_->ImageList2);
-    ASSERT_TRUE(form_->CoolTrayIcon1->cycleIcons());
-    form_->CoolTrayIcon1->cycleStep();
-    ASSERT_EQ(form_->CoolTrayIcon1->iconIndex(), 1);
+    ASSERT_EQ(TrayOf(*form_).iconList(), &form_->alertIcons());
+    ASSERT_TRUE(TrayOf(*form_).cycleIcons());
+    TrayOf(*form_).cycleStep();
+    ASSERT_EQ(TrayOf(*form_).iconIndex(), 1);
 
     Open();
 
@@ -54,11 +54,11 @@ TEST_F(ReminderFormShowTest, ShowsTheFirstDueReminderAndHoldsTheBlinking) {
     EXPECT_EQ(form_->currentReminderKey(), "20240305090000");
     EXPECT_EQ(form_->shownReminderKey(), "20240305090000");
     // The alert set stays, steady on its first picture.
-    EXPECT_EQ(form_->CoolTrayIcon1->iconList(), &form_->ImageList2);
-    EXPECT_EQ(form_->CoolTrayIcon1->iconIndex(), 0);
-    EXPECT_FALSE(form_->CoolTrayIcon1->cycleIcons());
-    EXPECT_FALSE(form_->CoolTrayIcon1->isCycleTimerRunning());
-    EXPECT_TRUE(form_->Timer1->enabled());
+    EXPECT_EQ(TrayOf(*form_).iconList(), &form_->alertIcons());
+    EXPECT_EQ(TrayOf(*form_).iconIndex(), 0);
+    EXPECT_FALSE(TrayOf(*form_).cycleIcons());
+    EXPECT_FALSE(TrayOf(*form_).isCycleTimerRunning());
+    EXPECT_TRUE(TimerOf(*form_).enabled());
 }
 
 TEST_F(ReminderFormShowTest, AReminderIsDueOnlyOnceItsSecondHasPassed) {
@@ -81,8 +81,8 @@ TEST_F(ReminderFormShowTest, CaptionMonthNamesInTheLocalesEightBitCharacterSet) 
     german.shortMonthNames[2] = "M\xE4r";  // Latin-1, as a de_DE locale without UTF-8 gives it
     TReminderForm form(ReminderFormContext{clock_, german, IniPath()});
     WriteIni("[Reminders]\r\n20240305090000=x\r\n");
-    form.Timer1Timer();
-    form.Open1Click();
+    Tick(TimerOf(form));
+    form.open();
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("M\u00e4r 5, 2024 9:00:00 am"));
 }
 
@@ -100,43 +100,43 @@ TEST_F(ReminderFormShowTest, NothingDueLeavesWindowAsItWasButStillStopsTheBlinki
     EXPECT_EQ(Memo()->toPlainText(), "draft");
     EXPECT_TRUE(InEntryMode());
     ExpectPickersAt(QDate(2024, 3, 5), QTime(14, 7, 14, 480));
-    EXPECT_FALSE(form_->CoolTrayIcon1->cycleIcons());
+    EXPECT_FALSE(TrayOf(*form_).cycleIcons());
     EXPECT_TRUE(form_->shownReminderKey().empty());
 }
 
 TEST_F(ReminderFormShowTest, WithoutCurrentKeyNothingIsLookedForAndTheTimerIsLeftAlone) {
     WriteIni("[Reminders]\r\n20240305090000=due, but no due check has run\r\n");
-    form_->Timer1->setEnabled(false);
+    TimerOf(*form_).setEnabled(false);
     Open();
     EXPECT_TRUE(form_->isVisible());
     EXPECT_TRUE(InEntryMode());
     EXPECT_EQ(form_->windowTitle(), "Memvane v0.2.0");
     ExpectPickersAtPresent();
-    EXPECT_TRUE(form_->CoolTrayIcon1->cycleIcons());
-    EXPECT_FALSE(form_->Timer1->enabled());
+    EXPECT_TRUE(TrayOf(*form_).cycleIcons());
+    EXPECT_FALSE(TimerOf(*form_).enabled());
 }
 
 TEST_F(ReminderFormShowTest, ShowingRestartsATimerThatAFailedCheckLeftStopped) {
     WriteIni("[Reminders]\r\n20240305090000=x\r\n");
     RunDueCheck();
-    form_->Timer1->setEnabled(false);
-    const int interval = form_->Timer1->interval();
+    TimerOf(*form_).setEnabled(false);
+    const int interval = TimerOf(*form_).interval();
     Open();
-    EXPECT_TRUE(form_->Timer1->enabled());
-    EXPECT_EQ(form_->Timer1->interval(), interval);
+    EXPECT_TRUE(TimerOf(*form_).enabled());
+    EXPECT_EQ(TimerOf(*form_).interval(), interval);
 }
 
 TEST_F(ReminderFormShowTest, OpenWhileVisibleChangesNothing) {
     WriteIni("[Reminders]\r\n20240305090000=x\r\n");
     RunDueCheck();
     Open();
-    TimePicker()->SetValue(At(2024, 3, 5, 21, 30, 0));
+    TimePicker()->setValue(At(2024, 3, 5, 21, 30, 0));
     Memo()->setPlainText("edited");
-    form_->CoolTrayIcon1->setCycleIcons(true);
+    TrayOf(*form_).setCycleIcons(true);
     Open();
     EXPECT_EQ(TimePicker()->time(), QTime(21, 30));
     EXPECT_EQ(Memo()->toPlainText(), "edited");
-    EXPECT_TRUE(form_->CoolTrayIcon1->cycleIcons());
+    EXPECT_TRUE(TrayOf(*form_).cycleIcons());
 }
 
 // A due line the show logic cannot convert: the error is shown, the window
@@ -163,7 +163,7 @@ TEST_P(ReminderFormShowFailureTest, ErrorIsReportedAndTheWindowShowsAllTheSame) 
     WriteIni(row.file);
     RunDueCheck();  // fails on the same line and leaves the timer stopped
     ASSERT_EQ(errors_.size(), 1);
-    ASSERT_FALSE(form_->Timer1->enabled());
+    ASSERT_FALSE(TimerOf(*form_).enabled());
     errors_.clear();
 
     Open();
@@ -172,7 +172,7 @@ TEST_P(ReminderFormShowFailureTest, ErrorIsReportedAndTheWindowShowsAllTheSame) 
     ASSERT_EQ(errors_.size(), 1);
     EXPECT_EQ(errors_.front().toStdString(), row.error);
     EXPECT_EQ(form_->currentReminderKey(), row.key);
-    EXPECT_FALSE(form_->CoolTrayIcon1->cycleIcons());
+    EXPECT_FALSE(TrayOf(*form_).cycleIcons());
     EXPECT_EQ(form_->windowTitle().toStdString(), row.caption);
     EXPECT_EQ(TimePicker()->time(), row.pickerTime);
     // Memo and mode still those of the reminder shown before, and so is the
@@ -180,7 +180,7 @@ TEST_P(ReminderFormShowFailureTest, ErrorIsReportedAndTheWindowShowsAllTheSame) 
     EXPECT_EQ(Memo()->toPlainText(), "earlier\n");
     EXPECT_FALSE(AddButton()->isEnabled());
     EXPECT_EQ(form_->shownReminderKey(), "20240305080000");
-    EXPECT_FALSE(form_->Timer1->enabled());
+    EXPECT_FALSE(TimerOf(*form_).enabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,7 +19,7 @@ struct TextRow {
 class StoredTextTest : public ::testing::TestWithParam<TextRow> {};
 
 TEST_P(StoredTextTest, MemoTextBecomesTrimmedEncodedUtf8WithCrLf) {
-    EXPECT_EQ(StoredTextOfMemo(QString::fromUtf8(GetParam().memo)), GetParam().stored);
+    EXPECT_EQ(storedTextOfMemo(QString::fromUtf8(GetParam().memo)), GetParam().stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,12 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TextRow>& row) { return std::string(row.param.name); });
 
 TEST(MemoTextTest, StoredTextComesBackWithEveryLineBreakKind) {
-    EXPECT_EQ(MemoTextOfStored("a&#13;&#10;b&#13;c&#10;d"), "a\nb\nc\nd");
+    EXPECT_EQ(memoTextOfStored("a&#13;&#10;b&#13;c&#10;d"), "a\nb\nc\nd");
 }
 
 TEST(MemoTextTest, Utf8ComesBackAsIsAndOtherBytesAsWindows1252) {
-    EXPECT_EQ(MemoTextOfStored("&#195;&#169;"), QString::fromUtf8("\u00e9"));
-    EXPECT_EQ(MemoTextOfStored("&#233;t&#233; &#128;&#147;"),
+    EXPECT_EQ(memoTextOfStored("&#195;&#169;"), QString::fromUtf8("\u00e9"));
+    EXPECT_EQ(memoTextOfStored("&#233;t&#233; &#128;&#147;"),
               QString::fromUtf8("\u00e9t\u00e9 \u20ac\u201c"));
 }
 
@@ -58,7 +58,7 @@ TEST(MemoTextTest, RoundTripOfWhatTheMemoHolds) {
                               "\u00e2\u0080\u009c quoted \u201c", "\u20ac 5 \u2264 \u20ac 6",
                               "\U0001F514 bell", "na\u00efve \u0152uvre"}) {
         const QString text = QString::fromUtf8(typed);
-        EXPECT_EQ(MemoTextOfStored(StoredTextOfMemo(text)), text) << typed;
+        EXPECT_EQ(memoTextOfStored(storedTextOfMemo(text)), text) << typed;
     }
 }
 
@@ -67,13 +67,13 @@ TEST(MemoTextTest, RoundTripOfWhatTheMemoHolds) {
 TEST(MemoTextTest, SharesTextWithTheWindowsVersion) {
     const std::string file = testing::ReadFileBytes(MEMVANE_TEST_DATA_DIR "/windows-written.ini");
     EXPECT_NE(file.find("20240307120000=Caf&#233; \xE9t\xE9\r\n"), std::string::npos);
-    EXPECT_EQ(MemoTextOfStored("Caf&#233; \xE9t\xE9"),
+    EXPECT_EQ(memoTextOfStored("Caf&#233; \xE9t\xE9"),
               QString::fromUtf8("Caf\u00e9 \u00e9t\u00e9"));
-    EXPECT_EQ(StoredTextOfMemo(QString::fromUtf8("Caf\u00e9")), "Caf&#233;");
+    EXPECT_EQ(storedTextOfMemo(QString::fromUtf8("Caf\u00e9")), "Caf&#233;");
 }
 
 TEST(MemoTextTest, BrokenReferenceRaisesAConversionError) {
-    EXPECT_THROW(MemoTextOfStored("x&#ab;"), EConvertError);
+    EXPECT_THROW(memoTextOfStored("x&#ab;"), EConvertError);
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "FormParts.h"
 #include "ManualClock.h"
 #include "TempDir.h"
 #include "platform/TrayIcon.h"
-#include "ui/MainForm.h"
+#include "ui/ReminderForm.h"
 
 namespace memvane {
 namespace {
+
+using testing::TrayOf;
 
 QImage Render(const QIcon& icon, int size) {
     return icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -40,7 +43,7 @@ int OpaquePixels(const QImage& image) {
 
 class TrayPicturesTest : public ::testing::Test {
 protected:
-    TrayPicturesTest() { form.CoolTrayIcon1->watch().stop(); }
+    TrayPicturesTest() { TrayOf(form).watch().stop(); }
 
     testing::TempDir folder;
     testing::ManualClock clock;
@@ -51,7 +54,7 @@ TEST_F(TrayPicturesTest, EveryPictureIsDrawnAt16AndAtHighDensity) {
     for (const int size : {16, 32, 64}) {
         SCOPED_TRACE(size);
         for (const QIcon* icon :
-             {&form.ImageList1.image(0), &form.ImageList2.image(0), &form.ImageList2.image(1)}) {
+             {&form.idleIcons().icon(0), &form.alertIcons().icon(0), &form.alertIcons().icon(1)}) {
             const QImage image = Render(*icon, size);
             ASSERT_EQ(image.size(), QSize(size, size));
             // A picture, not an empty or a full square.
@@ -62,9 +65,9 @@ TEST_F(TrayPicturesTest, EveryPictureIsDrawnAt16AndAtHighDensity) {
 }
 
 TEST_F(TrayPicturesTest, TheThreePicturesAreToldApartAtAGlance) {
-    const QImage idle = Render(form.ImageList1.image(0), 16);
-    const QImage first = Render(form.ImageList2.image(0), 16);
-    const QImage second = Render(form.ImageList2.image(1), 16);
+    const QImage idle = Render(form.idleIcons().icon(0), 16);
+    const QImage first = Render(form.alertIcons().icon(0), 16);
+    const QImage second = Render(form.alertIcons().icon(1), 16);
     // A quarter of the 256 pixels or more differ between any two.
     EXPECT_GE(DifferingPixels(first, second), 64);
     EXPECT_GE(DifferingPixels(idle, first), 64);

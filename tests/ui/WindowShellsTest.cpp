@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/ShowWindow.h"
-#include "ui/About.h"
-#include "ui/PendingReminders.h"
+#include "platform/BringToFront.h"
+#include "ui/AboutForm.h"
+#include "ui/PendingRemindersForm.h"
 
 namespace memvane {
 namespace {
@@ -37,11 +37,11 @@ TYPED_TEST_SUITE(ClosingOnlyHidesTest, Forms);
 
 TYPED_TEST(ClosingOnlyHidesTest, AndTheWindowCanBeShownAgain) {
     TypeParam form;
-    ShowWindow(&form);
+    bringToFront(&form);
     ASSERT_TRUE(form.isVisible());
     form.close();
     EXPECT_FALSE(form.isVisible());
-    ShowWindow(&form);
+    bringToFront(&form);
     EXPECT_TRUE(form.isVisible());
 }
 

@@ -3,7 +3,6 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 
 add_executable(memvane_reminder_window_tests
     DateTimePickerTest.cpp
-    FreeKeyTest.cpp
     MemoBlocksTest.cpp
     PasteTest.cpp
     ReminderFormCommandsTest.cpp

@@ -1,4 +1,4 @@
-#include "ui/About.h"
+#include "ui/AboutForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,7 +38,7 @@ constexpr int kLabelHeight = 13;
 // The window's font. "MS Sans Serif" is rarely installed outside Windows;
 // DejaVu Sans Condensed keeps the lines inside the small box at the same
 // pixel size, and DejaVu Sans is there on nearly every Linux desktop.
-QFont AboutFont() {
+QFont aboutFont() {
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"),
                       QStringLiteral("DejaVu Sans")});
@@ -47,18 +47,18 @@ QFont AboutFont() {
 }
 
 // "https://host/path" is shown as "host/path".
-QString WithoutScheme(const QString& address) {
+QString withoutScheme(const QString& address) {
     const qsizetype separator = address.indexOf(QLatin1String("://"));
     return separator < 0 ? address : address.mid(separator + 3);
 }
 
-RgbColour ToRgb(const QColor& colour) {
+RgbColour toRgb(const QColor& colour) {
     return RgbColour{static_cast<std::uint8_t>(colour.red()),
                      static_cast<std::uint8_t>(colour.green()),
                      static_cast<std::uint8_t>(colour.blue())};
 }
 
-QColor ToQColor(RgbColour colour) {
+QColor toQColor(RgbColour colour) {
     return QColor(colour.red, colour.green, colour.blue);
 }
 
@@ -70,7 +70,7 @@ const QString& TAboutForm::homepageUrl() {
 }
 
 TAboutForm::TAboutForm(QWidget* parent)
-    : TAboutForm(RandomGenerator::Program(), UrlOpener::Desktop(), parent) {}
+    : TAboutForm(RandomGenerator::global(), UrlOpener::desktop(), parent) {}
 
 TAboutForm::TAboutForm(RandomGenerator& random, UrlOpener& opener, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -79,7 +79,7 @@ TAboutForm::TAboutForm(RandomGenerator& random, UrlOpener& opener, QWidget* pare
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("AboutForm"));
     setFixedSize(kClientWidth, kClientHeight);
-    setFont(AboutFont());
+    setFont(aboutFont());
     // The form's own colour; the panel always covers it.
     QPalette formPalette = palette();
     formPalette.setColor(QPalette::Window, Qt::yellow);
@@ -118,7 +118,7 @@ void TAboutForm::ensureControls() {
         return;
     }
     // Created in the order the window declares its components.
-    Label2 = addLabel(QStringLiteral("Label2"), WithoutScheme(homepageUrl()), 16, 36);
+    Label2 = addLabel(QStringLiteral("Label2"), withoutScheme(homepageUrl()), 16, 36);
     Label2->setToolTip(homepageUrl());
     Label2->setCursor(Qt::PointingHandCursor);
     QFont linkFont = font();
@@ -154,7 +154,7 @@ void TAboutForm::fitLink() {
     // An address wider than the box is cut short with an ellipsis inside
     // it; the tooltip and the link keep the whole address.
     const int room = Panel1->contentsRect().right() + 1 - Label2->x();
-    const QString whole = WithoutScheme(homepageUrl());
+    const QString whole = withoutScheme(homepageUrl());
     Label2->setText(whole);
     if (Label2->sizeHint().width() > room) {
         const int margins =
@@ -182,15 +182,15 @@ void TAboutForm::Label2Click(QObject* sender) {
         return;
     }
     // Whether a browser started is not reported; the box stays shown.
-    static_cast<void>(opener_.Open(label->toolTip()));
+    static_cast<void>(opener_.open(label->toolTip()));
 }
 
 void TAboutForm::Timer1Timer() {
     ensureControls();
     const DriftedColours drifted =
-        ColourDriftStep(ToRgb(Panel1->palette().color(QPalette::Window)), random_);
-    setPanelColour(ToQColor(drifted.panel));
-    const QColor text = ToQColor(drifted.text);
+        colourDriftStep(toRgb(Panel1->palette().color(QPalette::Window)), random_);
+    setPanelColour(toQColor(drifted.panel));
+    const QColor text = toQColor(drifted.text);
     for (QLabel* label : {Label1, Label2, Label3}) {
         QPalette labelPalette = label->palette();
         labelPalette.setColor(QPalette::WindowText, text);

@@ -14,7 +14,7 @@
 #include "store/IniSection.h"
 #include "store/ReminderKey.h"
 #include "store/TextCodec.h"
-#include "ui/MainForm.h"
+#include "ui/ReminderForm.h"
 #include "ui/ReminderText.h"
 #include "ui/TrayPictureData.h"
 
@@ -22,7 +22,7 @@ namespace memvane {
 
 namespace {
 
-const QString& RemindLaterAction() {
+const QString& remindLaterAction() {
     static const QString kKey = QStringLiteral("remind-in-10-minutes");
     return kKey;
 }
@@ -31,14 +31,14 @@ constexpr TDateTime kTenMinutes = 10.0 / (24 * 60);
 
 // The bell at the largest size compiled in, for servers that cannot find
 // the installed icon.
-QImage BellPicture() {
+QImage bellPicture() {
     const TrayPictureSize& largest = kIdleTrayPicture.back();
     return QImage(reinterpret_cast<const uchar*>(largest.pixels), largest.size, largest.size,
                   QImage::Format_ARGB32_Premultiplied)
         .copy();
 }
 
-QString QStringOfUtf8(const std::string& text) {
+QString qStringOfUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -61,24 +61,24 @@ void TReminderForm::notifyDueReminder(const std::string& key) {
     DesktopNotification notification;
     try {
         // The summary is the date the reminder window's caption shows.
-        const TDateTime due = ParseKey(key, locale_);
+        const TDateTime due = parseKey(key, locale_);
         notification.summary =
-            QStringOfUtf8(AnsiToUtf8(FormatDateTime(kCaptionDateFormat, due, locale_)));
+            qStringOfUtf8(storedTextToUtf8(formatDateTime(kCaptionDateFormat, due, locale_)));
         notification.body =
-            MemoTextOfStored(reminderIni().ReadEntry(kRemindersSection, key, {})).trimmed();
+            memoTextOfStored(reminderIni().ReadEntry(kRemindersSection, key, {})).trimmed();
     } catch (const std::exception&) {
         // The due check that found it reports its errors; the icon alerts.
         return;
     }
     notification.appName = QStringLiteral("Memvane");
     notification.iconName = QStringLiteral("org.example.Memvane");
-    notification.picture = BellPicture();
+    notification.picture = bellPicture();
     notification.desktopEntry = QStringLiteral("org.example.Memvane");
     // The notification categories name no reminders; a vendor category
     // tells servers that sort by category what this is.
     notification.category = QStringLiteral("x-memvane.reminder");
     notification.actions = {{QStringLiteral("default"), QStringLiteral("Open")},
-                            {RemindLaterAction(), QStringLiteral("Remind me in 10 minutes")}};
+                            {remindLaterAction(), QStringLiteral("Remind me in 10 minutes")}};
 
     const NotifiedReminders::Ticket ticket = notifiedReminders_.sending(key);
     notifier_->notify(notification, [this, ticket](std::optional<std::uint32_t> id) {
@@ -104,9 +104,9 @@ void TReminderForm::withdrawVanishedNotifications() {
         return;
     }
     try {
-        const IniSection section = reminderIni_->ReadSection(kRemindersSection);
+        const IniSection section = reminderIni_->readSection(kRemindersSection);
         for (const std::string& key : keys) {
-            if (!section.Contains(key)) {
+            if (!section.contains(key)) {
                 withdrawNotification(key);
             }
         }
@@ -122,7 +122,7 @@ void TReminderForm::onNotificationAction(std::uint32_t id, const QString& action
     }
     if (actionKey == QLatin1String("default")) {
         openNotifiedReminder(*key);
-    } else if (actionKey == RemindLaterAction()) {
+    } else if (actionKey == remindLaterAction()) {
         remindInTenMinutes(*key);
     }
 }
@@ -143,17 +143,17 @@ void TReminderForm::openNotifiedReminder(const std::string& key) {
 }
 
 void TReminderForm::remindInTenMinutes(const std::string& key) {
-    const IniSection section = reminderIni_->ReadSection(kRemindersSection);
-    if (!section.Contains(key)) {
+    const IniSection section = reminderIni_->readSection(kRemindersSection);
+    if (!section.contains(key)) {
         withdrawNotification(key);
         return;
     }
     // Remind Me Later's filing: the moment's key, or a free second of its
     // minute, replacing the entry in one step; the stored text as it is.
-    const TDateTime later = clock_.Now() + kTenMinutes;
-    const std::string newKey = freeKey(MakeKey(later), key);
+    const TDateTime later = clock_.now() + kTenMinutes;
+    const std::string newKey = freeKey(makeKey(later), key);
     const std::string stored = reminderIni_->ReadEntry(kRemindersSection, key, {});
-    reminderIni_->ReplaceEntry(kRemindersSection, key, newKey, stored);
+    reminderIni_->replaceEntry(kRemindersSection, key, newKey, stored);
     withdrawNotification(key);
     withdrawNotification(newKey);
     if (shownReminderKey_ == key) {

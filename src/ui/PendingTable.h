@@ -14,7 +14,7 @@ class PendingLinesModel;
 // The "Date" column starts wide enough for a whole date in the grid's font,
 // and no narrower than 129 px.
 // Nothing can be edited, and the current cell is always a "Reminder" cell.
-class ValueListEditor final : public QTableView {
+class PendingTable final : public QTableView {
     Q_OBJECT
 
 public:
@@ -22,7 +22,7 @@ public:
     static constexpr int kDateColumnWidth = 129;
     static constexpr int kReminderColumnWidth = 540;
 
-    explicit ValueListEditor(QWidget* parent = nullptr);
+    explicit PendingTable(QWidget* parent = nullptr);
 
     // Replaces the grid's lines; an empty list shows one empty row.
     void setLines(std::vector<std::string> lines);

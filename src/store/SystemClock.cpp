@@ -1,11 +1,11 @@
-#include "store/Clock.h"
+#include "store/SystemClock.h"
 
 #include <chrono>
 #include <ctime>
 
 namespace memvane {
 
-TDateTime SystemClock::Now() const {
+TDateTime SystemClock::now() const {
     using std::chrono::duration_cast;
     using std::chrono::milliseconds;
     using std::chrono::seconds;
@@ -32,7 +32,7 @@ TDateTime SystemClock::Now() const {
     // A leap second is shown as the last second of its minute.
     fields.second = local.tm_sec > 59 ? 59 : local.tm_sec;
     fields.millisecond = static_cast<int>(millis);
-    return EncodeDateTime(fields);
+    return encodeDateTime(fields);
 }
 
 }  // namespace memvane

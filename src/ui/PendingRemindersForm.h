@@ -8,7 +8,7 @@ class QCloseEvent;
 
 namespace memvane {
 
-class ValueListEditor;
+class PendingTable;
 
 // The pending reminders window: a sizeable tool window that lists the
 // pending reminders in a read-only grid. It has no commands; the due check
@@ -26,11 +26,6 @@ public:
 
     explicit TPendingRemindersForm(QWidget* parent = nullptr);
 
-    // The grid; fills the window. Laying out its title row loads the font
-    // configuration and the fonts, so it is built when the window is first
-    // shown or by ensureControls(). Null until then.
-    ValueListEditor* ValueListEditor1 = nullptr;
-
     // Builds the grid now unless it is built already.
     void ensureControls();
     // Showing builds the grid first.
@@ -45,6 +40,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The grid; fills the window. Laying out its title row loads the font
+    // configuration and the fonts, so it is built when the window is first
+    // shown or by ensureControls(). Null until then.
+    PendingTable* ValueListEditor1 = nullptr;
+
     std::vector<std::string> lines_;  // until the grid is built
 };
 

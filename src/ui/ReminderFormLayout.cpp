@@ -11,8 +11,8 @@
 
 #include "platform/Application.h"
 #include "ui/DateTimePicker.h"
-#include "ui/MainForm.h"
 #include "ui/MemoEdit.h"
+#include "ui/ReminderForm.h"
 
 namespace memvane {
 
@@ -31,7 +31,7 @@ constexpr int kButtonMargin = 2;
 
 // The desktop's own user-interface font, at the largest size up to the
 // design's 11 pixels at which every button caption fits its fixed width.
-QFont WindowFont(std::initializer_list<QString> captions) {
+QFont windowFont(std::initializer_list<QString> captions) {
     QFont font = QApplication::font();
     for (int pixels = kLargestFontPixels; pixels >= kSmallestFontPixels; --pixels) {
         font.setPixelSize(pixels);
@@ -48,7 +48,7 @@ QFont WindowFont(std::initializer_list<QString> captions) {
 }
 
 // A panel with a lowered outer and a raised inner bevel, one pixel each.
-QFrame* MakePanel(const QString& name, const QRect& geometry, QWidget* parent) {
+QFrame* makePanel(const QString& name, const QRect& geometry, QWidget* parent) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(name);
     panel->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -58,7 +58,7 @@ QFrame* MakePanel(const QString& name, const QRect& geometry, QWidget* parent) {
     return panel;
 }
 
-QPushButton* MakeButton(const QString& name, const QString& caption, int left, QWidget* parent) {
+QPushButton* makeButton(const QString& name, const QString& caption, int left, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setGeometry(left, 4, kButtonWidth, kButtonHeight);
@@ -72,7 +72,7 @@ QPushButton* MakeButton(const QString& name, const QString& caption, int left, Q
 // error box right here, so that it does not unwind through the toolkit's
 // mouse and key handling, which is not written for exceptions (it would
 // leak the event it was delivering).
-void RunCommand(TReminderForm* form, void (TReminderForm::*command)()) {
+void runCommand(TReminderForm* form, void (TReminderForm::*command)()) {
     try {
         (form->*command)();
     } catch (...) {
@@ -87,7 +87,7 @@ void RunCommand(TReminderForm* form, void (TReminderForm::*command)()) {
 }  // namespace
 
 void TReminderForm::chooseFont() {
-    setFont(WindowFont(
+    setFont(windowFont(
         {AddReminderButton->text(), DismissReminderButton->text(), RemindLaterButton->text()}));
 }
 
@@ -106,8 +106,8 @@ void TReminderForm::ensureControls() {
     }
     createControls();
     chooseFont();
-    DatePicker->SetValue(pickerMoment_);
-    TimePicker->SetValue(pickerMoment_);
+    DatePicker->setValue(pickerMoment_);
+    TimePicker->setValue(pickerMoment_);
 }
 
 void TReminderForm::createControls() {
@@ -129,7 +129,7 @@ void TReminderForm::createControls() {
     // Enter starts a new line; Tab moves on to the next control.
     MessageMemo->setTabChangesFocus(true);
 
-    DateTimeSelectorPanel = MakePanel(QStringLiteral("DateTimeSelectorPanel"),
+    DateTimeSelectorPanel = makePanel(QStringLiteral("DateTimeSelectorPanel"),
                                       QRect(0, 0, kClientWidth, kSelectorPanelHeight), this);
     DatePicker = new DateTimePicker(DateTimePicker::Kind::Date, DateTimeSelectorPanel);
     DatePicker->setObjectName(QStringLiteral("DatePicker"));
@@ -140,12 +140,12 @@ void TReminderForm::createControls() {
     TimePicker->setAccessibleName(QStringLiteral("Reminder time"));
     TimePicker->setGeometry(188, 2, 74, 21);
 
-    Panel1 = MakePanel(QStringLiteral("Panel1"),
+    Panel1 = makePanel(QStringLiteral("Panel1"),
                        QRect(0, kSelectorPanelHeight, kClientWidth, kButtonPanelHeight), this);
     DismissReminderButton =
-        MakeButton(QStringLiteral("DismissReminderButton"), deleteCaption, 4, Panel1);
-    RemindLaterButton = MakeButton(QStringLiteral("RemindLaterButton"), laterCaption, 90, Panel1);
-    AddReminderButton = MakeButton(QStringLiteral("AddReminderButton"), addCaption, 176, Panel1);
+        makeButton(QStringLiteral("DismissReminderButton"), deleteCaption, 4, Panel1);
+    RemindLaterButton = makeButton(QStringLiteral("RemindLaterButton"), laterCaption, 90, Panel1);
+    AddReminderButton = makeButton(QStringLiteral("AddReminderButton"), addCaption, 176, Panel1);
     DismissReminderButton->setEnabled(false);
     RemindLaterButton->setEnabled(false);
 
@@ -157,11 +157,11 @@ void TReminderForm::createControls() {
     MessageMemo->setFocus();
 
     connect(AddReminderButton, &QPushButton::clicked, this,
-            [this] { RunCommand(this, &TReminderForm::AddReminderButtonClick); });
+            [this] { runCommand(this, &TReminderForm::AddReminderButtonClick); });
     connect(DismissReminderButton, &QPushButton::clicked, this,
-            [this] { RunCommand(this, &TReminderForm::DismissReminderButtonClick); });
+            [this] { runCommand(this, &TReminderForm::DismissReminderButtonClick); });
     connect(RemindLaterButton, &QPushButton::clicked, this,
-            [this] { RunCommand(this, &TReminderForm::RemindLaterButtonClick); });
+            [this] { runCommand(this, &TReminderForm::RemindLaterButtonClick); });
 }
 
 }  // namespace memvane

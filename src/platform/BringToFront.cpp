@@ -1,10 +1,10 @@
-#include "platform/ShowWindow.h"
+#include "platform/BringToFront.h"
 
 #include <QWidget>
 
 namespace memvane {
 
-void ShowWindow(QWidget* window) {
+void bringToFront(QWidget* window) {
     if (!window->isVisible()) {
         window->show();
     }

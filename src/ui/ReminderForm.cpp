@@ -1,4 +1,4 @@
-#include "ui/MainForm.h"
+#include "ui/ReminderForm.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -11,12 +11,12 @@
 #include <span>
 
 #include "platform/Application.h"
+#include "platform/BringToFront.h"
 #include "platform/NamedIconEngine.h"
-#include "platform/ShowWindow.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
-#include "ui/About.h"
-#include "ui/PendingReminders.h"
+#include "ui/AboutForm.h"
+#include "ui/PendingRemindersForm.h"
 #include "ui/TrayPictureData.h"
 
 namespace memvane {
@@ -26,7 +26,7 @@ namespace {
 // One tray picture at every size it was rendered at. Taken from pixels
 // compiled into the program: no file is decoded and no image or icon-engine
 // plugin is loaded.
-QIcon TrayPicture(std::span<const TrayPictureSize> sizes, const QString& themeName) {
+QIcon trayPicture(std::span<const TrayPictureSize> sizes, const QString& themeName) {
     QIcon icon;
     for (const TrayPictureSize& size : sizes) {
         const QImage image(reinterpret_cast<const uchar*>(size.pixels), size.size, size.size,
@@ -54,21 +54,21 @@ TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Timer1(new Timer(this)),
       CoolTrayIcon1(new TrayIcon(this)),
-      ImageList1{TrayPicture(kIdleTrayPicture, QStringLiteral("org.example.Memvane"))},
-      ImageList2{TrayPicture(kAlert1TrayPicture, QStringLiteral("org.example.Memvane-alert-1")),
-                 TrayPicture(kAlert2TrayPicture, QStringLiteral("org.example.Memvane-alert-2"))},
+      ImageList1{trayPicture(kIdleTrayPicture, QStringLiteral("org.example.Memvane"))},
+      ImageList2{trayPicture(kAlert1TrayPicture, QStringLiteral("org.example.Memvane-alert-1")),
+                 trayPicture(kAlert2TrayPicture, QStringLiteral("org.example.Memvane-alert-2"))},
       PopupMenu1(new QMenu(this)),
       clock_(context.clock.get()),
       locale_(context.locale),
       reminderFile_(
           context.reminderFilePath.empty()
-              ? DefaultReminderFileLocation()
+              ? defaultReminderFileLocation()
               : ReminderFileLocation{context.reminderFilePath, context.reminderFileInUserData}) {
     setObjectName(QStringLiteral("ReminderForm"));
     setWindowTitle(initialCaption());
     // Every window of the program shows the bell in its title bar and in
     // task switchers, not Qt's stock picture.
-    QGuiApplication::setWindowIcon(ImageList1.image(0));
+    QGuiApplication::setWindowIcon(ImageList1.icon(0));
     setFixedSize(kClientWidth, kClientHeight);
     // Centred on the screen the first time it is shown; afterwards it comes
     // back where it was.
@@ -83,6 +83,7 @@ TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent
     create();
 
     // The controls wait for the first showing (ensureControls).
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &Timer::timeout, this, &TReminderForm::Timer1Timer);
     createMenu();
     createTrayIcon();
@@ -146,38 +147,56 @@ void TReminderForm::Open1Click() {
     // Already open, perhaps minimised or behind other windows: brought back
     // and to the front as it is, without the show logic.
     if (isVisible()) {
-        ShowWindow(this);
+        bringToFront(this);
         return;
     }
     setPickersToNow();
     // Showing runs the show logic (showEvent); an error there reaches the
     // application's error box and the window appears all the same.
-    ShowWindow(this);
+    bringToFront(this);
+}
+
+void TReminderForm::open() {
+    Open1Click();
+}
+
+void TReminderForm::quit() {
+    Exit1Click();
+}
+
+bool TReminderForm::queryClose() {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    return canClose;
+}
+
+void TReminderForm::hideTrayIcon() {
+    CoolTrayIcon1->hide();
 }
 
 void TReminderForm::Pending1Click() {
-    if (PendingRemindersForm) {
-        ShowWindow(PendingRemindersForm);
+    if (pendingRemindersForm_) {
+        bringToFront(pendingRemindersForm_);
     }
 }
 
 void TReminderForm::About1Click() {
-    if (AboutForm) {
-        ShowWindow(AboutForm);
+    if (aboutForm_) {
+        bringToFront(aboutForm_);
     }
 }
 
 void TReminderForm::Exit1Click() {
     // No close query: a text typed and not yet added is given up.
     if (Application* application = Application::instance()) {
-        application->terminate();
+        application->endProgram();
     }
 }
 
 void TReminderForm::FormCloseQuery(bool& canClose) {
     if (!isVisible()) {
         if (Application* application = Application::instance()) {
-            application->terminate();
+            application->endProgram();
         }
         return;
     }
@@ -189,9 +208,7 @@ void TReminderForm::FormCloseQuery(bool& canClose) {
 }
 
 void TReminderForm::closeEvent(QCloseEvent* event) {
-    bool canClose = true;
-    FormCloseQuery(canClose);
-    if (canClose) {
+    if (queryClose()) {
         event->accept();
     } else {
         event->ignore();

@@ -1,11 +1,11 @@
-#include "ui/PendingReminders.h"
+#include "ui/PendingRemindersForm.h"
 
 #include <QCloseEvent>
 #include <QFont>
 #include <QVBoxLayout>
 #include <utility>
 
-#include "ui/ValueListEditor.h"
+#include "ui/PendingTable.h"
 
 namespace memvane {
 
@@ -13,7 +13,7 @@ namespace {
 
 // "MS Sans Serif" at 11 px; it is rarely installed outside Windows, and
 // DejaVu Sans is there on nearly every Linux desktop.
-QFont FormFont() {
+QFont formFont() {
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(11);
@@ -27,7 +27,7 @@ TPendingRemindersForm::TPendingRemindersForm(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("PendingRemindersForm"));
     setWindowTitle(QStringLiteral("Pending Reminders"));
-    setFont(FormFont());
+    setFont(formFont());
     resize(kClientWidth, kClientHeight);
     // Where it first appears; afterwards wherever the user moves it.
     move(kFirstLeft, kFirstTop);
@@ -46,7 +46,7 @@ void TPendingRemindersForm::ensureControls() {
     if (ValueListEditor1 != nullptr) {
         return;
     }
-    ValueListEditor1 = new ValueListEditor(this);
+    ValueListEditor1 = new PendingTable(this);
     ValueListEditor1->setObjectName(QStringLiteral("ValueListEditor1"));
     ValueListEditor1->setAccessibleName(QStringLiteral("Pending reminders"));
     // The grid fills the client area and follows every resize.

@@ -8,8 +8,8 @@
 #include "platform/TrayIcon.h"
 #include "store/Errors.h"
 #include "store/ReminderIni.h"
-#include "ui/MainForm.h"
-#include "ui/PendingReminders.h"
+#include "ui/PendingRemindersForm.h"
+#include "ui/ReminderForm.h"
 
 namespace memvane {
 
@@ -18,7 +18,7 @@ namespace {
 // The interval from the end of one completed run to the next run.
 constexpr int kRegularCheckInterval = 30000;
 
-const QString& PendingHint() {
+const QString& pendingHintText() {
     static const QString kHint = QStringLiteral("Memvane - Pending Reminders");
     return kHint;
 }
@@ -79,18 +79,18 @@ void TReminderForm::Timer1Timer() {
         // reminders come back once the file is small enough.
         if (result.fileTooLarge && !fileTooLargeReported_ && !failure) {
             failure = std::make_exception_ptr(
-                EIniFileException(ReminderIni::TooLargeToReadMessage(reminderIni_->FileName())));
+                EIniFileException(ReminderIni::tooLargeToReadMessage(reminderIni_->fileName())));
         }
         fileTooLargeReported_ = result.fileTooLarge;
     } catch (...) {
         failure = std::current_exception();
     }
-    CoolTrayIcon1->setHint(pendingHint ? PendingHint() : idleHint());
+    CoolTrayIcon1->setHint(pendingHint ? pendingHintText() : idleHint());
 
     // Also after a failure: a hidden window gets the lines gathered so far.
     // An open window keeps what the user is looking at.
-    if (PendingRemindersForm != nullptr && !PendingRemindersForm->isVisible()) {
-        PendingRemindersForm->setLines(std::move(pendingLines));
+    if (pendingRemindersForm_ != nullptr && !pendingRemindersForm_->isVisible()) {
+        pendingRemindersForm_->setLines(std::move(pendingLines));
     }
     if (failure) {
         std::rethrow_exception(failure);

@@ -9,19 +9,19 @@ namespace memvane {
 // An ordered list of pictures (16 x 16 designs) that the tray icon shows.
 // A picture is any QIcon: a compiled-in drawing, or one taken from the icon
 // theme with QIcon::fromTheme and a compiled-in fallback.
-class ImageList final {
+class IconList final {
 public:
-    ImageList() = default;
-    ImageList(std::initializer_list<QIcon> images) : images_(images) {}
+    IconList() = default;
+    IconList(std::initializer_list<QIcon> icons) : icons_(icons) {}
 
-    void add(const QIcon& image) { images_.append(image); }
-    int count() const { return static_cast<int>(images_.size()); }
-    bool isEmpty() const { return images_.isEmpty(); }
+    void add(const QIcon& icon) { icons_.append(icon); }
+    int count() const { return static_cast<int>(icons_.size()); }
+    bool isEmpty() const { return icons_.isEmpty(); }
     // index must be within 0 .. count() - 1.
-    const QIcon& image(int index) const { return images_.at(index); }
+    const QIcon& icon(int index) const { return icons_.at(index); }
 
 private:
-    QList<QIcon> images_;
+    QList<QIcon> icons_;
 };
 
 }  // namespace memvane

@@ -38,6 +38,18 @@ public:
     // Tests bring a generator and an opener of their own.
     TAboutForm(RandomGenerator& random, UrlOpener& opener, QWidget* parent = nullptr);
 
+    // Builds the labels now unless they are built already.
+    void ensureControls();
+    // Showing builds the labels first.
+    void setVisible(bool visible) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // --- Components (owned by the form) -------------------------------------
     QFrame* Panel1;  // fills the window and holds the labels
     // The labels are sized to their texts, which loads the font
@@ -47,11 +59,6 @@ public:
     QLabel* Label3 = nullptr;  // the date line
     QLabel* Label1 = nullptr;  // product and version
     Timer* Timer1;             // the colour drift: 100 ms, disabled until shown
-
-    // Builds the labels now unless they are built already.
-    void ensureControls();
-    // Showing builds the labels first.
-    void setVisible(bool visible) override;
 
     // --- Handlers -----------------------------------------------------------
     void FormShow();  // starts the drift
@@ -63,13 +70,6 @@ public:
     // One drift step.
     void Timer1Timer();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     QLabel* addLabel(const QString& objectName, const QString& caption, int left, int top);
     static void sizeToText(QLabel* label);
     void fitLink();

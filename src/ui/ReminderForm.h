@@ -8,7 +8,7 @@
 
 #include "check/NotifiedReminders.h"
 #include "check/PendingLineCollator.h"
-#include "platform/ImageList.h"
+#include "platform/IconList.h"
 #include "platform/ReminderFileLocation.h"
 #include "store/DateTime.h"
 #include "store/ReminderIni.h"
@@ -37,12 +37,12 @@ class TrayIcon;
 // ends.
 //
 // Its behaviour is spread over several files, one job each:
-//   MainForm.cpp          creation, tray menu, close query
-//   MainFormDueCheck.cpp  the due check (Timer1Timer)
-//   MainFormLayout.cpp    the window's controls
-//   MainFormShow.cpp      the show logic (FormShow)
-//   MainFormCommands.cpp  Add Reminder, Delete Reminder, Remind Me Later
-//   MainFormNotification.cpp  a desktop notification for each due reminder
+//   ReminderForm.cpp          creation, tray menu, close query
+//   ReminderFormDueCheck.cpp  the due check (Timer1Timer)
+//   ReminderFormLayout.cpp    the window's controls
+//   ReminderFormShow.cpp      the show logic (FormShow)
+//   ReminderFormCommands.cpp  Add Reminder, Delete Reminder, Remind Me Later
+//   ReminderFormNotification.cpp  a desktop notification for each due reminder
 class TReminderForm final : public QWidget {
     Q_OBJECT
 
@@ -59,17 +59,69 @@ public:
     ~TReminderForm() override;
 
     // The other two windows; created after this one, so they come later.
-    void SetAboutForm(TAboutForm* form) { AboutForm = form; }
-    void SetPendingRemindersForm(TPendingRemindersForm* form) { PendingRemindersForm = form; }
+    void setAboutForm(TAboutForm* form) { aboutForm_ = form; }
+    void setPendingRemindersForm(TPendingRemindersForm* form) { pendingRemindersForm_ = form; }
     // Where due reminders are announced as desktop notifications besides the
     // tray icon; none without it. Not owned.
     void setNotifier(DesktopNotifier* notifier);
 
+    // --- Verbs for the program and the tray menu ----------------------------
+    // The tray menu's "&Open": shows the window, or brings it to the front.
+    void open();
+    // "E&xit": ends the program without the close query.
+    void quit();
+    // The close query that a close request and the end of the session ask:
+    // a hidden window lets the program end (and ends it); a visible one is
+    // hidden instead, with a quick re-check, and refuses.
+    bool queryClose();
+    // Takes the icon out of the notification area.
+    void hideTrayIcon();
+
+    // The quick re-check that the commands ask for, also after the machine
+    // wakes from a sleep: the due check's timer stood still during it.
+    void requestQuickCheck();
+    // A notification's actions (ReminderFormNotification.cpp): the click on it
+    // opens the window as "&Open" does, on that reminder while it is due;
+    // "Remind me in 10 minutes" files it again like "Remind Me Later".
+    void openNotifiedReminder(const std::string& key);
+    void remindInTenMinutes(const std::string& key);
+
+    // Files a reminder that `memvane --add` hands over: `storedText` (already
+    // in its stored form) under `key`, moved on to a free second of its
+    // minute as "Add Reminder" does, then asks for a quick re-check so the
+    // due check sees it. Leaves the window as it is. Gives the key filed;
+    // raises EIniFileException as "Add Reminder" does.
+    std::string fileReminder(const std::string& key, const std::string& storedText);
+
+    // Builds the controls now unless they are built already.
+    void ensureControls();
+    // Showing builds the controls first.
+    void setVisible(bool visible) override;
+
+    // --- State --------------------------------------------------------------
+    // The tray icon's two picture sets: idle (one picture) and alert (two
+    // pictures that alternate).
+    const IconList& idleIcons() const { return ImageList1; }
+    const IconList& alertIcons() const { return ImageList2; }
+    // The reminder file; exists once FormCreate has run.
+    ReminderIni& reminderIni() { return *reminderIni_; }
+    const std::string& currentReminderKey() const { return CurrentReminderKey; }
+    // The key of the reminder the window shows in reminder mode; empty in
+    // entry mode. Delete Reminder and Remind Me Later act on it, whatever
+    // later due checks leave in CurrentReminderKey.
+    const std::string& shownReminderKey() const { return shownReminderKey_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
     // --- Components (owned by the form) -------------------------------------
     Timer* Timer1;  // the due check's timer: 1000 ms, enabled at creation
+                    // (found by this object name too)
     TrayIcon* CoolTrayIcon1;
-    ImageList ImageList1;  // idle icon set: one picture
-    ImageList ImageList2;  // alert icon set: two pictures that alternate
+    IconList ImageList1;  // idle icon set: one picture
+    IconList ImageList2;  // alert icon set: two pictures that alternate
     QMenu* PopupMenu1;
     QAction* Open1;  // "&Open", the default item
     QAction* Pending1;
@@ -89,7 +141,7 @@ public:
     QPushButton* AddReminderButton = nullptr;      // "Add Reminder"
     QPlainTextEdit* MessageMemo = nullptr;
 
-    // --- Handlers -----------------------------------------------------------
+    // --- Handlers (connected to the components) -----------------------------
     // Tray menu
     void Open1Click();
     void Pending1Click();
@@ -97,55 +149,22 @@ public:
     void Exit1Click();
     // Creation: opens the reminder file object (nothing touches the disk).
     void FormCreate();
-    // Any request to close the window, including the end of the session.
-    // Hidden: ends the program and leaves canClose true. Visible: hides the
-    // window, asks for a quick re-check and sets canClose to false.
+    // Any request to close the window, including the end of the session
+    // (queryClose). Hidden: ends the program and leaves canClose true.
+    // Visible: hides the window, asks for a quick re-check and sets canClose
+    // to false.
     void FormCloseQuery(bool& canClose);
-    // The due check (MainFormDueCheck.cpp).
+    // The due check (ReminderFormDueCheck.cpp).
     void Timer1Timer();
-    // The quick re-check that the commands ask for, also after the machine
-    // wakes from a sleep: the due check's timer stood still during it.
-    void requestQuickCheck();
     // The show logic: runs each time the window is shown, before it appears
-    // (MainFormShow.cpp). An error it raises is shown by the application;
+    // (ReminderFormShow.cpp). An error it raises is shown by the application;
     // the window appears all the same.
     void FormShow();
-    // The buttons (MainFormCommands.cpp).
+    // The buttons (ReminderFormCommands.cpp).
     void AddReminderButtonClick();
     void DismissReminderButtonClick();
     void RemindLaterButtonClick();
-    // A notification's actions (MainFormNotification.cpp): the click on it
-    // opens the window as "&Open" does, on that reminder while it is due;
-    // "Remind me in 10 minutes" files it again like "Remind Me Later".
-    void openNotifiedReminder(const std::string& key);
-    void remindInTenMinutes(const std::string& key);
 
-    // Files a reminder that `memvane --add` hands over: `storedText` (already
-    // in its stored form) under `key`, moved on to a free second of its
-    // minute as "Add Reminder" does, then asks for a quick re-check so the
-    // due check sees it. Leaves the window as it is. Gives the key filed;
-    // raises EIniFileException as "Add Reminder" does.
-    std::string fileReminder(const std::string& key, const std::string& storedText);
-
-    // Builds the controls now unless they are built already.
-    void ensureControls();
-    // Showing builds the controls first.
-    void setVisible(bool visible) override;
-
-    // --- State --------------------------------------------------------------
-    // The reminder file; exists once FormCreate has run.
-    ReminderIni& reminderIni() { return *reminderIni_; }
-    const std::string& currentReminderKey() const { return CurrentReminderKey; }
-    // The key of the reminder the window shows in reminder mode; empty in
-    // entry mode. Delete Reminder and Remind Me Later act on it, whatever
-    // later due checks leave in CurrentReminderKey.
-    const std::string& shownReminderKey() const { return shownReminderKey_; }
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
     void createMenu();
     void createTrayIcon();
     void createControls();
@@ -185,8 +204,8 @@ private:
     ReminderFileLocation reminderFile_;
 
     // The other windows
-    TAboutForm* AboutForm = nullptr;
-    TPendingRemindersForm* PendingRemindersForm = nullptr;
+    TAboutForm* aboutForm_ = nullptr;
+    TPendingRemindersForm* pendingRemindersForm_ = nullptr;
 
     // Shared by the due check and the window's commands
     std::unique_ptr<ReminderIni> reminderIni_;

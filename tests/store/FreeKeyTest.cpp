@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/FreeKey.h"
+#include "store/FreeKey.h"
 
 namespace memvane {
 namespace {
@@ -24,7 +24,7 @@ TEST_P(FreeKeyTest, NeverOverwritesAndStaysInTheChosenMinute) {
     const auto isTaken = [&](std::string_view key) {
         return row.taken.count(std::string(key)) > 0;
     };
-    EXPECT_EQ(FreeKey(row.key, isTaken), row.expected);
+    EXPECT_EQ(firstFreeKey(row.key, isTaken), row.expected);
 }
 
 std::set<std::string> WholeMinuteBut(int freeSecond) {

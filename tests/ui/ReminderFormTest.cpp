@@ -16,18 +16,23 @@
 #include <vector>
 
 #include "EventLoop.h"
+#include "FormParts.h"
 #include "ManualClock.h"
 #include "TempDir.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "store/ReminderKey.h"
-#include "ui/About.h"
+#include "ui/AboutForm.h"
 #include "ui/DateTimePicker.h"
-#include "ui/MainForm.h"
-#include "ui/PendingReminders.h"
+#include "ui/PendingRemindersForm.h"
+#include "ui/ReminderForm.h"
 
 namespace memvane {
 namespace {
+
+using memvane::testing::Part;
+using memvane::testing::TimerOf;
+using memvane::testing::TrayOf;
 
 using memvane::testing::kLoopTimedOut;
 using memvane::testing::ManualClock;
@@ -35,14 +40,17 @@ using memvane::testing::RunLoop;
 using memvane::testing::TempDir;
 
 // A reminder window on a file in a fresh folder, with the other windows.
-class MainFormTest : public ::testing::Test {
+class ReminderFormTest : public ::testing::Test {
 protected:
-    MainFormTest() {
+    ReminderFormTest() {
         // No tray on the offscreen platform: the watch must not report it.
-        form.CoolTrayIcon1->watch().stop();
-        form.SetAboutForm(&about);
-        form.SetPendingRemindersForm(&pending);
+        TrayOf(form).watch().stop();
+        form.setAboutForm(&about);
+        form.setPendingRemindersForm(&pending);
     }
+
+    QMenu& Menu() { return Part<QMenu>(form, "PopupMenu1"); }
+    QAction& Item(const char* name) { return Part<QAction>(form, name); }
 
     TempDir folder;
     ManualClock clock;
@@ -53,7 +61,7 @@ protected:
 
 // --- Creation ----------------------------------------------------------------
 
-TEST_F(MainFormTest, StartsHiddenAsTheStayOnTopToolWindowWithItsCaption) {
+TEST_F(ReminderFormTest, StartsHiddenAsTheStayOnTopToolWindowWithItsCaption) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.objectName(), QStringLiteral("ReminderForm"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Memvane v0.2.0"));
@@ -62,17 +70,17 @@ TEST_F(MainFormTest, StartsHiddenAsTheStayOnTopToolWindowWithItsCaption) {
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
-TEST_F(MainFormTest, HasItsNativeWindowFromCreationStillHiddenAndWithoutControls) {
+TEST_F(ReminderFormTest, HasItsNativeWindowFromCreationStillHiddenAndWithoutControls) {
     ASSERT_NE(form.windowHandle(), nullptr);
     EXPECT_TRUE(form.testAttribute(Qt::WA_WState_Created));
     EXPECT_FALSE(form.windowHandle()->isVisible());
     EXPECT_EQ(form.windowHandle()->title(), QStringLiteral("Memvane v0.2.0"));
-    EXPECT_EQ(form.MessageMemo, nullptr);
+    EXPECT_EQ(form.findChild<QPlainTextEdit*>(QStringLiteral("MessageMemo")), nullptr);
 }
 
-TEST_F(MainFormTest, EveryWindowShowsTheBellAsItsIcon) {
+TEST_F(ReminderFormTest, EveryWindowShowsTheBellAsItsIcon) {
     ASSERT_FALSE(QGuiApplication::windowIcon().isNull());
-    const QImage bell = form.ImageList1.image(0).pixmap(16).toImage();
+    const QImage bell = form.idleIcons().icon(0).pixmap(16).toImage();
     for (const QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&about),
                                   static_cast<QWidget*>(&pending)}) {
         EXPECT_EQ(window->windowIcon().pixmap(16).toImage(), bell)
@@ -80,52 +88,53 @@ TEST_F(MainFormTest, EveryWindowShowsTheBellAsItsIcon) {
     }
 }
 
-TEST_F(MainFormTest, TheDueCheckTimerCountsASecondFromCreation) {
-    EXPECT_EQ(form.Timer1->interval(), 1000);
-    EXPECT_TRUE(form.Timer1->enabled());
-    EXPECT_TRUE(form.Timer1->isCounting());
+TEST_F(ReminderFormTest, TheDueCheckTimerCountsASecondFromCreation) {
+    EXPECT_EQ(TimerOf(form).interval(), 1000);
+    EXPECT_TRUE(TimerOf(form).enabled());
+    EXPECT_TRUE(TimerOf(form).isCounting());
 }
 
-TEST_F(MainFormTest, TheTrayIconStartsIdleWithItsHintAndMenu) {
-    TrayIcon& tray = *form.CoolTrayIcon1;
+TEST_F(ReminderFormTest, TheTrayIconStartsIdleWithItsHintAndMenu) {
+    TrayIcon& tray = TrayOf(form);
     EXPECT_TRUE(tray.isVisible());
-    EXPECT_EQ(tray.iconList(), &form.ImageList1);
+    EXPECT_EQ(tray.iconList(), &form.idleIcons());
     EXPECT_EQ(tray.iconIndex(), 0);
-    EXPECT_EQ(tray.currentIcon().cacheKey(), form.ImageList1.image(0).cacheKey());
+    EXPECT_EQ(tray.currentIcon().cacheKey(), form.idleIcons().icon(0).cacheKey());
     EXPECT_TRUE(tray.cycleIcons());
     EXPECT_EQ(tray.cycleInterval(), 500);
     EXPECT_EQ(tray.hint(), QStringLiteral("Memvane"));
-    EXPECT_EQ(tray.popupMenu(), form.PopupMenu1);
-    EXPECT_EQ(form.ImageList1.count(), 1);
-    EXPECT_EQ(form.ImageList2.count(), 2);
+    EXPECT_EQ(tray.popupMenu(), &Menu());
+    EXPECT_EQ(form.idleIcons().count(), 1);
+    EXPECT_EQ(form.alertIcons().count(), 2);
 }
 
-TEST_F(MainFormTest, FormCreateOpensTheGivenFileWithoutTouchingIt) {
-    EXPECT_EQ(form.reminderIni().FileName(), folder.File("Memvane.ini"));
+TEST_F(ReminderFormTest, FormCreateOpensTheGivenFileWithoutTouchingIt) {
+    EXPECT_EQ(form.reminderIni().fileName(), folder.File("Memvane.ini"));
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
-TEST_F(MainFormTest, ControlsBuiltAtTheFirstShowingShowTheMomentOfCreationUntilOpened) {
-    const std::string created = PickerKey(clock.Now(), clock.Now());
+TEST_F(ReminderFormTest, ControlsBuiltAtTheFirstShowingShowTheMomentOfCreationUntilOpened) {
+    const std::string created = pickerKey(clock.now(), clock.now());
     // Nothing of the window is built while the program sits in the tray.
-    EXPECT_EQ(form.MessageMemo, nullptr);
-    EXPECT_EQ(form.DatePicker, nullptr);
+    EXPECT_EQ(form.findChild<QPlainTextEdit*>(QStringLiteral("MessageMemo")), nullptr);
+    EXPECT_EQ(form.findChild<DateTimePicker*>(QStringLiteral("DatePicker")), nullptr);
 
     clock.AdvanceSeconds(3600);
     form.ensureControls();
-    ASSERT_NE(form.DatePicker, nullptr);
-    EXPECT_EQ(PickerKey(form.DatePicker->Value(), form.TimePicker->Value()).substr(0, 12),
+    auto& datePicker = Part<DateTimePicker>(form, "DatePicker");
+    auto& timePicker = Part<DateTimePicker>(form, "TimePicker");
+    EXPECT_EQ(pickerKey(datePicker.value(), timePicker.value()).substr(0, 12),
               created.substr(0, 12));
-    EXPECT_TRUE(form.AddReminderButton->isEnabled());
-    EXPECT_FALSE(form.DismissReminderButton->isEnabled());
+    EXPECT_TRUE(Part<QPushButton>(form, "AddReminderButton").isEnabled());
+    EXPECT_FALSE(Part<QPushButton>(form, "DismissReminderButton").isEnabled());
 
-    form.Open1Click();
-    EXPECT_EQ(PickerKey(form.DatePicker->Value(), form.TimePicker->Value()).substr(0, 12),
-              PickerKey(clock.Now(), clock.Now()).substr(0, 12));
+    form.open();
+    EXPECT_EQ(pickerKey(datePicker.value(), timePicker.value()).substr(0, 12),
+              pickerKey(clock.now(), clock.now()).substr(0, 12));
     form.hide();
 }
 
-TEST(MainFormDefaultFileTest, TheReminderFileIsBesideTheRealExecutableAndNotCreated) {
+TEST(ReminderFormDefaultFileTest, TheReminderFileIsBesideTheRealExecutableAndNotCreated) {
     const std::filesystem::path expected =
         std::filesystem::canonical("/proc/self/exe").parent_path() / "Memvane.ini";
     if (std::filesystem::exists(expected)) {
@@ -133,17 +142,18 @@ TEST(MainFormDefaultFileTest, TheReminderFileIsBesideTheRealExecutableAndNotCrea
     }
     ManualClock clock;
     TReminderForm form(ReminderFormContext{clock, LocaleValues{}, {}});
-    form.CoolTrayIcon1->watch().stop();
-    EXPECT_EQ(form.reminderIni().FileName(), expected);
+    TrayOf(form).watch().stop();
+    EXPECT_EQ(form.reminderIni().fileName(), expected);
     EXPECT_FALSE(std::filesystem::exists(expected));
 }
 
 // --- Menu --------------------------------------------------------------------
 
-TEST_F(MainFormTest, TheMenuHasItsFiveItemsInOrderWithoutShortcuts) {
-    const QList<QAction*> items = form.PopupMenu1->actions();
+TEST_F(ReminderFormTest, TheMenuHasItsFiveItemsInOrderWithoutShortcuts) {
+    const QList<QAction*> items = Menu().actions();
     ASSERT_EQ(items.size(), 5);
-    const QList<QAction*> expected{form.Open1, form.Pending1, form.N1, form.About1, form.Exit1};
+    const QList<QAction*> expected{&Item("Open1"), &Item("Pending1"), &Item("N1"), &Item("About1"),
+                                   &Item("Exit1")};
     EXPECT_EQ(items, expected);
     const char* captions[] = {"&Open", "&Pending", "", "&About", "E&xit"};
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -155,46 +165,46 @@ TEST_F(MainFormTest, TheMenuHasItsFiveItemsInOrderWithoutShortcuts) {
     }
 }
 
-TEST_F(MainFormTest, OpenIsTheDefaultItemDrawnInBold) {
-    EXPECT_EQ(form.PopupMenu1->defaultAction(), form.Open1);
+TEST_F(ReminderFormTest, OpenIsTheDefaultItemDrawnInBold) {
+    EXPECT_EQ(Menu().defaultAction(), &Item("Open1"));
 }
 
-TEST_F(MainFormTest, OpenShowsTheHiddenWindow) {
-    form.Open1->trigger();
+TEST_F(ReminderFormTest, OpenShowsTheHiddenWindow) {
+    Item("Open1").trigger();
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST_F(MainFormTest, ADoubleClickOnTheIconOpensTheWindow) {
-    form.CoolTrayIcon1->handleActivation(QSystemTrayIcon::DoubleClick);
+TEST_F(ReminderFormTest, ADoubleClickOnTheIconOpensTheWindow) {
+    TrayOf(form).handleActivation(QSystemTrayIcon::DoubleClick);
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST_F(MainFormTest, PendingAndAboutShowTheirWindows) {
-    form.Pending1->trigger();
+TEST_F(ReminderFormTest, PendingAndAboutShowTheirWindows) {
+    Item("Pending1").trigger();
     EXPECT_TRUE(pending.isVisible());
     EXPECT_FALSE(about.isVisible());
-    form.About1->trigger();
+    Item("About1").trigger();
     EXPECT_TRUE(about.isVisible());
     // Already visible: shown again, still there.
-    form.About1->trigger();
+    Item("About1").trigger();
     EXPECT_TRUE(about.isVisible());
     EXPECT_FALSE(form.isVisible());
 }
 
 // Every way of opening a window brings back a window the user minimised.
-TEST_F(MainFormTest, EveryWayOfOpeningRestoresAMinimisedWindow) {
+TEST_F(ReminderFormTest, EveryWayOfOpeningRestoresAMinimisedWindow) {
     struct Way {
         const char* name;
         QWidget* window;
         std::function<void()> open;
     };
     const std::vector<Way> ways = {
-        {"Open", &form, [&] { form.Open1->trigger(); }},
+        {"Open", &form, [&] { Item("Open1").trigger(); }},
         {"DoubleClick", &form,
-         [&] { form.CoolTrayIcon1->handleActivation(QSystemTrayIcon::DoubleClick); }},
-        {"SecondStart", &form, [&] { form.Open1Click(); }},
-        {"Pending", &pending, [&] { form.Pending1->trigger(); }},
-        {"About", &about, [&] { form.About1->trigger(); }},
+         [&] { TrayOf(form).handleActivation(QSystemTrayIcon::DoubleClick); }},
+        {"SecondStart", &form, [&] { form.open(); }},
+        {"Pending", &pending, [&] { Item("Pending1").trigger(); }},
+        {"About", &about, [&] { Item("About1").trigger(); }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -213,8 +223,8 @@ TEST_F(MainFormTest, EveryWayOfOpeningRestoresAMinimisedWindow) {
 // The memo has the keyboard focus whenever the window is shown, whatever
 // control had it when the window was last hidden: a key typed after
 // opening goes into the text, never to a button.
-TEST_F(MainFormTest, TheMemoHasTheFocusWheneverTheWindowIsShown) {
-    form.Open1->trigger();
+TEST_F(ReminderFormTest, TheMemoHasTheFocusWheneverTheWindowIsShown) {
+    Item("Open1").trigger();
     auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("MessageMemo"));
     ASSERT_NE(memo, nullptr);
     EXPECT_EQ(form.focusWidget(), memo);
@@ -227,67 +237,65 @@ TEST_F(MainFormTest, TheMemoHasTheFocusWheneverTheWindowIsShown) {
     ASSERT_FALSE(form.isVisible());
     ASSERT_EQ(form.focusWidget(), add);
 
-    form.Open1->trigger();
+    Item("Open1").trigger();
 
     EXPECT_EQ(form.focusWidget(), memo);
 }
 
-TEST_F(MainFormTest, ExitEndsTheProgramWithoutTheCloseQuery) {
-    form.Open1->trigger();
-    form.CoolTrayIcon1->setHint(QStringLiteral("Memvane - Pending Reminders"));
-    const int code = RunLoop([&] { form.Exit1->trigger(); });
+TEST_F(ReminderFormTest, ExitEndsTheProgramWithoutTheCloseQuery) {
+    Item("Open1").trigger();
+    TrayOf(form).setHint(QStringLiteral("Memvane - Pending Reminders"));
+    const int code = RunLoop([&] { Item("Exit1").trigger(); });
     EXPECT_EQ(code, 0);
     // The close query would have hidden the window and reset the hint.
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.CoolTrayIcon1->hint(), QStringLiteral("Memvane - Pending Reminders"));
+    EXPECT_EQ(TrayOf(form).hint(), QStringLiteral("Memvane - Pending Reminders"));
 }
 
 // --- Close query -------------------------------------------------------------
 
-TEST_F(MainFormTest, ACloseRequestToTheVisibleWindowHidesItAndAsksForAQuickCheck) {
-    form.Open1->trigger();
-    form.CoolTrayIcon1->setHint(QStringLiteral("Memvane - Pending Reminders"));
-    form.Timer1->setInterval(30000);
-    form.Timer1->setEnabled(false);
+TEST_F(ReminderFormTest, ACloseRequestToTheVisibleWindowHidesItAndAsksForAQuickCheck) {
+    Item("Open1").trigger();
+    TrayOf(form).setHint(QStringLiteral("Memvane - Pending Reminders"));
+    TimerOf(form).setInterval(30000);
+    TimerOf(form).setEnabled(false);
 
     const int code = RunLoop([&] { form.close(); }, 200);
 
     EXPECT_EQ(code, kLoopTimedOut);  // the program goes on
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.CoolTrayIcon1->hint(), QStringLiteral("Memvane"));
-    EXPECT_EQ(form.Timer1->interval(), 1000);
-    EXPECT_TRUE(form.Timer1->enabled());
+    EXPECT_EQ(TrayOf(form).hint(), QStringLiteral("Memvane"));
+    EXPECT_EQ(TimerOf(form).interval(), 1000);
+    EXPECT_TRUE(TimerOf(form).enabled());
 }
 
 // Also what a wake-up from sleep asks for: after a completed check, and
 // after a failed one that left the timer off.
-TEST_F(MainFormTest, AQuickCheckRequestRearmsTheTimerForASecond) {
+TEST_F(ReminderFormTest, AQuickCheckRequestRearmsTheTimerForASecond) {
     for (const bool enabled : {true, false}) {
-        form.Timer1->setInterval(30000);
-        form.Timer1->setEnabled(enabled);
+        TimerOf(form).setInterval(30000);
+        TimerOf(form).setEnabled(enabled);
         form.requestQuickCheck();
-        EXPECT_EQ(form.Timer1->interval(), 1000);
-        EXPECT_TRUE(form.Timer1->enabled());
-        EXPECT_TRUE(form.Timer1->isCounting());
+        EXPECT_EQ(TimerOf(form).interval(), 1000);
+        EXPECT_TRUE(TimerOf(form).enabled());
+        EXPECT_TRUE(TimerOf(form).isCounting());
     }
 }
 
-TEST_F(MainFormTest, TheVisiblePathRefusesTheClose) {
-    form.Open1->trigger();
-    bool canClose = true;
-    form.FormCloseQuery(canClose);
-    EXPECT_FALSE(canClose);
+TEST_F(ReminderFormTest, TheVisiblePathRefusesTheClose) {
+    Item("Open1").trigger();
+    EXPECT_FALSE(form.queryClose());
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(MainFormTest, ACloseRequestToTheHiddenWindowEndsTheProgram) {
+TEST_F(ReminderFormTest, ACloseRequestToTheHiddenWindowEndsTheProgram) {
     const int code = RunLoop([&] { form.close(); });
     EXPECT_EQ(code, 0);
 }
 
-TEST_F(MainFormTest, TheHiddenPathAcceptsTheClose) {
-    bool canClose = true;
-    const int code = RunLoop([&] { form.FormCloseQuery(canClose); });
+TEST_F(ReminderFormTest, TheHiddenPathAcceptsTheClose) {
+    bool canClose = false;
+    const int code = RunLoop([&] { canClose = form.queryClose(); });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(canClose);
 }

@@ -14,15 +14,15 @@
 #include "store/ReminderKey.h"
 #include "store/TextCodec.h"
 #include "ui/DateTimePicker.h"
-#include "ui/MainForm.h"
 #include "ui/MemoText.h"
+#include "ui/ReminderForm.h"
 #include "ui/ReminderText.h"
 
 namespace memvane {
 
 namespace {
 
-QString QStringOfUtf8(const std::string& text) {
+QString qStringOfUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -44,10 +44,10 @@ void TReminderForm::showEvent(QShowEvent* event) {
 }
 
 void TReminderForm::setPickersToNow() {
-    pickerMoment_ = clock_.Now();
+    pickerMoment_ = clock_.now();
     if (DatePicker != nullptr) {
-        DatePicker->SetValue(pickerMoment_);
-        TimePicker->SetValue(pickerMoment_);
+        DatePicker->setValue(pickerMoment_);
+        TimePicker->setValue(pickerMoment_);
     }
 }
 
@@ -75,22 +75,23 @@ void TReminderForm::FormShow() {
     setPickersToNow();
 
     const std::vector<std::string> lines = reminderIni().ReadAllEntries(kRemindersSection);
-    const std::string presentKey = PresentKey(clock_);
+    const std::string presentKey = presentMomentKey(clock_);
     // The first due line in file order is the one shown, unless a click on
     // a notification asked for another one that is due.
     const std::optional<std::size_t> shown = firstDueLine(lines, presentKey, requestedReminderKey_);
     requestedReminderKey_.clear();
     if (shown) {
         const std::string& line = lines[*shown];
-        const std::string key(KeyOfLine(line));
+        const std::string key(keyOfLine(line));
         CurrentReminderKey = key;
-        const TDateTime due = ParseKey(line, locale_);
-        setWindowTitle(QStringOfUtf8(AnsiToUtf8(FormatDateTime(kCaptionDateFormat, due, locale_))));
-        DatePicker->SetValue(due);
-        TimePicker->SetValue(due);
-        const QString text = MemoTextOfStored(reminderIni().ReadEntry(kRemindersSection, key, {}));
+        const TDateTime due = parseKey(line, locale_);
+        setWindowTitle(
+            qStringOfUtf8(storedTextToUtf8(formatDateTime(kCaptionDateFormat, due, locale_))));
+        DatePicker->setValue(due);
+        TimePicker->setValue(due);
+        const QString text = memoTextOfStored(reminderIni().ReadEntry(kRemindersSection, key, {}));
         // The text as one line of its own: it ends with a line break.
-        SetMemoText(*MessageMemo, text + QLatin1Char('\n'));
+        setMemoText(*MessageMemo, text + QLatin1Char('\n'));
         enterReminderMode();
         shownReminderKey_ = key;
     }

@@ -7,6 +7,6 @@ namespace memvane {
 // Makes the window visible and brings it to the front with the keyboard
 // focus; a visible window is only brought to the front, restored first when
 // it is minimised.
-void ShowWindow(QWidget* window);
+void bringToFront(QWidget* window);
 
 }  // namespace memvane

@@ -5,29 +5,29 @@
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "store/Errors.h"
+#include "store/FreeKey.h"
 #include "store/IniSection.h"
 #include "store/ReminderKey.h"
 #include "ui/DateTimePicker.h"
-#include "ui/FreeKey.h"
-#include "ui/MainForm.h"
 #include "ui/MemoText.h"
+#include "ui/ReminderForm.h"
 #include "ui/ReminderText.h"
 
 namespace memvane {
 
 std::string TReminderForm::freePickerKey(std::string_view ownKey) const {
-    return freeKey(PickerKey(DatePicker->Value(), TimePicker->Value()), ownKey);
+    return freeKey(pickerKey(DatePicker->value(), TimePicker->value()), ownKey);
 }
 
 std::string TReminderForm::freeKey(const std::string& key, std::string_view ownKey) const {
-    const IniSection section = reminderIni_->ReadSection(kRemindersSection);
-    const std::optional<std::string> free = FreeKey(key, [&](std::string_view candidate) {
-        return candidate != ownKey && section.Contains(candidate);
+    const IniSection section = reminderIni_->readSection(kRemindersSection);
+    const std::optional<std::string> free = firstFreeKey(key, [&](std::string_view candidate) {
+        return candidate != ownKey && section.contains(candidate);
     });
     if (!free) {
         // Every second of the chosen minute holds a reminder: nothing is
         // overwritten and nothing is filed; the window keeps the text.
-        throw EIniFileException("Unable to write to " + reminderIni_->FileName().string());
+        throw EIniFileException("Unable to write to " + reminderIni_->fileName().string());
     }
     return *free;
 }
@@ -35,7 +35,7 @@ std::string TReminderForm::freeKey(const std::string& key, std::string_view ownK
 void TReminderForm::hideAfterFiling() {
     hide();
     CoolTrayIcon1->setHint(idleHint());
-    SetMemoText(*MessageMemo, {});
+    setMemoText(*MessageMemo, {});
 }
 
 void TReminderForm::returnToIdle() {
@@ -51,21 +51,21 @@ void TReminderForm::returnToIdle() {
 void TReminderForm::AddReminderButtonClick() {
     ensureControls();
     const std::string key = freePickerKey({});
-    const std::string stored = StoredTextOfMemo(MemoText(*MessageMemo));
-    CreateReminderFolder(reminderFile_);
+    const std::string stored = storedTextOfMemo(memoTextOf(*MessageMemo));
+    createReminderFolder(reminderFile_);
     reminderIni_->WriteEntry(kRemindersSection, key, stored);
     withdrawNotification(key);
     hideAfterFiling();
 }
 
 std::string TReminderForm::fileReminder(const std::string& key, const std::string& storedText) {
-    CreateReminderFolder(reminderFile_);
-    const std::optional<std::string> filed = reminderIni_->AddEntry(
-        kRemindersSection, [&](const KeyTakenTest& isTaken) { return FreeKey(key, isTaken); },
+    createReminderFolder(reminderFile_);
+    const std::optional<std::string> filed = reminderIni_->addEntry(
+        kRemindersSection, [&](const KeyTakenTest& isTaken) { return firstFreeKey(key, isTaken); },
         storedText);
     if (!filed) {
         // Every second of the minute holds a reminder; nothing is overwritten.
-        throw EIniFileException("Unable to write to " + reminderIni_->FileName().string());
+        throw EIniFileException("Unable to write to " + reminderIni_->fileName().string());
     }
     requestQuickCheck();
     return *filed;
@@ -84,8 +84,8 @@ void TReminderForm::RemindLaterButtonClick() {
     // The shown entry gives way to the new one in a single replacement of
     // the file: if writing fails, the file still holds the shown reminder.
     const std::string key = freePickerKey(shownReminderKey_);
-    const std::string stored = StoredTextOfMemo(MemoText(*MessageMemo));
-    reminderIni_->ReplaceEntry(kRemindersSection, shownReminderKey_, key, stored);
+    const std::string stored = storedTextOfMemo(memoTextOf(*MessageMemo));
+    reminderIni_->replaceEntry(kRemindersSection, shownReminderKey_, key, stored);
     withdrawNotification(shownReminderKey_);
     withdrawNotification(key);
     hideAfterFiling();

@@ -1,4 +1,4 @@
-#include "ui/ValueListEditor.h"
+#include "ui/PendingTable.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -13,7 +13,7 @@
 
 namespace memvane {
 
-ValueListEditor::ValueListEditor(QWidget* parent)
+PendingTable::PendingTable(QWidget* parent)
     : QTableView(parent), model_(new PendingLinesModel(this)) {
     setModel(model_);
 
@@ -51,7 +51,7 @@ ValueListEditor::ValueListEditor(QWidget* parent)
     setCornerButtonEnabled(false);
 }
 
-int ValueListEditor::fittingDateColumnWidth() const {
+int PendingTable::fittingDateColumnWidth() const {
     // The widest date the list date format "yyyy-mm-dd hh:nn:ss am/pm" can
     // give in this grid's font: every digit one figure, either half of the
     // day. The design's width stays the least.
@@ -71,16 +71,15 @@ int ValueListEditor::fittingDateColumnWidth() const {
     return std::max(kDateColumnWidth, widest + 2 * textMargin + gridLine);
 }
 
-void ValueListEditor::setLines(std::vector<std::string> lines) {
+void PendingTable::setLines(std::vector<std::string> lines) {
     model_->setLines(std::move(lines));
 }
 
-const std::vector<std::string>& ValueListEditor::lines() const {
+const std::vector<std::string>& PendingTable::lines() const {
     return model_->lines();
 }
 
-QModelIndex ValueListEditor::moveCursor(CursorAction cursorAction,
-                                        Qt::KeyboardModifiers modifiers) {
+QModelIndex PendingTable::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
     // Left, Home and the like would reach the "Date" column: keep the row,
     // stay in the "Reminder" column.
     const QModelIndex target = QTableView::moveCursor(cursorAction, modifiers);
@@ -90,7 +89,7 @@ QModelIndex ValueListEditor::moveCursor(CursorAction cursorAction,
     return target.siblingAtColumn(PendingLinesModel::kReminderColumn);
 }
 
-void ValueListEditor::mousePressEvent(QMouseEvent* event) {
+void PendingTable::mousePressEvent(QMouseEvent* event) {
     // A press on a "Date" cell selects nothing and leaves the current cell.
     const QModelIndex pressed = indexAt(event->position().toPoint());
     if (pressed.isValid() && pressed.column() != PendingLinesModel::kReminderColumn) {
@@ -101,7 +100,7 @@ void ValueListEditor::mousePressEvent(QMouseEvent* event) {
     QTableView::mousePressEvent(event);
 }
 
-void ValueListEditor::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+void PendingTable::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     if (current.isValid() && current.column() != PendingLinesModel::kReminderColumn) {
         // Whatever set it, the current cell goes to the row's "Reminder" cell.
         selectionModel()->setCurrentIndex(
@@ -112,6 +111,6 @@ void ValueListEditor::currentChanged(const QModelIndex& current, const QModelInd
     QTableView::currentChanged(current, previous);
 }
 
-void ValueListEditor::keyboardSearch(const QString& /*search*/) {}
+void PendingTable::keyboardSearch(const QString& /*search*/) {}
 
 }  // namespace memvane

@@ -16,6 +16,6 @@ using KeyTakenTest = std::function<bool(std::string_view key)>;
 // first free second before it, always within the chosen minute, so the
 // reminder falls due in the minute the user picked. Empty when every second
 // of that minute is taken.
-std::optional<std::string> FreeKey(std::string_view key, const KeyTakenTest& isTaken);
+std::optional<std::string> firstFreeKey(std::string_view key, const KeyTakenTest& isTaken);
 
 }  // namespace memvane
