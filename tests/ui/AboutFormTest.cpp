@@ -91,6 +91,7 @@ TEST_F(AboutFormTest, WindowSettings) {
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(form.windowType(), Qt::Tool);
     EXPECT_EQ(form.font().pixelSize(), 11);
 
     EXPECT_EQ(form.Panel1->geometry(), QRect(0, 0, 130, 59));
