@@ -21,10 +21,8 @@ install(FILES ${MEMVANE_DATA_DIR}/${MEMVANE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The pictures: the tray's own drawings under the names the program asks the
-# icon theme for. The PNG sizes are rendered from them at build time.
-find_package(Qt6 REQUIRED COMPONENTS Svg)
-add_executable(memvane_render_icons ${MEMVANE_DATA_DIR}/render_icons.cpp)
-target_link_libraries(memvane_render_icons PRIVATE Qt6::Svg Qt6::Gui memvane_warnings)
+# icon theme for. The PNG sizes are rendered from them at build time by
+# memvane_render_icons (src/ui).
 
 set(memvane_icon_folder ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(memvane_icon_pngs)

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QVariantMap>
 #include <cstdio>
+#include <utility>
 
 namespace memvane {
 
@@ -42,8 +43,8 @@ QDBusArgument imageData(const QImage& picture) {
 
 }  // namespace
 
-DesktopNotifier::DesktopNotifier(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), bus_(bus) {
+DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject* parent)
+    : QObject(parent), bus_(std::move(bus)) {
     // Only the server's signals: the bus tracks who owns its name.
     bus_.connect(serviceName(), objectPath(), serviceName(), QStringLiteral("ActionInvoked"), this,
                  SLOT(onActionInvoked(uint, QString)));

@@ -45,7 +45,7 @@ public:
     // The id of the notification shown, or none when it could not be shown.
     using Answer = std::function<void(std::optional<NotificationId>)>;
 
-    explicit DesktopNotifier(const QDBusConnection& bus = QDBusConnection::sessionBus(),
+    explicit DesktopNotifier(QDBusConnection bus = QDBusConnection::sessionBus(),
                              QObject* parent = nullptr);
 
     // Asks the server what it offers, then shows the notification. A failure

@@ -1,9 +1,11 @@
 #include "platform/NamedIconEngine.h"
 
+#include <utility>
+
 namespace memvane {
 
-NamedIconEngine::NamedIconEngine(const QIcon& picture, const QString& name)
-    : picture_(picture), name_(name) {}
+NamedIconEngine::NamedIconEngine(QIcon picture, QString name)
+    : picture_(std::move(picture)), name_(std::move(name)) {}
 
 QIcon NamedIconEngine::withThemeName(const QIcon& picture, const QString& name) {
     return QIcon(new NamedIconEngine(picture, name));

@@ -18,7 +18,7 @@ namespace memvane {
 // XEmbed tray, which never asks, would pay for nothing.
 class NamedIconEngine final : public QIconEngine {
 public:
-    NamedIconEngine(const QIcon& picture, const QString& name);
+    NamedIconEngine(QIcon picture, QString name);
 
     // The picture, carrying `name` as long as the icon theme has an icon of
     // that name.

@@ -60,13 +60,13 @@ void createReminderFolder(const ReminderFileLocation& location) noexcept {
     for (std::filesystem::path folder = location.file.parent_path();
          !folder.empty() && !std::filesystem::exists(folder, error);
          folder = folder.parent_path()) {
-        missing.push_back(folder);
+        missing.insert(missing.begin(), folder);
         if (folder == folder.parent_path()) {
             break;
         }
     }
-    for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
-        if (::mkdir(level->c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+    for (const std::filesystem::path& level : missing) {
+        if (::mkdir(level.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
             return;
         }
     }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <exception>
 #include <system_error>
+#include <utility>
 
 namespace memvane {
 
@@ -26,7 +27,7 @@ QString runtimeFolderOrDefault(const QString& given) {
     if (!given.isEmpty()) {
         return given;
     }
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()) {
         return runtime;
     }
@@ -86,12 +87,12 @@ SingleInstance::SingleInstance(const std::filesystem::path& reminderFile,
     : SingleInstance(hashOfFile(reminderFile), runtimeFolder, bus, parent) {}
 
 SingleInstance::SingleInstance(const QString& fileHash, const QString& runtimeFolder,
-                               const QDBusConnection& bus, QObject* parent)
+                               QDBusConnection bus, QObject* parent)
     : QObject(parent),
       lockFilePath_(lockFilePathIn(runtimeFolder, fileHash)),
       busName_(busNameFor(fileHash)),
       lock_(lockFilePath_),
-      bus_(bus) {
+      bus_(std::move(bus)) {
     // The lock is held for the whole run, so its age says nothing; only a
     // holder that is gone makes it stale.
     lock_.setStaleLockTime(0);

@@ -93,8 +93,8 @@ public slots:
 
 private:
     // The names come from fileHash, worked out once from the reminder file.
-    SingleInstance(const QString& fileHash, const QString& runtimeFolder,
-                   const QDBusConnection& bus, QObject* parent);
+    SingleInstance(const QString& fileHash, const QString& runtimeFolder, QDBusConnection bus,
+                   QObject* parent);
 
     // A call of one of the running program's methods on the bus.
     QDBusMessage callToRunningInstance(const QString& method) const;

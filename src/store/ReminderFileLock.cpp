@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <thread>
+#include <utility>
 
 namespace memvane {
 
@@ -82,7 +83,7 @@ using Deadline = std::chrono::steady_clock::time_point;
 // folder that another machine changes) the waits are short pauses.
 class RemovalWatch final {
 public:
-    explicit RemovalWatch(const std::filesystem::path& folder) : folder_(folder) {}
+    explicit RemovalWatch(std::filesystem::path folder) : folder_(std::move(folder)) {}
     ~RemovalWatch() {
         if (fd_ >= 0) {
             ::close(fd_);

@@ -67,8 +67,9 @@ void DateTimePicker::setValue(TDateTime value) {
 }
 
 bool DateTimePicker::focusNextPrevChild(bool next) {
-    // Leave the control instead of stepping to its next field.
-    return QWidget::focusNextPrevChild(next);
+    // Leave the control instead of stepping to its next field, which is
+    // what QDateTimeEdit's own override does: so past it, to QWidget's.
+    return QWidget::focusNextPrevChild(next);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 void DateTimePicker::keyPressEvent(QKeyEvent* event) {

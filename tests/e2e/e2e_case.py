@@ -4,12 +4,23 @@ logs of everything started, kept in the working folder (e2e-artifacts/)."""
 
 import argparse
 import os
+import shutil
 import sys
+import tempfile
+import time
 import unittest
 
 import desktop
+from file_watch import FileWatch
 
 PROGRAM = None
+
+
+def write_reminders(folder, lines):
+    """Writes Memvane.ini in folder with these reminder lines (key=stored
+    text) in section "Reminders", as the program writes it."""
+    with open(os.path.join(folder, "Memvane.ini"), "wb") as f:
+        f.write(b"[Reminders]\r\n" + b"".join(line.encode() + b"\r\n" for line in lines))
 
 
 class DesktopTestCase(unittest.TestCase):
@@ -26,8 +37,51 @@ class DesktopTestCase(unittest.TestCase):
         self.addCleanup(self._keep_evidence)
         self.desktop.start()
 
+    # How start_with_reminders starts the program: whether self.file_watch
+    # records what happens to its Memvane.ini (every due check reads it) and
+    # whether it returns only once the tray icon is there.
+    watch_reminder_file = False
+    wait_for_tray_icon = False
+    # The pauses after each of icon_shots' pictures.
+    icon_shot_pauses = (0.25,) * 7
+
     def start_program(self):
         return self.desktop.start_program(PROGRAM)
+
+    def start_with_reminders(self, lines):
+        """Starts the program from a folder of its own (self.folder) whose
+        Memvane.ini holds these reminder lines; with lines None there is no
+        such file. Returns the program, also kept as self.memvane;
+        self.schedule_start is the moment just before the start."""
+        self.folder = tempfile.mkdtemp(prefix="app-", dir=self.desktop.tmp)
+        path = shutil.copy2(PROGRAM, self.folder)
+        if lines is not None:
+            write_reminders(self.folder, lines)
+        if self.watch_reminder_file:
+            self.file_watch = FileWatch(self.folder, "Memvane.ini")
+            self.addCleanup(self.file_watch.close)
+        self.schedule_start = time.monotonic()
+        self.memvane = self.desktop.start_program(path, copy=False)
+        if self.wait_for_tray_icon:
+            self.memvane.wait_tray_icon()
+        return self.memvane
+
+    def icon_shots(self):
+        """The tray icon's pixels at a few moments, one before each of
+        icon_shot_pauses, read from the X server in this process: a shot
+        takes milliseconds even on a busy machine."""
+        self.desktop.park_pointer()
+        _, rect = self.memvane.wait_tray_icon()
+        shots = []
+        for pause in self.icon_shot_pauses:
+            shots.append(self.desktop.x.pixels(rect))
+            time.sleep(pause)
+        self.assertNotIn(None, shots, "the icon's pixels could not be read")
+        return shots
+
+    def pictures_seen(self):
+        """How many different pictures the tray icon showed in icon_shots."""
+        return len(set(self.icon_shots()))
 
     def _keep_evidence(self):
         result = self._outcome.result

@@ -9,7 +9,7 @@ import ctypes
 import os
 import struct
 
-from desktop import wait_until
+from waiting import wait_until
 
 _IN_CLOSE_WRITE = 0x00000008
 _IN_CLOSE_NOWRITE = 0x00000010
@@ -79,3 +79,38 @@ class FileWatch:
             rest = iter(self.since(mark))
             return all(kind in rest for kind in kinds)
         wait_until(seen, timeout, what or f"{' then '.join(kinds)} of {self.name.decode()}", interval=0.05)
+
+
+class FileOpens:
+    """Counts how often a file is opened, by any process (inotify): a
+    program's periodic reads of its file become something to wait for."""
+
+    _IN_OPEN = 0x20
+
+    def __init__(self, path):
+        libc = ctypes.CDLL(None, use_errno=True)
+        self._fd = libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        if self._fd < 0:
+            raise OSError(ctypes.get_errno(), "inotify_init1")
+        if libc.inotify_add_watch(self._fd, os.fsencode(path), self._IN_OPEN) < 0:
+            error = ctypes.get_errno()
+            os.close(self._fd)
+            raise OSError(error, f"inotify_add_watch {path}")
+        self._count = 0
+
+    def count(self):
+        """Opens seen since this object was made."""
+        while True:
+            try:
+                data = os.read(self._fd, 4096)
+            except BlockingIOError:
+                return self._count
+            offset = 0
+            while offset < len(data):
+                _, mask, _, length = struct.unpack_from("iIII", data, offset)
+                if mask & self._IN_OPEN:
+                    self._count += 1
+                offset += 16 + length
+
+    def close(self):
+        os.close(self._fd)

@@ -13,7 +13,8 @@ import sys
 import tempfile
 
 import desktop as e2e
-from desktop import wait_until
+from e2e_case import write_reminders
+from waiting import wait_until
 
 REMINDERS = [
     "20991231093000=Renew the passport",
@@ -27,8 +28,7 @@ def main():
     with e2e.Desktop(size="800x600") as d:
         folder = tempfile.mkdtemp(prefix="app-", dir=d.tmp)
         shutil.copy2(program, folder)
-        with open(os.path.join(folder, "Memvane.ini"), "wb") as f:
-            f.write(b"[Reminders]\r\n" + b"".join(line.encode() + b"\r\n" for line in REMINDERS))
+        write_reminders(folder, REMINDERS)
         memvane = d.start_program(os.path.join(folder, os.path.basename(program)), copy=False)
         memvane.wait_tray_icon()
         memvane.right_click_icon()

@@ -3,7 +3,7 @@
 drift while it is open, and a click on it hides it."""
 
 import e2e_case
-from desktop import stays_true, wait_until
+from waiting import stays_true, wait_until
 
 ABOUT_TITLE = "AboutForm"
 SIZE = (130, 59)

@@ -5,14 +5,12 @@ still, "&Pending" shows the pending list, and a reminder filed from a shell
 with `memvane --add` while the program runs is checked at once."""
 
 import os
-import shutil
 import subprocess
-import tempfile
-import time
 
 import e2e_case
-from desktop import find_nodes, walk, wait_until
-from file_watch import READ, FileWatch
+from accessibility import find_nodes, walk
+from file_watch import READ
+from waiting import wait_until
 
 PENDING_CAPTION = "Pending Reminders"
 # The alert pictures alternate every 500 ms; shots 250 ms apart catch both.
@@ -21,44 +19,17 @@ SHOTS = 7
 
 
 class DueCheckCase(e2e_case.DesktopTestCase):
-    def start_with_reminders(self, lines):
-        """Starts Memvane from a folder of its own whose Memvane.ini holds
-        these reminder lines (key=stored text). Returns the program and the
-        time at which its tray icon was found."""
-        folder = tempfile.mkdtemp(prefix="app-", dir=self.desktop.tmp)
-        path = os.path.join(folder, os.path.basename(e2e_case.PROGRAM))
-        shutil.copy2(e2e_case.PROGRAM, path)
-        with open(os.path.join(folder, "Memvane.ini"), "wb") as f:
-            f.write(b"[Reminders]\r\n" + b"".join(line.encode() + b"\r\n" for line in lines))
-        # Every due check reads the file; nothing else reads it at start.
-        self.file_watch = FileWatch(folder, "Memvane.ini")
-        self.addCleanup(self.file_watch.close)
-        self.memvane = self.desktop.start_program(path, copy=False)
-        self.memvane.wait_tray_icon()
-        return self.memvane, time.monotonic()
+    watch_reminder_file = True
+    wait_for_tray_icon = True
+    icon_shot_pauses = (SHOT_INTERVAL,) * SHOTS
 
     def wait_first_due_check(self):
         self.file_watch.wait_for(0, READ, what="the first due check")
 
-    def icon_shots(self, count=SHOTS):
-        """The icon's pixels at a few moments, read from the X server in this
-        process: a shot takes milliseconds even on a busy machine."""
-        self.desktop.park_pointer()
-        _, rect = self.memvane.wait_tray_icon()
-        shots = []
-        for _ in range(count):
-            shots.append(self.desktop.x.pixels(rect))
-            time.sleep(SHOT_INTERVAL)
-        self.assertNotIn(None, shots, "the icon's pixels could not be read")
-        return shots
-
-    def pictures_seen(self):
-        return len(set(self.icon_shots()))
-
 
 class AlertTest(DueCheckCase):
     def test_a_reminder_due_at_start_makes_the_icon_alternate_from_the_first_due_check(self):
-        memvane, _ = self.start_with_reminders(["20990101090000=Not yet", "20200101100000=Past due"])
+        memvane = self.start_with_reminders(["20990101090000=Not yet", "20200101100000=Past due"])
         # The first due check, a second after start, raises the alert: the
         # icon alternates before the file is read a second time, which the
         # next regular check would do 30 seconds later. How long a second
@@ -70,7 +41,7 @@ class AlertTest(DueCheckCase):
         self.assertEqual(self.pictures_seen(), 2, "the alternation stopped")
 
     def test_with_nothing_due_the_icon_stays_still(self):
-        memvane, _ = self.start_with_reminders(["20990101090000=Not yet"])
+        memvane = self.start_with_reminders(["20990101090000=Not yet"])
         self.wait_first_due_check()
         self.assertEqual(self.pictures_seen(), 1, "the icon changes with nothing due")
         self.assertEqual(memvane.read_tooltip(), "Memvane")
@@ -79,7 +50,7 @@ class AlertTest(DueCheckCase):
 
 class PendingWindowTest(DueCheckCase):
     def test_pending_shows_the_list_of_the_last_check(self):
-        memvane, _ = self.start_with_reminders(
+        memvane = self.start_with_reminders(
             ["20990101133000=Far=future", "20200101100000=Two&#13;&#10;lines", "20210101100000=after the due one"])
         self.wait_first_due_check()
         memvane.right_click_icon()
@@ -101,7 +72,7 @@ class PendingWindowTest(DueCheckCase):
 
 class ShellAddTest(DueCheckCase):
     def test_add_from_a_shell_goes_through_the_running_program(self):
-        memvane, _ = self.start_with_reminders(["20990101090000=Not yet"])
+        memvane = self.start_with_reminders(["20990101090000=Not yet"])
         still = memvane.icon_picture(label="still")
         added = subprocess.run([memvane.path, "--add", " Tea\nnow ", "--at", "2020-01-01 10:00"],
                                env=self.desktop.env(), capture_output=True, text=True, timeout=60)

@@ -7,7 +7,7 @@ import signal
 
 import desktop
 import e2e_case
-from desktop import wait_until
+from waiting import wait_until
 
 
 class HarnessTest(e2e_case.DesktopTestCase):

@@ -19,8 +19,8 @@ import tempfile
 import unittest
 
 import e2e_case
-from desktop import wait_until
 from installation import APP_ID, ICON_NAMES, build_dir, manifests_kept, run
+from waiting import wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REMINDER_CAPTION = "Memvane v0.2.0"

@@ -7,11 +7,9 @@ reaches the user as a notification."""
 
 import json
 import os
-import shutil
-import tempfile
 
 import e2e_case
-from desktop import stays_true, wait_until
+from waiting import stays_true, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DUE_LINE = "20240305140709=Call Bob"
@@ -25,14 +23,6 @@ class LateTrayCase(e2e_case.DesktopTestCase):
         # X11 without an XEmbed tray: only a StatusNotifierItem host can
         # take the icon.
         self.desktop.stop_tray_host()
-
-    def start_with_reminders(self, lines):
-        folder = tempfile.mkdtemp(prefix="app-", dir=self.desktop.tmp)
-        path = os.path.join(folder, os.path.basename(e2e_case.PROGRAM))
-        shutil.copy2(e2e_case.PROGRAM, path)
-        with open(os.path.join(folder, "Memvane.ini"), "wb") as f:
-            f.write(b"[Reminders]\r\n" + b"".join(line.encode() + b"\r\n" for line in lines))
-        return self.desktop.start_program(path, copy=False)
 
     def start_server(self):
         server = self.desktop.spawn("notification-server",

@@ -2,15 +2,15 @@
 """Memvane on a real desktop: start-up, the tray icon and its menu, the
 windows it opens, and every way it ends."""
 
-import os
 import shutil
 import signal
 import subprocess
 import tempfile
 
-import desktop
 import e2e_case
-from desktop import find_nodes, stays_true, wait_until
+from accessibility import find_nodes
+from program import Program
+from waiting import stays_true, wait_until
 
 REMINDER_CAPTION = "Memvane v0.2.0"
 PENDING_CAPTION = "Pending Reminders"
@@ -189,7 +189,7 @@ class StartFailureTest(MemvaneCase):
         path = shutil.copy2(e2e_case.PROGRAM, folder)
         process = self.desktop.spawn(name, [*wrapper, "sh", "-c", line, path],
                                      env=self.desktop.env(QT_QPA_PLATFORM="xcb"), cwd=folder)
-        return desktop.Program(self.desktop, process, folder, path)
+        return Program(self.desktop, process, folder, path)
 
     def assert_ended_with_message(self, memvane, message):
         status = memvane.wait_exit()

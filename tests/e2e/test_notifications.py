@@ -7,12 +7,11 @@ deleted, and a desktop without a notification server."""
 
 import json
 import os
-import shutil
-import tempfile
 import time
 
 import e2e_case
-from desktop import find_nodes, stays_true, wait_until
+from accessibility import find_nodes
+from waiting import stays_true, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 APP_ID = "org.example.Memvane"
@@ -32,11 +31,6 @@ def read_entries(folder):
     return [line for line in lines if "=" in line and not line.startswith("[")]
 
 
-def write_reminders(folder, lines):
-    with open(os.path.join(folder, "Memvane.ini"), "wb") as f:
-        f.write(b"[Reminders]\r\n" + b"".join(line.encode() + b"\r\n" for line in lines))
-
-
 class NotificationCase(e2e_case.DesktopTestCase):
     def start_server(self, capabilities=None):
         argv = ["/usr/bin/python3", os.path.join(HERE, "notification_server.py")]
@@ -45,14 +39,6 @@ class NotificationCase(e2e_case.DesktopTestCase):
         self.server = self.desktop.spawn("notification-server", argv)
         wait_until(lambda: "ready" in self.server.log().split(), 20, "the stand-in notification server")
         return self.server
-
-    def start_with_reminders(self, lines):
-        self.folder = tempfile.mkdtemp(prefix="app-", dir=self.desktop.tmp)
-        path = os.path.join(self.folder, os.path.basename(e2e_case.PROGRAM))
-        shutil.copy2(e2e_case.PROGRAM, path)
-        write_reminders(self.folder, lines)
-        self.memvane = self.desktop.start_program(path, copy=False)
-        return self.memvane
 
     def notifications(self):
         return [json.loads(line[len("notify "):]) for line in self.server.log().splitlines()
@@ -134,7 +120,7 @@ class ActionTest(NotificationCase):
         self.assertEqual(sent["summary"], DUE_CAPTION)
         # Another due reminder now comes first in the file; the click still
         # shows the one it announced.
-        write_reminders(self.folder, [EARLIER_KEY + "=Pay rent", FUTURE_LINE, DUE_KEY + "=Call Bob"])
+        e2e_case.write_reminders(self.folder, [EARLIER_KEY + "=Pay rent", FUTURE_LINE, DUE_KEY + "=Call Bob"])
         self.invoke(sent["id"], "default")
         memvane.wait_top_level(DUE_CAPTION)
         window = self.window_nodes(DUE_CAPTION)

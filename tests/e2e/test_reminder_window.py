@@ -4,13 +4,12 @@ filed with "Add Reminder", shown when due, deleted or filed again, and kept
 when the window is closed while it is shown."""
 
 import os
-import shutil
-import tempfile
 import time
 
 import e2e_case
-from desktop import find_nodes, stays_true, wait_until, walk
-from file_watch import READ, WRITTEN, FileWatch
+from accessibility import find_nodes, walk
+from file_watch import READ, WRITTEN
+from waiting import stays_true, wait_until
 
 ENTRY_CAPTION = "Memvane v0.2.0"
 DUE_KEY = "20240305140709"
@@ -42,44 +41,14 @@ def read_entries(folder):
 
 
 class ReminderWindowCase(e2e_case.DesktopTestCase):
-    def start_with_reminders(self, lines):
-        """Starts Memvane from a folder of its own; with lines, its
-        Memvane.ini holds them in section "Reminders"."""
-        self.folder = tempfile.mkdtemp(prefix="app-", dir=self.desktop.tmp)
-        path = os.path.join(self.folder, os.path.basename(e2e_case.PROGRAM))
-        shutil.copy2(e2e_case.PROGRAM, path)
-        if lines:
-            with open(os.path.join(self.folder, "Memvane.ini"), "wb") as f:
-                f.write(b"[Reminders]\r\n" + b"".join(line.encode() + b"\r\n" for line in lines))
-        # Every due check reads the file.
-        self.file_watch = FileWatch(self.folder, "Memvane.ini")
-        self.addCleanup(self.file_watch.close)
-        # The first run comes a second after start, the next regular one
-        # not before this moment and the interval.
-        self.schedule_start = time.monotonic()
-        self.memvane = self.desktop.start_program(path, copy=False)
-        self.memvane.wait_tray_icon()
-        return self.memvane
+    watch_reminder_file = True
+    wait_for_tray_icon = True
+    icon_shot_pauses = SHOT_PAUSES
 
     def entries(self):
         return read_entries(self.folder)
 
     # ---- the icon
-
-    def icon_shots(self):
-        """The icon's pixels at a few moments, read from the X server in this
-        process: a shot takes milliseconds even on a busy machine."""
-        self.desktop.park_pointer()
-        _, rect = self.memvane.wait_tray_icon()
-        shots = []
-        for pause in SHOT_PAUSES:
-            shots.append(self.desktop.x.pixels(rect))
-            time.sleep(pause)
-        self.assertNotIn(None, shots, "the icon's pixels could not be read")
-        return shots
-
-    def pictures_seen(self):
-        return len(set(self.icon_shots()))
 
     def wait_alternating(self):
         wait_until(lambda: self.pictures_seen() == 2, 30, "the icon to alternate")

@@ -4,8 +4,8 @@ the alert, the reminder window opened from the tray, Delete, and Exit from
 the menu. The program ends on its own, so LeakSanitizer checks its exit."""
 
 import e2e_case
-from desktop import wait_until
 from test_reminder_window import ReminderWindowCase
+from waiting import wait_until
 
 DUE_KEY = "20240305140709"
 DUE_CAPTION = "Mar 5, 2024 2:07:09 pm"

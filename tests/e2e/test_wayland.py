@@ -9,12 +9,12 @@ changes, and "E&xit" ends the program with status 0.
 Needs the build folder in MEMVANE_BUILD_DIR (set by CTest)."""
 
 import os
-import unittest
 
 import e2e_case
-from desktop import FileOpens, wait_until
+from file_watch import FileOpens
 from installation import APP_ID, install
 from sni_watcher import StandIn
+from waiting import wait_until
 from wayland_session import WaylandDesktop
 
 ALERT_NAMES = {APP_ID + "-alert-1", APP_ID + "-alert-2"}
@@ -39,10 +39,6 @@ class WaylandCase(e2e_case.DesktopTestCase):
 
     def reminder_file(self):
         return os.path.join(os.path.dirname(self.program), "Memvane.ini")
-
-    def write_reminders(self, lines):
-        with open(self.reminder_file(), "wb") as f:
-            f.write(b"[Reminders]\r\n" + b"".join(line.encode() + b"\r\n" for line in lines))
 
     def start_memvane(self):
         """Starts the installed program; its icons are found the way a
@@ -81,7 +77,8 @@ class WaylandTest(WaylandCase):
         self.assertEqual(memvane.wait_exit(), 0, memvane.log())
 
     def test_a_due_reminder_alternates_the_icon_and_the_tooltip_is_sent_once(self):
-        self.write_reminders(["20200101090000=Past due", "20990101090000=Not yet"])
+        e2e_case.write_reminders(os.path.dirname(self.program),
+                                 ["20200101090000=Past due", "20990101090000=Not yet"])
         opens = FileOpens(self.reminder_file())
         self.addCleanup(opens.close)
         memvane, item = self.start_memvane()

@@ -9,7 +9,8 @@ import shutil
 import tempfile
 
 import e2e_case
-from desktop import find_nodes, wait_until
+from accessibility import find_nodes
+from waiting import wait_until
 
 ENTRY_CAPTION = "Memvane v0.2.0"
 

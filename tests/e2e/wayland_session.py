@@ -17,7 +17,8 @@ import shutil
 import tempfile
 
 import desktop
-from desktop import wait_until
+from waiting import wait_until
+from x11 import DesktopError
 
 # One view of weston's scene graph that belongs to a window (xdg_toplevel):
 # "View 0 (role xdg_toplevel, PID 123, surface ID 7, top-level window
@@ -32,7 +33,7 @@ class WaylandDesktop(desktop.Desktop):
 
     def __init__(self, artifacts_dir=None, session_manager=False, size="1024x768"):
         if session_manager:
-            raise desktop.DesktopError("no session manager on the Wayland desktop")
+            raise DesktopError("no session manager on the Wayland desktop")
         super().__init__(artifacts_dir=artifacts_dir, session_manager=False, size=size)
         self.wayland_display = None
         self.weston = None
@@ -59,7 +60,7 @@ class WaylandDesktop(desktop.Desktop):
         wait_until(lambda: os.path.exists(os.path.join(self.runtime_dir, socket)) or not self.weston.running(),
                    20, "weston's socket")
         if not self.weston.running():
-            raise desktop.DesktopError(f"weston ended:\n{self.weston.log()}")
+            raise DesktopError(f"weston ended:\n{self.weston.log()}")
         self.wayland_display = socket
         wait_until(lambda: "Output 0" in self._scene_graph(), 20, "weston's scene graph")
 

@@ -102,6 +102,7 @@ TEST_F(AboutFormTest, WindowSettings) {
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(form.windowType(), Qt::Tool);
     EXPECT_EQ(form.font().pixelSize(), 11);
 
     EXPECT_EQ(Part<QFrame>(form, "Panel1").geometry(), QRect(0, 0, 130, 59));

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/BringToFront.h"
 #include "ui/PendingLinesModel.h"
 #include "ui/PendingRemindersForm.h"
 #include "ui/PendingTable.h"
@@ -43,6 +44,7 @@ protected:
 TEST_F(PendingRemindersFormTest, IsAHiddenSizeableToolWindowAtItsStartingPlace) {
     EXPECT_EQ(form_.findChildren<PendingTable*>().size(), 1);
     EXPECT_FALSE(form_.isVisible());
+    EXPECT_EQ(form_.objectName(), "PendingRemindersForm");
     EXPECT_EQ(form_.windowTitle(), "Pending Reminders");
     EXPECT_EQ(form_.windowType(), Qt::Tool);
     EXPECT_TRUE(form_.windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -51,6 +53,7 @@ TEST_F(PendingRemindersFormTest, IsAHiddenSizeableToolWindowAtItsStartingPlace) 
     EXPECT_EQ(form_.size(), QSize(597, 244));
     EXPECT_EQ(form_.pos(), QPoint(252, 111));
     EXPECT_EQ(form_.minimumSize(), QSize(0, 0)) << "the user can make it small";
+    EXPECT_EQ(form_.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 TEST(PendingRemindersFormGridTest, LinesGivenBeforeTheGridIsBuiltAreShownWhenItIs) {
@@ -268,7 +271,7 @@ TEST_F(PendingRemindersFormTest, ClosingOnlyHides) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
     EXPECT_FALSE(form_.close());
     EXPECT_FALSE(form_.isVisible());
-    form_.show();
+    bringToFront(&form_);
     EXPECT_TRUE(form_.isVisible());
     form_.hide();
 }
