@@ -20,14 +20,14 @@ void PrintTo(const ValidCase& row, std::ostream* os) {
     *os << row.name;
 }
 
-class StrToIntValidTest : public ::testing::TestWithParam<ValidCase> {};
+class ParseIntValidTest : public ::testing::TestWithParam<ValidCase> {};
 
-TEST_P(StrToIntValidTest, Converts) {
+TEST_P(ParseIntValidTest, Converts) {
     EXPECT_EQ(parseInt(GetParam().text), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, StrToIntValidTest,
+    Texts, ParseIntValidTest,
     ::testing::Values(ValidCase{"Digit", "5", 5}, ValidCase{"LeadingBlank", " 5", 5},
                       ValidCase{"ManyLeadingBlanks", "    42", 42}, ValidCase{"Plus", "+5", 5},
                       ValidCase{"LeadingZero", "05", 5}, ValidCase{"Minus", "-1", -1},
@@ -56,9 +56,9 @@ void PrintTo(const InvalidCase& row, std::ostream* os) {
     *os << row.name;
 }
 
-class StrToIntInvalidTest : public ::testing::TestWithParam<InvalidCase> {};
+class ParseIntInvalidTest : public ::testing::TestWithParam<InvalidCase> {};
 
-TEST_P(StrToIntInvalidTest, RaisesWithTheWholeText) {
+TEST_P(ParseIntInvalidTest, RaisesWithTheWholeText) {
     const std::string& text = GetParam().text;
     try {
         parseInt(text);
@@ -69,7 +69,7 @@ TEST_P(StrToIntInvalidTest, RaisesWithTheWholeText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, StrToIntInvalidTest,
+    Texts, ParseIntInvalidTest,
     ::testing::Values(InvalidCase{"Empty", ""}, InvalidCase{"Blanks", "   "},
                       InvalidCase{"TrailingBlank", "5 "}, InvalidCase{"BlankInside", "1 2"},
                       InvalidCase{"Letters", "ab"}, InvalidCase{"MinusOnly", "-"},
