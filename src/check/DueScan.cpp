@@ -79,10 +79,12 @@ DueScanResult scanReminders(const IniSection& section, std::string_view presentK
             // The value comes from the lookup by the line's first 14
             // characters in this same reading, not from the line: a longer
             // hand-edited key finds no value, a repeated key its first one.
-            appendHTMLentitiesDecoded(pendingLine, valueOfKey(section, i, key));
+            const std::string_view value = valueOfKey(section, i, key);
+            appendHTMLentitiesDecoded(pendingLine, value);
             pending->add(pendingLine);
             if (isDue(presentKey, line)) {
                 result.dueFound = true;
+                result.dueValue = value;
                 break;
             }
         }

@@ -39,6 +39,9 @@ struct DueScanResult {
     std::optional<std::string> currentReminderKey;
     // A due entry was found (the scan stopped on it).
     bool dueFound = false;
+    // When dueFound: the due entry's value as stored (encoded), as a read of
+    // its key gives it in this same reading of the file.
+    std::string dueValue;
     // The pending lines, "date=text" in the pending order, for the entries up
     // to and including the first due one, or those before the failing one.
     // Empty when putting them in order failed (failure then tells why).

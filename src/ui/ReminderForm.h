@@ -190,7 +190,7 @@ private:
     std::string freeKey(const std::string& wanted, std::string_view ownKey) const;
 
     // Announces the due reminder unless this run has already done so.
-    void notifyDueReminder(const std::string& key);
+    void notifyDueReminder(const std::string& key, const std::string& storedText);
     // Withdraws the notification of a reminder that was deleted or filed
     // again, so that it is announced again when it falls due again.
     void withdrawNotification(std::string_view key);

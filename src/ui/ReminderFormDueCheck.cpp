@@ -69,7 +69,7 @@ void TReminderForm::Timer1Timer() {
             // reminder while it stays due.
             withdrawVanishedNotifications();
             if (result.dueFound) {
-                notifyDueReminder(CurrentReminderKey);
+                notifyDueReminder(CurrentReminderKey, result.dueValue);
             }
             Timer1->setInterval(kRegularCheckInterval);
             Timer1->setEnabled(true);

@@ -54,7 +54,9 @@ void TReminderForm::setNotifier(DesktopNotifier* notifier) {
             [this](DesktopNotifier::NotificationId id) { notifiedReminders_.closed(id); });
 }
 
-void TReminderForm::notifyDueReminder(const std::string& key) {
+// The text comes from the due check's own reading of the file: the
+// notification says what the check found, and the file is read once a run.
+void TReminderForm::notifyDueReminder(const std::string& key, const std::string& storedText) {
     if (notifier_ == nullptr || !notifiedReminders_.needsNotification(key)) {
         return;
     }
@@ -64,8 +66,7 @@ void TReminderForm::notifyDueReminder(const std::string& key) {
         const TDateTime due = parseKey(key, locale_);
         notification.summary =
             qStringOfUtf8(storedTextToUtf8(formatDateTime(kCaptionDateFormat, due, locale_)));
-        notification.body =
-            memoTextOfStored(reminderIni().ReadEntry(kRemindersSection, key, {})).trimmed();
+        notification.body = memoTextOfStored(storedText).trimmed();
     } catch (const std::exception&) {
         // The due check that found it reports its errors; the icon alerts.
         return;

@@ -219,6 +219,36 @@ INSTANTIATE_TEST_SUITE_P(
                  ""}),
     [](const ::testing::TestParamInfo<ScanCase>& row) { return std::string(row.param.name); });
 
+// The due entry's stored text comes with the result, as a read of its key
+// gives it: the notification shows it without reading the file again.
+TEST(ScanRemindersDueValueTest, IsTheStoredTextAReadOfTheDueKeyGives) {
+    struct Case {
+        const char* name;
+        Lines section;
+        std::string dueValue;
+    };
+    const Case cases[] = {
+        {.name = "StaysEncoded",
+         .section = {"20990101000000=Later", "20240305080000=Call Ann&#13;&#10;Room 4 &#38; 5"},
+         .dueValue = "Call Ann&#13;&#10;Room 4 &#38; 5"},
+        {.name = "RepeatedKeyGivesItsFirstValue",
+         .section = {"20990101000000=Later", "20240305080000=First", "20240305080000=Second"},
+         .dueValue = "First"},
+        {.name = "LongerHandEditedKeyHasNoValue",
+         .section = {"20240305080000x=Hand-edited"},
+         .dueValue = ""},
+        {.name = "NothingDue", .section = {"20990101000000=Later"}, .dueValue = ""},
+    };
+    const LocaleValues locale;
+    const PendingLineCollator collator("en_US");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DueScanResult result =
+            scanReminders(IniSection(c.section), "20240305100000", locale, collator);
+        EXPECT_EQ(result.dueValue, c.dueValue);
+    }
+}
+
 TEST(ScanRemindersLocaleTest, FormatsAndReportsWithTheLocaleSeparators) {
     LocaleValues locale;
     locale.timeSeparator = ".";
