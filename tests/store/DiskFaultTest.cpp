@@ -21,6 +21,7 @@ namespace memvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FolderEntries;
 
 const std::string kContent =
     "; keep\r\n[Reminders]\r\n20240305140709=Call Ann\r\n[Other]\r\nx=1\r\n";
@@ -94,15 +95,6 @@ ChildOutcome OnSmallTmpfs(const fs::path& folder,
         failure += " (child status " + std::to_string(status) + ")";
     }
     return {true, failure};
-}
-
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Every change fails as the error box would show it, and nothing is lost:

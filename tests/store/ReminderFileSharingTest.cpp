@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "TempDir.h"
 #include "store/AtomicFile.h"
 #include "store/Errors.h"
@@ -27,35 +28,10 @@ namespace memvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FolderEntries;
+using testing::InChild;
 
 using Lines = std::vector<std::string>;
-
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Runs the body in a child process and returns its exit code; the body's
-// own return value is the code.
-int InChild(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        int code = 3;
-        try {
-            code = body();
-        } catch (...) {
-            code = 4;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
 
 std::string KeyOf(int writer, int i) {
     return std::to_string(20240000000000LL + writer * 1000LL + i);

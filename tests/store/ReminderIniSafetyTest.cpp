@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "TempDir.h"
 #include "store/Errors.h"
 #include "store/ReminderIni.h"
@@ -22,6 +23,7 @@ namespace memvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::InChild;
 
 const std::string kContent =
     "; keep\r\n[Reminders]\r\n20240305140709=Call Ann\r\n[Other]\r\nx=1\r\n";
@@ -52,24 +54,6 @@ void ExpectNothingWritten(const fs::path& file) {
         EXPECT_EQ(error.what(), message);
     }
     ini.DeleteEntry(kRemindersSection, "20240305140709");
-}
-
-// Runs the body in a child process and returns its exit code; the body's
-// own return value is the code.
-int InChild(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        int code = 3;
-        try {
-            code = body();
-        } catch (...) {
-            code = 4;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
 // Root writes any file whatever its permission bits; the reminder file is
