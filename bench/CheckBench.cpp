@@ -23,11 +23,11 @@ namespace {
 
 class FixedClock final : public Clock {
 public:
-    explicit FixedClock(TDateTime now) : now_(now) {}
-    TDateTime now() const override { return now_; }
+    explicit FixedClock(DateTime now) : now_(now) {}
+    DateTime now() const override { return now_; }
 
 private:
-    TDateTime now_;
+    DateTime now_;
 };
 
 // A reminder file in the temporary folder, removed afterwards.
@@ -62,12 +62,12 @@ std::vector<std::string> GenerateLines(std::int64_t count) {
         "Water the plants",
         "Team meeting &#61; room 2",
     };
-    const TDateTime start = encodeDateTime({2030, 1, 1, 0, 0, 0, 0});
+    const DateTime start = encodeDateTime({2030, 1, 1, 0, 0, 0, 0});
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i) {
         // A reminder every 7 min 13 s: many per day, every hour of the clock.
-        const TDateTime when = start + static_cast<double>(i) * 433.0 / 86400.0;
+        const DateTime when = start.addSeconds(static_cast<double>(i) * 433.0);
         std::string line = makeKey(when);
         line += '=';
         line += kTexts[i % 6];

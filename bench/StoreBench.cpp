@@ -188,31 +188,31 @@ void BM_RemindMeLater(benchmark::State& state) {
 // The list date of one reminder: the general formatter and the due check's.
 void BM_FormatDateTimeList(benchmark::State& state) {
     const memvane::LocaleValues locale;
-    double value = 45356.5;
+    auto value = memvane::DateTime::fromDays(45356.5);
     for (auto _ : state) {
         benchmark::DoNotOptimize(memvane::formatDateTime(memvane::kListDateFormat, value, locale));
-        value += 433.0 / 86400.0;
+        value = value.addSeconds(433.0);
     }
     state.SetItemsProcessed(state.iterations());
 }
 
 void BM_FormatListDate(benchmark::State& state) {
     const memvane::LocaleValues locale;
-    double value = 45356.5;
+    auto value = memvane::DateTime::fromDays(45356.5);
     for (auto _ : state) {
         benchmark::DoNotOptimize(memvane::formatListDate(value, locale));
-        value += 433.0 / 86400.0;
+        value = value.addSeconds(433.0);
     }
     state.SetItemsProcessed(state.iterations());
 }
 
 void BM_FormatCaptionDate(benchmark::State& state) {
     const memvane::LocaleValues locale;
-    double value = 45356.5;
+    auto value = memvane::DateTime::fromDays(45356.5);
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             memvane::formatDateTime(memvane::kCaptionDateFormat, value, locale));
-        value += 433.0 / 86400.0;
+        value = value.addSeconds(433.0);
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -31,14 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     // Any bit pattern: NaN, infinities, denormals and far-off dates too.
     const std::uint64_t bits = input.ConsumeIntegral<std::uint64_t>();
-    memvane::TDateTime value = 0;
-    static_assert(sizeof value == sizeof bits);
-    std::memcpy(&value, &bits, sizeof value);
+    double days = 0;
+    static_assert(sizeof days == sizeof bits);
+    std::memcpy(&days, &bits, sizeof days);
     if (input.ConsumeBool()) {
         // Mostly values within the calendar's range, where formatting works
         // on real fields.
-        value = input.ConsumeFloatingPointInRange<double>(-693593.0, 2958466.0);
+        days = input.ConsumeFloatingPointInRange<double>(-693593.0, 2958466.0);
     }
+    const memvane::DateTime value = memvane::DateTime::fromDays(days);
     memvane::LocaleValues locale;
     if (input.ConsumeBool()) {
         for (std::string& name : locale.shortMonthNames) {

@@ -109,7 +109,7 @@ void CheckParseKey(std::string_view line, const memvane::LocaleValues& locale) {
     const bool fourteenDigits = line.size() >= memvane::kReminderKeyLength &&
                                 IsDigits(line.substr(0, memvane::kReminderKeyLength), false);
     try {
-        const memvane::TDateTime value = memvane::parseKey(line, locale);
+        const memvane::DateTime value = memvane::parseKey(line, locale);
         if (fourteenDigits) {
             Expect(IsValidKey(line), "a key of 14 digits that is no valid date parsed");
             Expect(memvane::makeKey(value) == line.substr(0, memvane::kReminderKeyLength),

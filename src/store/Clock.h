@@ -9,7 +9,7 @@ class Clock {
 public:
     virtual ~Clock() = default;
     // The present local date and time, to the millisecond.
-    virtual TDateTime now() const = 0;
+    virtual DateTime now() const = 0;
 };
 
 }  // namespace memvane

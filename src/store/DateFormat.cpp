@@ -69,7 +69,7 @@ void writeDigits(char* out, int value, int width) {
 
 }  // namespace
 
-std::string formatDateTime(std::string_view format, TDateTime value, const LocaleValues& locale) {
+std::string formatDateTime(std::string_view format, DateTime value, const LocaleValues& locale) {
     const DateTimeFields fields = decodeDateTime(value);
     std::string out;
     out.reserve(std::min(format.size() + 16, kMaxFormattedLength));
@@ -146,7 +146,7 @@ std::string formatDateTime(std::string_view format, TDateTime value, const Local
     return out;
 }
 
-std::string formatListDate(TDateTime value, const LocaleValues& locale) {
+std::string formatListDate(DateTime value, const LocaleValues& locale) {
     std::string out;
     appendListDate(out, decodeDateTime(value), locale);
     return out;

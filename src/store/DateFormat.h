@@ -30,11 +30,11 @@ inline constexpr std::size_t kMaxFormattedLength = 256;
 // An hour field uses the 12-hour clock (0 written 12, 13-23 as 1-11) when
 // the first "a" after it, before any later hour field, begins "am/pm".
 // The result is cut at kMaxFormattedLength bytes.
-std::string formatDateTime(std::string_view format, TDateTime value, const LocaleValues& locale);
+std::string formatDateTime(std::string_view format, DateTime value, const LocaleValues& locale);
 
 // formatDateTime(kListDateFormat, value, locale), written straight from the
 // fields: the due check formats every reminder's date on every run.
-std::string formatListDate(TDateTime value, const LocaleValues& locale);
+std::string formatListDate(DateTime value, const LocaleValues& locale);
 // Appends FormatListDate of the date-time of valid fields (IsValidDateTime)
 // to `out`, without a date-time in between: decoding an encoded date-time
 // gives its fields back.

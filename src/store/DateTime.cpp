@@ -45,30 +45,19 @@ void civilFromDays(std::int64_t days, DateTimeFields& fields) {
     fields.day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
 }
 
-bool isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 }  // namespace
 
-int daysInMonth(int year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) {
-        return 0;
-    }
-    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-DateTimeFields decodeDateTime(TDateTime value) {
+DateTimeFields decodeDateTime(DateTime value) {
     // The supported range in days, as whole milliseconds.
     static const std::int64_t kFirstMs = daysFromCivil(1, 1, 1) * kMillisecondsPerDay;
     static const std::int64_t kLastMs = (daysFromCivil(9999, 12, 31) + 1) * kMillisecondsPerDay - 1;
 
     std::int64_t totalMs = 0;
-    if (!std::isnan(value)) {
+    const double dayCount = value.days();
+    if (!std::isnan(dayCount)) {
         // Clamp before rounding: llround of a value beyond 64 bits has no
         // defined result.
-        const double scaled = value * static_cast<double>(kMillisecondsPerDay);
+        const double scaled = dayCount * static_cast<double>(kMillisecondsPerDay);
         if (scaled <= static_cast<double>(kFirstMs)) {
             totalMs = kFirstMs;
         } else if (scaled >= static_cast<double>(kLastMs)) {
@@ -92,21 +81,14 @@ DateTimeFields decodeDateTime(TDateTime value) {
     return fields;
 }
 
-bool isValidDateTime(const DateTimeFields& fields) {
-    return fields.year >= 1 && fields.year <= 9999 && fields.month >= 1 && fields.month <= 12 &&
-           fields.day >= 1 && fields.day <= daysInMonth(fields.year, fields.month) &&
-           fields.hour >= 0 && fields.hour <= 23 && fields.minute >= 0 && fields.minute <= 59 &&
-           fields.second >= 0 && fields.second <= 59 && fields.millisecond >= 0 &&
-           fields.millisecond <= 999;
-}
-
-TDateTime encodeDateTime(const DateTimeFields& fields) {
+DateTime encodeDateTime(const DateTimeFields& fields) {
     const std::int64_t days = daysFromCivil(fields.year, fields.month, fields.day);
     const std::int64_t msOfDay = std::int64_t{fields.hour} * 3'600'000 +
                                  std::int64_t{fields.minute} * 60'000 +
                                  std::int64_t{fields.second} * 1'000 + fields.millisecond;
-    return static_cast<double>(days) +
-           static_cast<double>(msOfDay) / static_cast<double>(kMillisecondsPerDay);
+    return DateTime::fromDays(static_cast<double>(days) +
+                              static_cast<double>(msOfDay) /
+                                  static_cast<double>(kMillisecondsPerDay));
 }
 
 }  // namespace memvane

@@ -1,6 +1,5 @@
 #include "store/ReminderKey.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "store/Errors.h"
@@ -51,7 +50,7 @@ void appendValue(std::string& out, int value) {
     out += std::to_string(value);
 }
 
-[[noreturn]] void ThrowInvalidDate(const DateTimeFields& fields, const LocaleValues& locale) {
+[[noreturn]] void throwInvalidDate(const DateTimeFields& fields, const LocaleValues& locale) {
     std::string text = "''";
     appendValue(text, fields.year);
     text += locale.dateSeparator;
@@ -93,7 +92,7 @@ int digitsValue(std::string_view line, std::size_t first, std::size_t count) {
 
 }  // namespace
 
-std::string makeKey(TDateTime value) {
+std::string makeKey(DateTime value) {
     return keyOfFields(decodeDateTime(value));
 }
 
@@ -103,9 +102,8 @@ std::string presentMomentKey(const Clock& clock) {
     return makeKey(clock.now());
 }
 
-std::string pickerKey(TDateTime datePickerValue, TDateTime timePickerValue) {
-    const double timeOfDay = timePickerValue - std::trunc(timePickerValue);
-    return makeKey(std::trunc(datePickerValue) + timeOfDay);
+std::string pickerKey(DateTime datePickerValue, DateTime timePickerValue) {
+    return makeKey(datePickerValue.date().addDays(timePickerValue.timeOfDay()));
 }
 
 std::string_view keyOfLine(std::string_view line) {
@@ -133,12 +131,12 @@ DateTimeFields parseKeyFields(std::string_view line, const LocaleValues& locale)
         fields.year = fieldValue(line, 1, 4);
     }
     if (!isValidDateTime(fields)) {
-        ThrowInvalidDate(fields, locale);
+        throwInvalidDate(fields, locale);
     }
     return fields;
 }
 
-TDateTime parseKey(std::string_view line, const LocaleValues& locale) {
+DateTime parseKey(std::string_view line, const LocaleValues& locale) {
     return encodeDateTime(parseKeyFields(line, locale));
 }
 

@@ -15,7 +15,7 @@ inline constexpr std::size_t kReminderKeyLength = 14;
 // "yyyymmddhhnnss" of a date-time (the same text FormatDateTime writes for
 // kKeyFormat): the date-time rounded to the millisecond, milliseconds then
 // left out.
-std::string makeKey(TDateTime value);
+std::string makeKey(DateTime value);
 
 // The key of the present moment; milliseconds are dropped, never rounded
 // (14:07:09.999 gives ...140709).
@@ -24,7 +24,7 @@ std::string presentMomentKey(const Clock& clock);
 // The date of the date picker's value with the time of day of the time
 // picker's value: whole days of the first (cut toward zero) plus the
 // fraction of the second.
-std::string pickerKey(TDateTime datePickerValue, TDateTime timePickerValue);
+std::string pickerKey(DateTime datePickerValue, DateTime timePickerValue);
 
 // The first 14 characters of a section line (the whole line when shorter):
 // the key as the reminder window and the due check take it.
@@ -38,7 +38,7 @@ std::string_view keyOfLine(std::string_view line);
 // "'<field>' is not a valid integer value" for the first field that is no
 // integer, or "''<y/m/d h:n:s.ms>'' is not a valid date and time" (locale
 // separators, 65535 written "?") when the values form no valid date-time.
-TDateTime parseKey(std::string_view line, const LocaleValues& locale);
+DateTime parseKey(std::string_view line, const LocaleValues& locale);
 // The fields that ParseKey encodes, with the same checks and errors; they
 // form a valid date-time.
 DateTimeFields parseKeyFields(std::string_view line, const LocaleValues& locale);

@@ -5,7 +5,7 @@
 
 namespace memvane {
 
-TDateTime SystemClock::now() const {
+DateTime SystemClock::now() const {
     using std::chrono::duration_cast;
     using std::chrono::milliseconds;
     using std::chrono::seconds;
@@ -21,7 +21,7 @@ TDateTime SystemClock::now() const {
     tzset();
     std::tm local{};
     if (localtime_r(&time, &local) == nullptr) {
-        return 0.0;
+        return {};
     }
     DateTimeFields fields;
     fields.year = local.tm_year + 1900;

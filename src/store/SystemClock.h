@@ -8,7 +8,7 @@ namespace memvane {
 // every call.
 class SystemClock final : public Clock {
 public:
-    TDateTime now() const override;
+    DateTime now() const override;
 };
 
 }  // namespace memvane

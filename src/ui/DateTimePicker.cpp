@@ -11,7 +11,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTime>
-#include <cmath>
 
 #include "ui/QtDateTime.h"
 
@@ -45,16 +44,16 @@ DateTimePicker::DateTimePicker(Kind kind, QWidget* parent) : QDateTimeEdit(paren
     lineEdit()->installEventFilter(this);
 }
 
-TDateTime DateTimePicker::value() const {
+DateTime DateTimePicker::value() const {
     if (kind_ == Kind::Date) {
         return fromQDateTime(QDateTime(date(), QTime(0, 0), Qt::UTC));
     }
     return fromQDateTime(dateTime());
 }
 
-void DateTimePicker::setValue(TDateTime value) {
+void DateTimePicker::setValue(DateTime value) {
     if (kind_ == Kind::Date) {
-        setDate(toQDateTime(std::trunc(value)).date());
+        setDate(toQDateTime(value.date()).date());
         return;
     }
     // A time-only editor keeps its date within a range of one day; that

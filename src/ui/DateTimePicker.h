@@ -31,8 +31,8 @@ public:
     DateTimePicker(Kind kind, QWidget* parent);
 
     Kind kind() const { return kind_; }
-    TDateTime value() const;
-    void setValue(TDateTime value);
+    DateTime value() const;
+    void setValue(DateTime value);
 
 protected:
     bool focusNextPrevChild(bool next) override;

@@ -5,13 +5,13 @@
 
 namespace memvane {
 
-QDateTime toQDateTime(TDateTime value) {
+QDateTime toQDateTime(DateTime value) {
     const DateTimeFields fields = decodeDateTime(value);
     return QDateTime(QDate(fields.year, fields.month, fields.day),
                      QTime(fields.hour, fields.minute, fields.second, fields.millisecond), Qt::UTC);
 }
 
-TDateTime fromQDateTime(const QDateTime& dateTime) {
+DateTime fromQDateTime(const QDateTime& dateTime) {
     const QDate date = dateTime.date();
     const QTime time = dateTime.time();
     DateTimeFields fields;
@@ -22,7 +22,7 @@ TDateTime fromQDateTime(const QDateTime& dateTime) {
     fields.minute = time.minute();
     fields.second = time.second();
     fields.millisecond = time.msec();
-    return isValidDateTime(fields) ? encodeDateTime(fields) : 0.0;
+    return isValidDateTime(fields) ? encodeDateTime(fields) : DateTime();
 }
 
 }  // namespace memvane

@@ -220,7 +220,7 @@ private:
     DesktopNotifier* notifier_ = nullptr;
     NotifiedReminders notifiedReminders_;
     // What the pickers show once they are built.
-    TDateTime pickerMoment_ = 0;
+    DateTime pickerMoment_;
 
     // The pending list's order in the user's locale; made once, since
     // opening a collator costs far more than one due check.

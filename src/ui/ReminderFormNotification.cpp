@@ -27,7 +27,7 @@ const QString& remindLaterAction() {
     return kKey;
 }
 
-constexpr TDateTime kTenMinutes = 10.0 / (24 * 60);
+constexpr double kTenMinutesInSeconds = 10 * 60;
 
 // The bell at the largest size compiled in, for servers that cannot find
 // the installed icon.
@@ -63,7 +63,7 @@ void TReminderForm::notifyDueReminder(const std::string& key, const std::string&
     DesktopNotification notification;
     try {
         // The summary is the date the reminder window's caption shows.
-        const TDateTime due = parseKey(key, locale_);
+        const DateTime due = parseKey(key, locale_);
         notification.summary =
             qStringOfUtf8(storedTextToUtf8(formatDateTime(kCaptionDateFormat, due, locale_)));
         notification.body = memoTextOfStored(storedText).trimmed();
@@ -151,7 +151,7 @@ void TReminderForm::remindInTenMinutes(const std::string& key) {
     }
     // Remind Me Later's filing: the moment's key, or a free second of its
     // minute, replacing the entry in one step; the stored text as it is.
-    const TDateTime later = clock_.now() + kTenMinutes;
+    const DateTime later = clock_.now().addSeconds(kTenMinutesInSeconds);
     const std::string newKey = freeKey(makeKey(later), key);
     const std::string stored = reminderIni_->ReadEntry(kRemindersSection, key, {});
     reminderIni_->replaceEntry(kRemindersSection, key, newKey, stored);

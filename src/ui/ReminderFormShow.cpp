@@ -84,7 +84,7 @@ void TReminderForm::FormShow() {
         const std::string& line = lines[*shown];
         const std::string key(keyOfLine(line));
         CurrentReminderKey = key;
-        const TDateTime due = parseKey(line, locale_);
+        const DateTime due = parseKey(line, locale_);
         setWindowTitle(
             qStringOfUtf8(storedTextToUtf8(formatDateTime(kCaptionDateFormat, due, locale_))));
         DatePicker->setValue(due);

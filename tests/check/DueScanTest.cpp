@@ -292,7 +292,7 @@ TEST_F(CheckReminderFileTest, ScansTheRemindersSectionOfTheFile) {
                             "20240305080000=Caf&#233; &#38; more\r\n"
                             "20240305070000=Charlie\r\n");
     // 5 March 2024, 10:00:00.999: days since 30 December 1899.
-    const TDateTime now = encodeDateTime({2024, 3, 5, 10, 0, 0, 999});
+    const DateTime now = encodeDateTime({2024, 3, 5, 10, 0, 0, 999});
     const testing::ManualClock clock(now);
 
     const DueScanResult result = checkReminderFile(ReminderIni(path), clock, locale_, collator_);

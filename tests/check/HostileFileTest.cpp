@@ -29,7 +29,7 @@ using Lines = std::vector<std::string>;
 using namespace std::string_literals;
 
 // 5 March 2024, 10:00:00: the present key is 20240305100000.
-const TDateTime kNow = encodeDateTime({2024, 3, 5, 10, 0, 0, 0});
+const DateTime kNow = encodeDateTime({2024, 3, 5, 10, 0, 0, 0});
 constexpr std::string_view kNewKey = "20240309090000";
 constexpr std::size_t kMegabyte = std::size_t{1} << 20;
 

@@ -10,13 +10,13 @@
 namespace memvane {
 namespace {
 
-TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+DateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
     return encodeDateTime(DateTimeFields{y, mo, d, h, mi, s, ms});
 }
 
 struct WorkedExample {
     const char* name;
-    TDateTime value;
+    DateTime value;
     const char* key;
     const char* list;
     const char* caption;
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "2024-03-05 01:00:00 pm", "Mar 5, 2024 1:00:00 pm"},
                       WorkedExample{"Year999", At(999, 1, 2, 3, 4, 5), "09990102030405",
                                     "0999-01-02 03:04:05 am", "Jan 2, 0999 3:04:05 am"},
-                      WorkedExample{"Epoch", 0.0, "18991230000000", "1899-12-30 12:00:00 am",
+                      WorkedExample{"Epoch", DateTime(), "18991230000000", "1899-12-30 12:00:00 am",
                                     "Dec 30, 1899 12:00:00 am"},
                       WorkedExample{"LastMomentOfRange", At(9999, 12, 31, 23, 59, 59, 999),
                                     "99991231235959", "9999-12-31 11:59:59 pm",
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FormatDateTime, UsesTheLocaleTimeSeparatorButNotForTheKey) {
     LocaleValues locale;
     locale.timeSeparator = ".";
-    const TDateTime value = At(2024, 3, 5, 14, 7, 9, 480);
+    const DateTime value = At(2024, 3, 5, 14, 7, 9, 480);
     EXPECT_EQ(formatDateTime(kListDateFormat, value, locale), "2024-03-05 02.07.09 pm");
     EXPECT_EQ(formatDateTime(kCaptionDateFormat, value, locale), "Mar 5, 2024 2.07.09 pm");
     EXPECT_EQ(formatDateTime(kKeyFormat, value, locale), "20240305140709");
@@ -82,7 +82,7 @@ TEST(FormatDateTime, UsesTheLocaleMonthNamesAndLongSeparators) {
 struct TokenCase {
     const char* name;
     const char* format;
-    TDateTime value;
+    DateTime value;
     const char* expected;
 };
 
@@ -97,8 +97,8 @@ TEST_P(TokenTest, Formats) {
               GetParam().expected);
 }
 
-const TDateTime kAfternoon = At(2024, 3, 5, 14, 7, 9);
-const TDateTime kMorning = At(2024, 3, 5, 9, 7, 9);
+const DateTime kAfternoon = At(2024, 3, 5, 14, 7, 9);
+const DateTime kMorning = At(2024, 3, 5, 9, 7, 9);
 
 INSTANTIATE_TEST_SUITE_P(
     Tokens, TokenTest,
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FormatDateTime, CutsTheOutputAt256Characters) {
-    const TDateTime value = At(2024, 3, 5, 14, 7, 9);
+    const DateTime value = At(2024, 3, 5, 14, 7, 9);
     EXPECT_EQ(formatDateTime(std::string(300, 'x'), value, LocaleValues{}), std::string(256, 'x'));
 
     std::string years;
@@ -168,19 +168,21 @@ TEST(FormatListDate, WritesWhatTheGeneralFormatterWrites) {
     std::uniform_real_distribution<double> anyValue(-700000.0, 3000000.0);
     std::uniform_int_distribution<std::int64_t> anySecond(0, 86400LL * 3652059);
     for (const LocaleValues* locale : {&plain, &dot, &longSeparator, &eight, &nine}) {
-        for (const TDateTime value :
+        for (const double days :
              {0.0, -693593.0, 2958465.99999999, 45356.0, 45356.5, 45356.999994, -1.25}) {
+            const DateTime value = DateTime::fromDays(days);
             ASSERT_EQ(formatListDate(value, *locale),
                       formatDateTime(kListDateFormat, value, *locale))
-                << value;
+                << days;
         }
         for (int i = 0; i < 20000; ++i) {
-            const TDateTime value =
-                i % 2 == 0 ? anyValue(random)
-                           : -693593.0 + static_cast<double>(anySecond(random)) / 86400.0;
+            const double days = i % 2 == 0
+                                    ? anyValue(random)
+                                    : -693593.0 + static_cast<double>(anySecond(random)) / 86400.0;
+            const DateTime value = DateTime::fromDays(days);
             ASSERT_EQ(formatListDate(value, *locale),
                       formatDateTime(kListDateFormat, value, *locale))
-                << value;
+                << days;
         }
     }
 }

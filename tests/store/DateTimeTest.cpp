@@ -36,7 +36,7 @@ void PrintTo(const DecodeCase& row, std::ostream* os) {
 class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTest, GivesFields) {
-    EXPECT_EQ(decodeDateTime(GetParam().value), GetParam().expected);
+    EXPECT_EQ(decodeDateTime(DateTime::fromDays(GetParam().value)), GetParam().expected);
 }
 
 // 45356 is 5 March 2024.
@@ -114,19 +114,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(EncodeDateTime, GivesDaysSince1899WithTimeAsFraction) {
-    EXPECT_EQ(encodeDateTime(Fields(1899, 12, 30)), 0.0);
-    EXPECT_EQ(encodeDateTime(Fields(2024, 3, 5)), kMarch5);
-    EXPECT_DOUBLE_EQ(encodeDateTime(Fields(2024, 3, 5, 18)), kMarch5 + 0.75);
-    EXPECT_DOUBLE_EQ(encodeDateTime(Fields(1899, 12, 29, 18)), -0.25);
+    EXPECT_EQ(encodeDateTime(Fields(1899, 12, 30)), DateTime());
+    EXPECT_EQ(encodeDateTime(Fields(2024, 3, 5)).days(), kMarch5);
+    EXPECT_DOUBLE_EQ(encodeDateTime(Fields(2024, 3, 5, 18)).days(), kMarch5 + 0.75);
+    EXPECT_DOUBLE_EQ(encodeDateTime(Fields(1899, 12, 29, 18)).days(), -0.25);
 }
 
 // Every day from 1 January 0001 to 31 December 9999 decodes to the day after
 // the previous one, and encodes back to its own number.
 TEST(DateTimeRoundTrip, EveryDayOfTheRange) {
-    DateTimeFields previous = decodeDateTime(-693593.0);
+    DateTimeFields previous = decodeDateTime(DateTime::fromDays(-693593.0));
     ASSERT_EQ(previous, Fields(1, 1, 1));
     for (std::int64_t day = -693592; day <= 2958465; ++day) {
-        const DateTimeFields fields = decodeDateTime(static_cast<double>(day));
+        const DateTimeFields fields = decodeDateTime(DateTime::fromDays(static_cast<double>(day)));
         DateTimeFields next = previous;
         if (++next.day > daysInMonth(next.year, next.month)) {
             next.day = 1;
@@ -136,7 +136,7 @@ TEST(DateTimeRoundTrip, EveryDayOfTheRange) {
             }
         }
         ASSERT_EQ(fields, next) << "day " << day;
-        ASSERT_EQ(encodeDateTime(fields), static_cast<double>(day)) << "day " << day;
+        ASSERT_EQ(encodeDateTime(fields).days(), static_cast<double>(day)) << "day " << day;
         previous = fields;
     }
     EXPECT_EQ(previous, Fields(9999, 12, 31));
@@ -162,6 +162,31 @@ TEST(DateTimeRoundTrip, TimesOfDay) {
         last.millisecond = 999;
         EXPECT_EQ(decodeDateTime(encodeDateTime(last)), last);
     }
+}
+
+// A date picker takes the whole days of a value and a time picker its
+// fraction, both cut toward zero: before 30 December 1899 the time of day is
+// negative, so date plus time gives the value back on both sides of the epoch.
+TEST(DateTimeParts, CutTowardZeroAndAddUpToTheValue) {
+    struct Case {
+        double days;
+        double date;
+        double timeOfDay;
+    };
+    for (const Case& row : {Case{kMarch5 + 0.75, kMarch5, 0.75}, Case{0.5, 0.0, 0.5},
+                            Case{-0.25, 0.0, -0.25}, Case{-1.5, -1.0, -0.5}, Case{3.0, 3.0, 0.0}}) {
+        const DateTime value = DateTime::fromDays(row.days);
+        EXPECT_EQ(value.date().days(), row.date) << row.days;
+        EXPECT_EQ(value.timeOfDay(), row.timeOfDay) << row.days;
+        EXPECT_EQ(value.date().addDays(value.timeOfDay()), value) << row.days;
+    }
+}
+
+TEST(DateTimeParts, AddSecondsMovesByWholeSecondsAcrossMidnight) {
+    const DateTime lateEvening = encodeDateTime(Fields(2024, 3, 5, 23, 55));
+    EXPECT_EQ(decodeDateTime(lateEvening.addSeconds(600)), Fields(2024, 3, 6, 0, 5));
+    EXPECT_EQ(decodeDateTime(lateEvening.addSeconds(-3600)), Fields(2024, 3, 5, 22, 55));
+    EXPECT_LT(lateEvening, lateEvening.addSeconds(1));
 }
 
 TEST(DaysInMonth, KnowsLeapYearsAndRejectsBadMonths) {

@@ -15,7 +15,7 @@
 namespace memvane {
 namespace {
 
-TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+DateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
     return encodeDateTime(DateTimeFields{y, mo, d, h, mi, s, ms});
 }
 
@@ -25,8 +25,8 @@ TEST(MakeKey, WritesWhatTheKeyFormatWrites) {
     // rounding at the millisecond.
     for (double day = -693593.0; day <= 2958465.0; day += 997.0) {
         for (const double fraction : {0.0, 0.3, 0.5, 0.999999, 0.9999999999, 1.0 / 3.0}) {
-            const double value = day + fraction;
-            ASSERT_EQ(makeKey(value), formatDateTime(kKeyFormat, value, locale)) << value;
+            const DateTime value = DateTime::fromDays(day + fraction);
+            ASSERT_EQ(makeKey(value), formatDateTime(kKeyFormat, value, locale)) << value.days();
         }
     }
 }
@@ -37,12 +37,12 @@ TEST(MakeKey, PadsEveryField) {
 }
 
 TEST(MakeKey, RoundsToTheMillisecondBeforeDroppingIt) {
-    EXPECT_EQ(makeKey(At(2024, 3, 5, 23, 59, 59) + 999.6 / 86'400'000.0), "20240306000000");
+    EXPECT_EQ(makeKey(At(2024, 3, 5, 23, 59, 59).addSeconds(0.9996)), "20240306000000");
 }
 
 struct ClockCase {
     const char* name;
-    TDateTime now;
+    DateTime now;
     const char* key;
 };
 
@@ -90,8 +90,8 @@ TEST(PresentKey, FollowsTheSystemClockInLocalTime) {
 
 struct PickerCase {
     const char* name;
-    TDateTime date;
-    TDateTime time;
+    DateTime date;
+    DateTime time;
     const char* key;
 };
 
@@ -129,7 +129,7 @@ TEST(KeyOfLine, TakesTheFirst14Characters) {
 struct ParseCase {
     const char* name;
     const char* line;
-    TDateTime expected;
+    DateTime expected;
 };
 
 void PrintTo(const ParseCase& row, std::ostream* os) {
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParseKey, ReadsBackEveryKeyItMakes) {
     for (double day = -693593.0; day <= 2958465.0; day += 499.0) {
-        const std::string key = makeKey(day + 0.61803);
+        const std::string key = makeKey(DateTime::fromDays(day + 0.61803));
         ASSERT_EQ(makeKey(parseKey(key + "=x", LocaleValues{})), key);
     }
 }
@@ -229,10 +229,10 @@ TEST(ParseKeyFields, GiveTheListDateOfTheParsedDateTime) {
     locale.timeSeparator = ".";
     std::vector<std::string> lines;
     for (double day = -693593.0; day <= 2958465.0; day += 97.0) {
-        lines.push_back(makeKey(day + 0.37) + "=x");
+        lines.push_back(makeKey(DateTime::fromDays(day + 0.37)) + "=x");
     }
     for (int second = 0; second < 86400; ++second) {
-        lines.push_back(makeKey(45356.0 + second / 86400.0));
+        lines.push_back(makeKey(DateTime::fromDays(45356.0).addSeconds(second)));
     }
     lines.insert(lines.end(), {"2024 3 5 9 7+9", "$7E8030512x1$9", "2024030512345"});
     for (const std::string& line : lines) {

@@ -69,7 +69,7 @@ void ChangeTheZoneUnderTheClock(const fs::path& folder) {
         << std::strerror(errno);
 
     const SystemClock clock;
-    const TDateTime before = clock.now();
+    const DateTime before = clock.now();
 
     WriteFileBytes(zone, ReadFileBytes(kSecondZone));
     // The C library recognises a changed zone file by its identity and its
@@ -80,10 +80,10 @@ void ChangeTheZoneUnderTheClock(const fs::path& folder) {
     const struct timespec times[2] = {{status.st_atim.tv_sec, 0}, {status.st_mtim.tv_sec - 60, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, zone.c_str(), times, 0), 0) << std::strerror(errno);
 
-    const TDateTime after = clock.now();
+    const DateTime after = clock.now();
     // UTC+5 to UTC-3: the local time goes back eight hours, give or take
     // the moments between the two readings.
-    const double hours = (after - before) * 24.0;
+    const double hours = (after.days() - before.days()) * 24.0;
     EXPECT_NEAR(hours, -8.0, 1.0 / 60.0);
 }
 

@@ -7,13 +7,13 @@ namespace memvane::testing {
 // A clock that stands still until a test sets or advances it.
 class ManualClock final : public Clock {
 public:
-    explicit ManualClock(TDateTime now = 0.0) : now_(now) {}
-    TDateTime now() const override { return now_; }
-    void Set(TDateTime now) { now_ = now; }
-    void AdvanceSeconds(double seconds) { now_ += seconds / 86400.0; }
+    explicit ManualClock(DateTime now = {}) : now_(now) {}
+    DateTime now() const override { return now_; }
+    void Set(DateTime now) { now_ = now; }
+    void AdvanceSeconds(double seconds) { now_ = now_.addSeconds(seconds); }
 
 private:
-    TDateTime now_;
+    DateTime now_;
 };
 
 }  // namespace memvane::testing

@@ -12,29 +12,29 @@
 namespace memvane {
 namespace {
 
-TDateTime At(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+DateTime At(int year, int month, int day, int hour, int minute, int second, int millisecond) {
     return encodeDateTime(DateTimeFields{year, month, day, hour, minute, second, millisecond});
 }
 
 TEST(QtDateTimeTest, ConvertsBothWaysToTheMillisecond) {
-    for (const TDateTime value :
-         {0.0, At(2024, 3, 5, 14, 7, 9, 480), At(1899, 12, 30, 23, 59, 59, 999),
+    for (const DateTime value :
+         {DateTime(), At(2024, 3, 5, 14, 7, 9, 480), At(1899, 12, 30, 23, 59, 59, 999),
           At(9999, 12, 31, 23, 59, 59, 999), At(2024, 3, 31, 2, 30, 0, 1)}) {
-        SCOPED_TRACE(value);
+        SCOPED_TRACE(value.days());
         const QDateTime converted = toQDateTime(value);
         EXPECT_EQ(decodeDateTime(fromQDateTime(converted)), decodeDateTime(value));
     }
     EXPECT_EQ(toQDateTime(At(2024, 3, 5, 14, 7, 9, 480)),
               QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 480), Qt::UTC));
-    EXPECT_EQ(fromQDateTime(QDateTime(QDate(1899, 12, 30), QTime(12, 0), Qt::UTC)), 0.5);
+    EXPECT_EQ(fromQDateTime(QDateTime(QDate(1899, 12, 30), QTime(12, 0), Qt::UTC)).days(), 0.5);
 }
 
 TEST(DateTimePickerTest, TimePickerHoldsTheWholeValueItWasGiven) {
     QWidget parent;
     DateTimePicker picker(DateTimePicker::Kind::Time, &parent);
-    for (const TDateTime value : {At(2024, 3, 5, 14, 7, 9, 480), At(2030, 1, 2, 0, 0, 59, 999),
-                                  At(1999, 12, 31, 23, 59, 59, 1)}) {
-        SCOPED_TRACE(value);
+    for (const DateTime value : {At(2024, 3, 5, 14, 7, 9, 480), At(2030, 1, 2, 0, 0, 59, 999),
+                                 At(1999, 12, 31, 23, 59, 59, 1)}) {
+        SCOPED_TRACE(value.days());
         picker.setValue(value);
         EXPECT_EQ(picker.value(), value);
     }
@@ -48,9 +48,9 @@ TEST(DateTimePickerTest, DatePickerHoldsWholeDaysWithinItsRange) {
     EXPECT_EQ(picker.value(), At(2024, 3, 5, 0, 0, 0, 0));
     picker.setValue(At(9999, 12, 31, 23, 0, 0, 0));
     EXPECT_EQ(picker.date(), QDate(9999, 12, 31));
-    picker.setValue(0.75);
+    picker.setValue(DateTime::fromDays(0.75));
     EXPECT_EQ(picker.date(), QDate(1899, 12, 30));
-    EXPECT_EQ(picker.value(), 0.0);
+    EXPECT_EQ(picker.value(), DateTime());
 }
 
 TEST(DateTimePickerTest, EditingTheTimeKeepsSecondsAndMilliseconds) {

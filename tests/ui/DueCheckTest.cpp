@@ -34,7 +34,7 @@ using Lines = std::vector<std::string>;
 const QString kIdleHint = QStringLiteral("Memvane");
 const QString kPendingHint = QStringLiteral("Memvane - Pending Reminders");
 
-TDateTime At(int hour, int minute, int second, int millisecond = 0) {
+DateTime At(int hour, int minute, int second, int millisecond = 0) {
     return encodeDateTime({2024, 3, 5, hour, minute, second, millisecond});
 }
 

@@ -67,7 +67,7 @@ TEST_F(PasteTest, APasteWithoutTextLeavesThePickersAsTheyWere) {
         ASSERT_NE(picker, nullptr);
         SCOPED_TRACE(picker->objectName().toStdString());
         const QString shown = picker->text();
-        const TDateTime value = picker->value();
+        const DateTime value = picker->value();
         OfferEmptyClipboard();
 
         PressPaste(picker);

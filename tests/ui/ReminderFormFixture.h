@@ -25,8 +25,8 @@ namespace memvane::testing {
 
 // 5 March 2024, 14:07:09.480: the present moment of every test unless it
 // moves the clock.
-inline TDateTime At(int year, int month, int day, int hour, int minute, int second,
-                    int millisecond = 0) {
+inline DateTime At(int year, int month, int day, int hour, int minute, int second,
+                   int millisecond = 0) {
     return encodeDateTime(DateTimeFields{year, month, day, hour, minute, second, millisecond});
 }
 
