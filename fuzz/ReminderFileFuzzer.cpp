@@ -5,7 +5,7 @@
 // file is a useful input as it stands). Each run:
 //   1. reads section "Reminders" and runs the due check's scan over it: the
 //      scan may fail only with a conversion error;
-//   2. applies WriteEntry, DeleteEntry or ReplaceEntry (the edits behind
+//   2. applies WriteEntry, DeleteEntry or replaceEntry (the edits behind
 //      them) with a key taken from the file, a reminder key, the same key in
 //      another letter case, or a short hand-made key, and an encoded value;
 //   3. compares the result byte for byte with an independent model of the
@@ -324,7 +324,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             deletedKey = ChooseKey(choices, names);
             writtenKey = ChooseKey(choices, names);
             value = ChooseValue(choices);
-            // What ReplaceEntry does in its one replacement of the file.
+            // What replaceEntry does in its one replacement of the file.
             const bool deleted = document.deleteKey(kRemindersSection, deletedKey);
             changed = document.setKey(kRemindersSection, writtenKey, value) || deleted;
             expected = ModelWrite(ModelDelete(before, deletedKey), writtenKey, value);

@@ -37,7 +37,7 @@ public:
     // Replaces the error box; an empty reporter restores the box.
     void setErrorReporter(ErrorReporter reporter);
     // Shows the exception being handled, above the window of `source`, the
-    // object whose handler raised it (see ErrorBoxOwner). Call only inside
+    // object whose handler raised it (see errorBoxOwner). Call only inside
     // a catch block.
     void reportCurrentException(const QObject* source = nullptr);
     // Shows a message the way an exception's message is shown.

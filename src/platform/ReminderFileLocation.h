@@ -16,7 +16,7 @@ using WritableTest = std::function<bool(const std::filesystem::path& path)>;
 // (a system-wide install) each user has a file of their own,
 // "memvane/Memvane.ini" under the user's data folder ($XDG_DATA_HOME, by
 // default ~/.local/share); its folder is made on the first write
-// (CreateReminderFolder).
+// (createReminderFolder).
 struct ReminderFileLocation {
     std::filesystem::path file;
     // The file is the per-user one, whose folder may still have to be made.

@@ -24,7 +24,7 @@ public:
 
     explicit TrayWatch(QObject* parent = nullptr);
 
-    // Seams for tests; the defaults ask the desktop (IsTrayPresent) and show
+    // Seams for tests; the defaults ask the desktop (isTrayPresent) and show
     // a message box.
     void setAvailability(Availability availability);
     void setMissingReporter(MissingReporter reporter);

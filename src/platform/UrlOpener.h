@@ -27,7 +27,7 @@ public:
     static UrlOpener& desktop();
 
 private:
-    // Called only with addresses that passed IsWebAddress.
+    // Called only with addresses that passed isWebAddress.
     virtual void launch(const QUrl& url);
 };
 

@@ -35,7 +35,7 @@ std::string formatDateTime(std::string_view format, DateTime value, const Locale
 // formatDateTime(kListDateFormat, value, locale), written straight from the
 // fields: the due check formats every reminder's date on every run.
 std::string formatListDate(DateTime value, const LocaleValues& locale);
-// Appends FormatListDate of the date-time of valid fields (IsValidDateTime)
+// Appends formatListDate of the date-time of valid fields (isValidDateTime)
 // to `out`, without a date-time in between: decoding an encoded date-time
 // gives its fields back.
 void appendListDate(std::string& out, const DateTimeFields& fields, const LocaleValues& locale);

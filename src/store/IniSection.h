@@ -66,7 +66,7 @@ private:
     // Builds the lookup table and lists repeated keys with their first value.
     void index();
     // The slot of the key's first line, or of the empty slot where it would
-    // go; `hash` is the key's HashIgnoringCase.
+    // go; `hash` is the key's hashIgnoringCase.
     std::size_t slotOf(std::string_view key, std::size_t hash) const;
 
     std::string text_;

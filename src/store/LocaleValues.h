@@ -36,7 +36,7 @@ std::string timeSeparatorOfFormat(std::string_view timeFormat);
 
 // The text between the first two fields of a strftime date format
 // ("%d.%m.%Y" gives ".", "%D" gives "/", "%F" gives "-"); empty when there
-// is none, by the same rule as TimeSeparatorOfFormat.
+// is none, by the same rule as timeSeparatorOfFormat.
 std::string dateSeparatorOfFormat(std::string_view dateFormat);
 
 }  // namespace memvane

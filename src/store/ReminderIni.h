@@ -50,8 +50,8 @@ public:
     // replaced, also when an existing file could not be read whole or
     // another process kept the lock beyond ReminderFileLock::kPatience; the
     // file is then as it was. A file larger than AtomicFile::kMaxSize, or one
-    // that the change would make larger, raises with TooLargeToReadMessage
-    // or TooLargeToWriteMessage and is left untouched too.
+    // that the change would make larger, raises with tooLargeToReadMessage
+    // or tooLargeToWriteMessage and is left untouched too.
     void WriteEntry(std::string_view section, std::string_view key, std::string_view value);
     // Gives the key to write under, from a test of the keys the section
     // holds; none to write nothing.

@@ -16,7 +16,7 @@ void putDigits(char* out, int value, int width) {
     }
 }
 
-// The key of decoded fields. DecodeDateTime keeps every field within its
+// The key of decoded fields. decodeDateTime keeps every field within its
 // width, so this writes exactly what the key format gives.
 std::string keyOfFields(const DateTimeFields& fields) {
     char key[kReminderKeyLength];

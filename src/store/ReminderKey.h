@@ -12,7 +12,7 @@ namespace memvane {
 
 inline constexpr std::size_t kReminderKeyLength = 14;
 
-// "yyyymmddhhnnss" of a date-time (the same text FormatDateTime writes for
+// "yyyymmddhhnnss" of a date-time (the same text formatDateTime writes for
 // kKeyFormat): the date-time rounded to the millisecond, milliseconds then
 // left out.
 std::string makeKey(DateTime value);
@@ -39,7 +39,7 @@ std::string_view keyOfLine(std::string_view line);
 // integer, or "''<y/m/d h:n:s.ms>'' is not a valid date and time" (locale
 // separators, 65535 written "?") when the values form no valid date-time.
 DateTime parseKey(std::string_view line, const LocaleValues& locale);
-// The fields that ParseKey encodes, with the same checks and errors; they
+// The fields that parseKey encodes, with the same checks and errors; they
 // form a valid date-time.
 DateTimeFields parseKeyFields(std::string_view line, const LocaleValues& locale);
 

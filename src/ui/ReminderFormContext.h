@@ -13,7 +13,7 @@ namespace memvane {
 struct ReminderFormContext {
     std::reference_wrapper<const Clock> clock;
     LocaleValues locale;
-    // Empty: the default place (DefaultReminderFileLocation).
+    // Empty: the default place (defaultReminderFileLocation).
     std::filesystem::path reminderFilePath;
     // The given file is the per-user one: its folder is made on the first
     // write.

@@ -146,7 +146,7 @@ TEST(FormatDateTime, CutsTheOutputAt256Characters) {
     EXPECT_EQ(formatDateTime(std::string(255, 'x'), value, LocaleValues{}).size(), 255u);
 }
 
-// The due check's list dates come from FormatListDate: the same text as the
+// The due check's list dates come from formatListDate: the same text as the
 // general formatter, for any date-time (fractions and both ends of the range
 // included) and any time separator, down to the cut at 256 characters.
 TEST(FormatListDate, WritesWhatTheGeneralFormatterWrites) {

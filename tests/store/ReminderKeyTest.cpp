@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // The due check formats the list date straight from the key's fields; that
-// must be the text of the date-time that ParseKey gives, over the whole range
+// must be the text of the date-time that parseKey gives, over the whole range
 // and every second of a day, for keys in digits and in other forms.
 TEST(ParseKeyFields, GiveTheListDateOfTheParsedDateTime) {
     LocaleValues locale;
