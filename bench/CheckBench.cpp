@@ -44,7 +44,7 @@ public:
     }
     TempReminderFile(const TempReminderFile&) = delete;
     TempReminderFile& operator=(const TempReminderFile&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& path() const { return path_; }
 
 private:
     std::filesystem::path path_;
@@ -120,7 +120,7 @@ void BM_CheckReminderFile(benchmark::State& state) {
         file += "\r\n";
     }
     const TempReminderFile temp(file);
-    const ReminderIni reminderIni(temp.Path());
+    const ReminderIni reminderIni(temp.path());
     const FixedClock clock(encodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
     const LocaleValues locale;
     const PendingLineCollator collator("en_US");

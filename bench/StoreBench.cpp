@@ -44,7 +44,7 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    const fs::path& Path() const { return path_; }
+    const fs::path& path() const { return path_; }
 
 private:
     fs::path path_;
@@ -53,7 +53,7 @@ private:
 // A reminder file as the program writes it: one section, keys one second
 // apart, texts of typical length.
 fs::path MakeFile(const ScratchFolder& folder, std::int64_t entries) {
-    const fs::path file = folder.Path() / ("Memvane-" + std::to_string(entries) + ".ini");
+    const fs::path file = folder.path() / ("Memvane-" + std::to_string(entries) + ".ini");
     std::string bytes = "[Other]\r\nx=1\r\n[Reminders]\r\n";
     for (std::int64_t i = 0; i < entries; ++i) {
         bytes += std::to_string(20240101000000 + i);

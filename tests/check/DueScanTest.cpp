@@ -284,8 +284,8 @@ protected:
 
 // Through the reminder file: one reading, the present key from the clock.
 TEST_F(CheckReminderFileTest, ScansTheRemindersSectionOfTheFile) {
-    const auto path = dir_.File("Memvane.ini");
-    testing::WriteFileBytes(path,
+    const auto path = dir_.filePath("Memvane.ini");
+    testing::writeFileBytes(path,
                             "[Other]\r\n20000101000000=Not mine\r\n"
                             "[Reminders]\r\n"
                             "20240305150000=Alpha\r\n"
@@ -307,7 +307,7 @@ TEST_F(CheckReminderFileTest, ScansTheRemindersSectionOfTheFile) {
 TEST_F(CheckReminderFileTest, MissingFileIsAnEmptySection) {
     const testing::ManualClock clock(encodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
     const DueScanResult result =
-        checkReminderFile(ReminderIni(dir_.File("Memvane.ini")), clock, locale_, collator_);
+        checkReminderFile(ReminderIni(dir_.filePath("Memvane.ini")), clock, locale_, collator_);
     EXPECT_EQ(result.currentReminderKey, std::nullopt);
     EXPECT_FALSE(result.dueFound);
     EXPECT_TRUE(result.pendingLines.empty());

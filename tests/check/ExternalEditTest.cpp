@@ -25,12 +25,12 @@ const std::string kBefore =
 
 // How another program puts its version of the file in place.
 void Rewrite(const fs::path& file, const std::string& bytes) {
-    testing::WriteFileBytes(file, bytes);
+    testing::writeFileBytes(file, bytes);
 }
 
 void WriteAndRename(const fs::path& file, const std::string& bytes) {
     const fs::path other = file.parent_path() / "Memvane.ini~";
-    testing::WriteFileBytes(other, bytes);
+    testing::writeFileBytes(other, bytes);
     fs::rename(other, file);
 }
 
@@ -66,8 +66,8 @@ TEST_P(ExternalEditTest, NextDueCheckSeesTheEdit) {
     };
     for (const auto& [way, edit] : ways) {
         SCOPED_TRACE(way);
-        const fs::path file = dir_.File("Memvane.ini");
-        testing::WriteFileBytes(file, kBefore);
+        const fs::path file = dir_.filePath("Memvane.ini");
+        testing::writeFileBytes(file, kBefore);
         const ReminderIni ini(file);
 
         const DueScanResult first = checkReminderFile(ini, clock_, locale_, collator_);

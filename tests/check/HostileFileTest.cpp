@@ -73,7 +73,7 @@ using Maker = std::function<bool(const fs::path&)>;
 
 Maker Bytes(std::string bytes) {
     return [bytes = std::move(bytes)](const fs::path& path) {
-        testing::WriteFileBytes(path, bytes);
+        testing::writeFileBytes(path, bytes);
         return true;
     };
 }
@@ -81,7 +81,7 @@ Maker Bytes(std::string bytes) {
 // A valid start, then zero bytes up to the size (a sparse file: no disk used).
 Maker Sparse(std::string head, std::uintmax_t size) {
     return [head = std::move(head), size](const fs::path& path) {
-        testing::WriteFileBytes(path, head);
+        testing::writeFileBytes(path, head);
         fs::resize_file(path, size);
         return true;
     };
@@ -93,7 +93,7 @@ Maker Padded(std::string entries, std::size_t size) {
     return [entries = std::move(entries), size](const fs::path& path) {
         std::string bytes = entries + ";";
         bytes += std::string(size - bytes.size() - 2, 'x') + "\r\n";
-        testing::WriteFileBytes(path, bytes);
+        testing::writeFileBytes(path, bytes);
         return true;
     };
 }
@@ -112,7 +112,7 @@ std::string Expand(std::string text) {
 
 Maker ExpandedBytes(std::string bytes) {
     return [bytes = std::move(bytes)](const fs::path& path) {
-        testing::WriteFileBytes(path, Expand(bytes));
+        testing::writeFileBytes(path, Expand(bytes));
         return true;
     };
 }
@@ -247,7 +247,7 @@ protected:
 // the path as it was.
 TEST_P(HostileFileTest, DueCheckAndWrite) {
     const HostileCase& c = GetParam();
-    const fs::path file = dir_.File("Memvane.ini");
+    const fs::path file = dir_.filePath("Memvane.ini");
     if (!c.make(file)) {
         GTEST_SKIP() << "cannot make it here";
     }
@@ -290,7 +290,7 @@ TEST_P(HostileFileTest, DueCheckAndWrite) {
         ini.DeleteEntry(kRemindersSection, "20240301090000");
         ini.DeleteEntry(kRemindersSection, "20240306090000");
         EXPECT_EQ(TakeSnapshot(file), before);
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
     }
 }
 
@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileFileTest, ::testing::ValuesIn(Cases()),
 // that it could not read back.
 TEST(FileSizeLimit, FileAtTheLimitIsReadAndNeverGrowsBeyondIt) {
     const testing::TempDir dir;
-    const fs::path file = dir.File("Memvane.ini");
+    const fs::path file = dir.filePath("Memvane.ini");
     ASSERT_TRUE(Padded(kHeader + kDentist, AtomicFile::kMaxSize)(file));
     ReminderIni ini(file);
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection), Lines{"20240306090000=Dentist"});
@@ -336,8 +336,8 @@ TEST(RandomBytes, DueCheckFailsOnlyWithAConversionErrorAndWritesKeepEntries) {
             bytes.insert(0, kHeader);
         }
         const testing::TempDir dir;
-        const fs::path file = dir.File("Memvane.ini");
-        testing::WriteFileBytes(file, bytes);
+        const fs::path file = dir.filePath("Memvane.ini");
+        testing::writeFileBytes(file, bytes);
         ReminderIni ini(file);
         const DueScanResult result = checkReminderFile(ini, clock, LocaleValues(), collator);
         EXPECT_NE(ConversionMessage(result.failure), "not a conversion error");

@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempDir;
-using testing::WriteFileBytes;
+using testing::writeFileBytes;
 
 struct ChoiceCase {
     const char* name;
@@ -35,11 +35,11 @@ class ChooseReminderFileTest : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(ChooseReminderFileTest, BesideTheExecutableOnlyWhereTheUserMayWrite) {
     const ChoiceCase& row = GetParam();
     const TempDir tree;
-    const fs::path bin = tree.File("bin");
+    const fs::path bin = tree.filePath("bin");
     fs::create_directory(bin);
     const fs::path beside = bin / "Memvane.ini";
     if (row.fileThere) {
-        WriteFileBytes(beside, "[Reminders]\r\n");
+        writeFileBytes(beside, "[Reminders]\r\n");
     }
     std::set<fs::path> writable;
     if (row.folderWritable) {
@@ -48,7 +48,7 @@ TEST_P(ChooseReminderFileTest, BesideTheExecutableOnlyWhereTheUserMayWrite) {
     if (row.fileWritable) {
         writable.insert(beside);
     }
-    const fs::path data = tree.File("home/.local/share");
+    const fs::path data = tree.filePath("home/.local/share");
 
     const ReminderFileLocation chosen = chooseReminderFile(
         bin, data, [&](const fs::path& path) { return writable.count(path) != 0; });
@@ -80,7 +80,7 @@ mode_t ModeOf(const fs::path& folder) {
 
 TEST(CreateReminderFolderTest, MakesEachMissingLevelForTheUserAlone) {
     const TempDir tree;
-    const fs::path home = tree.File("home");
+    const fs::path home = tree.filePath("home");
     fs::create_directory(home);
     fs::permissions(home, fs::perms(0755));
     const mode_t oldMask = ::umask(0);
@@ -96,8 +96,8 @@ TEST(CreateReminderFolderTest, MakesEachMissingLevelForTheUserAlone) {
 
 TEST(CreateReminderFolderTest, LeavesTheFolderOfAFileBesideTheExecutableAlone) {
     const TempDir tree;
-    createReminderFolder({tree.File("gone") / "Memvane.ini", false});
-    EXPECT_FALSE(fs::exists(tree.File("gone")));
+    createReminderFolder({tree.filePath("gone") / "Memvane.ini", false});
+    EXPECT_FALSE(fs::exists(tree.filePath("gone")));
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ protected:
     void SetUp() override {
         // Without a bus nothing here would be tested: that is a failure.
         ASSERT_FALSE(address_.isEmpty()) << "no private session bus (dbus-daemon)";
-        fs::create_directory(folder_.File("app"));
+        fs::create_directory(folder_.filePath("app"));
         fs::create_directory(runtime());
     }
     void TearDown() override {
@@ -99,8 +99,8 @@ protected:
         return bus;
     }
 
-    fs::path reminderFile() const { return folder_.File("app") / "Memvane.ini"; }
-    fs::path runtime() const { return folder_.File("run"); }
+    fs::path reminderFile() const { return folder_.filePath("app") / "Memvane.ini"; }
+    fs::path runtime() const { return folder_.filePath("run"); }
 
     TempDir folder_;
     std::vector<QString> connections_;
@@ -139,13 +139,13 @@ class SingleInstanceSpellingTest : public SingleInstanceTest,
                                    public ::testing::WithParamInterface<SpellingCase> {};
 
 TEST_P(SingleInstanceSpellingTest, OnlyTheSameRealFileIsOneInstance) {
-    fs::create_directory_symlink(folder_.File("app"), folder_.File("link"));
+    fs::create_directory_symlink(folder_.filePath("app"), folder_.filePath("link"));
     SingleInstance first(reminderFile(), Native(runtime()), Bus("first"));
     ASSERT_TRUE(first.claim());
     QSignalSpy opened(&first, &SingleInstance::openRequested);
 
     // A different file also gets a bus name of its own: this start claims it.
-    auto later = ClaimElsewhere(GetParam().laterPath(folder_.Path()), runtime(), Bus("later"));
+    auto later = ClaimElsewhere(GetParam().laterPath(folder_.path()), runtime(), Bus("later"));
     const bool laterRuns = Await(later);
 
     EXPECT_EQ(laterRuns, !GetParam().sameFile);
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SingleInstanceTest, DifferentFilesAnswerOnlyTheirOwnLaterStarts) {
-    const fs::path otherFile = folder_.File("app") / "Other.ini";
+    const fs::path otherFile = folder_.filePath("app") / "Other.ini";
     SingleInstance first(reminderFile(), Native(runtime()), Bus("first"));
     SingleInstance other(otherFile, Native(runtime()), Bus("other"));
     ASSERT_TRUE(first.claim());
@@ -217,7 +217,8 @@ TEST_F(SingleInstanceTest, LockOfAKilledInstanceDoesNotBlockAStart) {
 
 TEST_F(SingleInstanceTest, WithoutABusOrAnAnswerEveryStartRunsAndSaysWhy) {
     const QDBusConnection noBus = QDBusConnection::connectToBus(
-        QStringLiteral("unix:path=") + Native(folder_.File("no-bus")), QStringLiteral("no-bus"));
+        QStringLiteral("unix:path=") + Native(folder_.filePath("no-bus")),
+        QStringLiteral("no-bus"));
     connections_.push_back(QStringLiteral("no-bus"));
     ASSERT_FALSE(noBus.isConnected());
 
@@ -250,7 +251,7 @@ TEST_F(SingleInstanceTest, WithoutABusOrAnAnswerEveryStartRunsAndSaysWhy) {
 }
 
 TEST_F(SingleInstanceTest, UnusableRuntimeFolderStillLetsTheProgramRun) {
-    SingleInstance alone(reminderFile(), Native(folder_.File("missing")), Bus("alone"));
+    SingleInstance alone(reminderFile(), Native(folder_.filePath("missing")), Bus("alone"));
     EXPECT_TRUE(alone.claim());
 }
 

@@ -13,7 +13,7 @@
 namespace memvane {
 namespace {
 
-using testing::RunLoop;
+using testing::runLoop;
 
 struct SignalCase {
     const char* name;
@@ -29,7 +29,7 @@ TEST_P(UnixSignalWatcherTest, TheSignalEndsTheLoopFromTheEventLoop) {
         received = number;
         Application::instance()->endProgram();
     });
-    const int code = RunLoop([] { std::raise(GetParam().number); });
+    const int code = runLoop([] { std::raise(GetParam().number); });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(received, GetParam().number);
 }

@@ -91,11 +91,11 @@ bool IsTemporaryName(const std::string& name) {
 // as such even with the temporary files that killed writes leave behind.
 TEST(CrashSafety, KilledWriterLeavesTheFileBeforeOrAfterTheChange) {
     const testing::TempDir dir;
-    const fs::path file = dir.File("Memvane.ini");
-    const fs::path log = dir.File("writer.log");
+    const fs::path file = dir.filePath("Memvane.ini");
+    const fs::path log = dir.filePath("writer.log");
     std::string state =
         "; mine\r\n[Reminders]\r\n20240305140709=Call Ann\r\n[Other]\r\ncolour=blue\r\n";
-    testing::WriteFileBytes(file, state);
+    testing::writeFileBytes(file, state);
 
     std::mt19937 random(8);
     const auto deadline = std::chrono::steady_clock::now() + kTimeBudget;
@@ -115,9 +115,9 @@ TEST(CrashSafety, KilledWriterLeavesTheFileBeforeOrAfterTheChange) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the writer ended by itself, status " << status;
 
-        const std::string logText = fs::exists(log) ? testing::ReadFileBytes(log) : "";
+        const std::string logText = fs::exists(log) ? testing::readFileBytes(log) : "";
         const Replay replay = ReplayLog(state, logText);
-        const std::string actual = testing::ReadFileBytes(file);
+        const std::string actual = testing::readFileBytes(file);
         ASSERT_FALSE(actual.empty());
         if (replay.underWay) {
             ++killsDuringAChange;
@@ -136,7 +136,7 @@ TEST(CrashSafety, KilledWriterLeavesTheFileBeforeOrAfterTheChange) {
         fs::remove(log);
     }
     int leftovers = 0;
-    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
         const std::string name = entry.path().filename().string();
         // A writer killed while it held the lock, or waited at its gate,
         // leaves that file; the next change takes it over and removes it.

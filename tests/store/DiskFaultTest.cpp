@@ -21,7 +21,7 @@ namespace memvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FolderEntries;
+using testing::folderEntries;
 
 const std::string kContent =
     "; keep\r\n[Reminders]\r\n20240305140709=Call Ann\r\n[Other]\r\nx=1\r\n";
@@ -100,7 +100,7 @@ ChildOutcome OnSmallTmpfs(const fs::path& folder,
 // Every change fails as the error box would show it, and nothing is lost:
 // the file keeps its bytes and no temporary file stays behind.
 std::string ExpectNothingWritten(const fs::path& file) {
-    const std::vector<std::string> namesBefore = FolderEntries(file.parent_path());
+    const std::vector<std::string> namesBefore = folderEntries(file.parent_path());
     ReminderIni ini(file);
     const std::string message = "Unable to write to " + file.string();
     try {
@@ -120,10 +120,10 @@ std::string ExpectNothingWritten(const fs::path& file) {
         }
     }
     ini.DeleteEntry(kRemindersSection, "20240305140709");
-    if (testing::ReadFileBytes(file) != kContent) {
+    if (testing::readFileBytes(file) != kContent) {
         return "the file changed";
     }
-    if (FolderEntries(file.parent_path()) != namesBefore) {
+    if (folderEntries(file.parent_path()) != namesBefore) {
         return "a temporary file was left behind";
     }
     return {};
@@ -158,12 +158,12 @@ class DiskFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(DiskFaultTest, WritesRaiseAndLoseNothing) {
     const testing::TempDir dir;
-    const fs::path folder = dir.File("app");
+    const fs::path folder = dir.filePath("app");
     fs::create_directory(folder);
     const FaultCase& c = GetParam();
     const ChildOutcome outcome = OnSmallTmpfs(folder, [&](const fs::path& mounted) {
         const fs::path file = mounted / "Memvane.ini";
-        testing::WriteFileBytes(file, kContent);
+        testing::writeFileBytes(file, kContent);
         std::string failure = c.fault(mounted);
         if (failure.empty()) {
             failure = ExpectNothingWritten(file);

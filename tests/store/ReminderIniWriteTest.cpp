@@ -33,16 +33,16 @@ class ReminderIniChange : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(ReminderIniChange, KeepsEveryOtherByte) {
     const testing::TempDir dir;
-    const auto file = dir.File("Memvane.ini");
-    testing::WriteFileBytes(file, GetParam().before);
+    const auto file = dir.filePath("Memvane.ini");
+    testing::writeFileBytes(file, GetParam().before);
     const ino_t inode = InodeOf(file);
     ReminderIni ini(file);
     GetParam().change(ini);
-    EXPECT_EQ(testing::ReadFileBytes(file), GetParam().after);
+    EXPECT_EQ(testing::readFileBytes(file), GetParam().after);
     if (GetParam().after == GetParam().before) {
         EXPECT_EQ(InodeOf(file), inode) << "a change that changes nothing rewrote the file";
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               1)
         << "a temporary file was left behind";
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReminderIniWrite, MissingFileIsCreatedOnFirstWriteOnly) {
     const testing::TempDir dir;
-    const auto file = dir.File("Memvane.ini");
+    const auto file = dir.filePath("Memvane.ini");
     ReminderIni ini(file);
     ini.DeleteEntry(kRemindersSection, "20240305140709");
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -126,7 +126,7 @@ TEST(ReminderIniWrite, MissingFileIsCreatedOnFirstWriteOnly) {
     const mode_t oldMask = ::umask(027);
     ini.WriteEntry(kRemindersSection, "20240305140709", "Call Ann");
     ::umask(oldMask);
-    EXPECT_EQ(testing::ReadFileBytes(file), "[Reminders]\r\n20240305140709=Call Ann\r\n");
+    EXPECT_EQ(testing::readFileBytes(file), "[Reminders]\r\n20240305140709=Call Ann\r\n");
     EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::owner_read |
                                                                std::filesystem::perms::owner_write |
                                                                std::filesystem::perms::group_read);
@@ -136,8 +136,8 @@ TEST(ReminderIniWrite, MissingFileIsCreatedOnFirstWriteOnly) {
 // relies on.
 TEST(ReminderIniWrite, DeletedAndRewrittenKeyMovesToTheEnd) {
     const testing::TempDir dir;
-    const auto file = dir.File("Memvane.ini");
-    testing::WriteFileBytes(file,
+    const auto file = dir.filePath("Memvane.ini");
+    testing::writeFileBytes(file,
                             "[Reminders]\r\n20240301000000=A\r\n20240305140709=K\r\n"
                             "20240309000000=B\r\n[Other]\r\nc=1\r\n");
     ReminderIni ini(file);
@@ -145,7 +145,7 @@ TEST(ReminderIniWrite, DeletedAndRewrittenKeyMovesToTheEnd) {
     ini.WriteEntry(kRemindersSection, "20240305140709", "K2");
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection),
               (Lines{"20240301000000=A", "20240309000000=B", "20240305140709=K2"}));
-    EXPECT_EQ(testing::ReadFileBytes(file),
+    EXPECT_EQ(testing::readFileBytes(file),
               "[Reminders]\r\n20240301000000=A\r\n20240309000000=B\r\n20240305140709=K2\r\n"
               "[Other]\r\nc=1\r\n");
 }
@@ -154,13 +154,13 @@ TEST(ReminderIniWrite, DeletedAndRewrittenKeyMovesToTheEnd) {
 // header, key=value without blanks.
 TEST(ReminderIniWrite, ProgramWrittenFileHasTheWindowsLayout) {
     const testing::TempDir dir;
-    const auto file = dir.File("Memvane.ini");
+    const auto file = dir.filePath("Memvane.ini");
     ReminderIni ini(file);
     ini.WriteEntry(kRemindersSection, "20240305140709", "Call Ann&#13;&#10;Room 4 &#38; 5");
     ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist");
     ini.WriteEntry(kRemindersSection, "20991231235959", "");
     ini.replaceEntry(kRemindersSection, "20240306090000", "20240307090000", "Dentist");
-    EXPECT_EQ(testing::ReadFileBytes(file),
+    EXPECT_EQ(testing::readFileBytes(file),
               "[Reminders]\r\n20240305140709=Call Ann&#13;&#10;Room 4 &#38; 5\r\n"
               "20991231235959=\r\n20240307090000=Dentist\r\n");
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection),
@@ -170,7 +170,7 @@ TEST(ReminderIniWrite, ProgramWrittenFileHasTheWindowsLayout) {
 
 TEST(ReminderIniWrite, LongValueIsWrittenAndReadWhole) {
     const testing::TempDir dir;
-    ReminderIni ini(dir.File("Memvane.ini"));
+    ReminderIni ini(dir.filePath("Memvane.ini"));
     const std::string value(3000, 'z');
     ini.WriteEntry(kRemindersSection, "20240305140709", value);
     EXPECT_EQ(ini.ReadEntry(kRemindersSection, "20240305140709"), value);
@@ -178,26 +178,26 @@ TEST(ReminderIniWrite, LongValueIsWrittenAndReadWhole) {
 
 TEST(ReminderIniWrite, HandEditedFileKeepsAllOtherLines) {
     const testing::TempDir dir;
-    const auto file = dir.File("Memvane.ini");
-    const std::string before = testing::ReadFileBytes(kData / "hand-edited.ini");
-    testing::WriteFileBytes(file, before);
+    const auto file = dir.filePath("Memvane.ini");
+    const std::string before = testing::readFileBytes(kData / "hand-edited.ini");
+    testing::writeFileBytes(file, before);
     ReminderIni ini(file);
     ini.WriteEntry(kRemindersSection, "20240308080000", "New one");
     const std::string anchor = "20240307120000=a=b\n";
     const std::size_t at = before.find(anchor) + anchor.size();
-    EXPECT_EQ(testing::ReadFileBytes(file),
+    EXPECT_EQ(testing::readFileBytes(file),
               before.substr(0, at) + "20240308080000=New one\r\n" + before.substr(at));
     EXPECT_EQ(ini.ReadEntry(kRemindersSection, "20240306090000"), "\"Dentist\"");
 }
 
 TEST(ReminderIniWrite, WindowsWrittenFileChangedInPlaceAndAtTheSectionEnd) {
     const testing::TempDir dir;
-    const auto file = dir.File("Memvane.ini");
-    testing::WriteFileBytes(file, testing::ReadFileBytes(kData / "windows-written.ini"));
+    const auto file = dir.filePath("Memvane.ini");
+    testing::writeFileBytes(file, testing::readFileBytes(kData / "windows-written.ini"));
     ReminderIni ini(file);
     ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist moved");
     ini.WriteEntry(kRemindersSection, "20240308080000", "New one");
-    EXPECT_EQ(testing::ReadFileBytes(file),
+    EXPECT_EQ(testing::readFileBytes(file),
               "[Reminders]\r\n20240305140709=Call Ann, changed\r\n"
               "20240307120000=Caf&#233; \xE9t\xE9\r\n20240306090000=Dentist moved\r\n"
               "20991231235959=\r\n20240308080000=New one\r\n[Other]\r\ncolour=blue\r\n");

@@ -19,9 +19,9 @@ namespace memvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadFileBytes;
+using testing::readFileBytes;
 using testing::TempDir;
-using testing::WriteFileBytes;
+using testing::writeFileBytes;
 
 // Set in the copy of this test that runs in a mount namespace of its own:
 // the folder that holds the zone file bound over /etc/localtime.
@@ -64,14 +64,14 @@ void ChangeTheZoneUnderTheClock(const fs::path& folder) {
     // TZ would take the zone from the environment instead of the system.
     ::unsetenv("TZ");
     const fs::path zone = folder / "localtime";
-    WriteFileBytes(zone, ReadFileBytes(kFirstZone));
+    writeFileBytes(zone, readFileBytes(kFirstZone));
     ASSERT_EQ(::mount(zone.c_str(), "/etc/localtime", nullptr, MS_BIND, nullptr), 0)
         << std::strerror(errno);
 
     const SystemClock clock;
     const TDateTime before = clock.now();
 
-    WriteFileBytes(zone, ReadFileBytes(kSecondZone));
+    writeFileBytes(zone, readFileBytes(kSecondZone));
     // The C library recognises a changed zone file by its identity and its
     // modification time, to the second; a rewrite within the same second as
     // the first reading is given a time of its own.
@@ -102,7 +102,7 @@ TEST(SystemClockTest, FollowsAChangeOfTheTimeZoneWhileRunning) {
     const TempDir folder;
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const Outcome inside = RunShell(
-        std::string(kZoneFolderVariable) + "='" + folder.Path().string() +
+        std::string(kZoneFolderVariable) + "='" + folder.path().string() +
         "' unshare -m --propagation private '" + self.string() + "' --gtest_filter=" + kTestName);
     EXPECT_TRUE(Succeeded(inside)) << inside.output;
     // The copy inside must have run the test, not skipped or missed it.

@@ -9,8 +9,8 @@ class ManualClock final : public Clock {
 public:
     explicit ManualClock(TDateTime now = 0.0) : now_(now) {}
     TDateTime now() const override { return now_; }
-    void Set(TDateTime now) { now_ = now; }
-    void AdvanceSeconds(double seconds) { now_ += seconds / 86400.0; }
+    void set(TDateTime now) { now_ = now; }
+    void advanceSeconds(double seconds) { now_ += seconds / 86400.0; }
 
 private:
     TDateTime now_;

@@ -29,9 +29,9 @@
 namespace memvane {
 namespace {
 
-using testing::Part;
-using testing::Tick;
-using testing::TimerOf;
+using testing::findPart;
+using testing::tick;
+using testing::timerOf;
 
 // Records what would have been handed to the browser.
 class RecordingOpener final : public UrlOpener {
@@ -77,8 +77,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     }
 
-    QFrame* Panel() const { return &Part<QFrame>(*form_, "Panel1"); }
-    QLabel* Label(const char* name) const { return &Part<QLabel>(*form_, name); }
+    QFrame* Panel() const { return &findPart<QFrame>(*form_, "Panel1"); }
+    QLabel* Label(const char* name) const { return &findPart<QLabel>(*form_, name); }
     QLabel* Link() const { return Label("Label2"); }
 
     QColor PanelColour() const { return Panel()->palette().color(QPalette::Window); }
@@ -105,14 +105,14 @@ TEST_F(AboutFormTest, WindowSettings) {
     EXPECT_EQ(form.windowType(), Qt::Tool);
     EXPECT_EQ(form.font().pixelSize(), 11);
 
-    EXPECT_EQ(Part<QFrame>(form, "Panel1").geometry(), QRect(0, 0, 130, 59));
-    EXPECT_EQ(Part<QFrame>(form, "Panel1").frameShape(), QFrame::Panel);
-    EXPECT_EQ(Part<QFrame>(form, "Panel1").frameShadow(), QFrame::Raised);
-    EXPECT_EQ(Part<QFrame>(form, "Panel1").lineWidth(), 1);
+    EXPECT_EQ(findPart<QFrame>(form, "Panel1").geometry(), QRect(0, 0, 130, 59));
+    EXPECT_EQ(findPart<QFrame>(form, "Panel1").frameShape(), QFrame::Panel);
+    EXPECT_EQ(findPart<QFrame>(form, "Panel1").frameShadow(), QFrame::Raised);
+    EXPECT_EQ(findPart<QFrame>(form, "Panel1").lineWidth(), 1);
 
-    EXPECT_EQ(TimerOf(form).interval(), 100);
-    EXPECT_FALSE(TimerOf(form).enabled());
-    EXPECT_FALSE(TimerOf(form).isCounting());
+    EXPECT_EQ(timerOf(form).interval(), 100);
+    EXPECT_FALSE(timerOf(form).enabled());
+    EXPECT_FALSE(timerOf(form).isCounting());
 }
 
 TEST_F(AboutFormTest, LabelsTextsPlacesAndFonts) {
@@ -213,7 +213,7 @@ TEST_F(AboutFormTest, DriftStepsMovePanelLabelBackgroundsAndText) {
     }};
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(::testing::Message() << "step " << i + 1);
-        Tick(TimerOf(*form_));
+        tick(timerOf(*form_));
         const auto& [panel, text] = steps[i];
         EXPECT_COLOUR(PanelColour(), panel[0], panel[1], panel[2]);
         for (const QLabel* label : Labels()) {
@@ -228,8 +228,8 @@ TEST_F(AboutFormTest, DriftStepsMovePanelLabelBackgroundsAndText) {
 
 TEST_F(AboutFormTest, ShowStartsTheDriftAndHideStopsIt) {
     Show();
-    EXPECT_TRUE(TimerOf(*form_).enabled());
-    EXPECT_TRUE(TimerOf(*form_).isCounting());
+    EXPECT_TRUE(timerOf(*form_).enabled());
+    EXPECT_TRUE(timerOf(*form_).isCounting());
 
     // The timer drives the steps: the first one arrives about 100 ms later.
     QElapsedTimer waited;
@@ -240,33 +240,33 @@ TEST_F(AboutFormTest, ShowStartsTheDriftAndHideStopsIt) {
     EXPECT_COLOUR(PanelColour(), 240, 237, 240);
 
     form_->hide();
-    EXPECT_FALSE(TimerOf(*form_).enabled());
-    EXPECT_FALSE(TimerOf(*form_).isCounting());
+    EXPECT_FALSE(timerOf(*form_).enabled());
+    EXPECT_FALSE(timerOf(*form_).isCounting());
 }
 
 TEST_F(AboutFormTest, ColoursCarryOverBetweenShowings) {
     Show();
-    Tick(TimerOf(*form_));
-    Tick(TimerOf(*form_));
+    tick(timerOf(*form_));
+    tick(timerOf(*form_));
     form_->hide();
-    ASSERT_FALSE(TimerOf(*form_).enabled());
+    ASSERT_FALSE(timerOf(*form_).enabled());
 
     Show();
-    EXPECT_TRUE(TimerOf(*form_).enabled());
+    EXPECT_TRUE(timerOf(*form_).enabled());
     EXPECT_COLOUR(PanelColour(), 239, 237, 240);
     EXPECT_COLOUR(Label("Label1")->palette().color(QPalette::WindowText), 143, 77, 112);
     // The generator goes on with its sequence.
-    Tick(TimerOf(*form_));
+    tick(timerOf(*form_));
     EXPECT_COLOUR(PanelColour(), 240, 238, 235);
 }
 
 TEST_F(AboutFormTest, ShowingAgainWhileShownOnlyRaises) {
     Show();
-    Tick(TimerOf(*form_));
+    tick(timerOf(*form_));
     const QPoint place = form_->pos();
     bringToFront(form_.get());
     EXPECT_TRUE(form_->isVisible());
-    EXPECT_TRUE(TimerOf(*form_).enabled());
+    EXPECT_TRUE(timerOf(*form_).enabled());
     EXPECT_COLOUR(PanelColour(), 240, 237, 240);
     EXPECT_EQ(form_->pos(), place);
 }
@@ -286,7 +286,7 @@ TEST_F(AboutFormTest, CloseOnlyHides) {
     Show();
     EXPECT_FALSE(form_->close());
     EXPECT_TRUE(form_->isHidden());
-    EXPECT_FALSE(TimerOf(*form_).enabled());
+    EXPECT_FALSE(timerOf(*form_).enabled());
     Show();
     EXPECT_TRUE(form_->isVisible());
 }

@@ -25,16 +25,16 @@
 namespace memvane {
 namespace {
 
-using testing::Tick;
-using testing::TimerOf;
-using testing::TrayOf;
+using testing::tick;
+using testing::timerOf;
+using testing::trayOf;
 
 using Lines = std::vector<std::string>;
 
 const QString kIdleHint = QStringLiteral("Memvane");
 const QString kPendingHint = QStringLiteral("Memvane - Pending Reminders");
 
-TDateTime At(int hour, int minute, int second, int millisecond = 0) {
+TDateTime at(int hour, int minute, int second, int millisecond = 0) {
     return encodeDateTime({2024, 3, 5, hour, minute, second, millisecond});
 }
 
@@ -46,9 +46,9 @@ class DueCheckTest : public ::testing::Test {
 protected:
     DueCheckTest()
         : form_(std::make_unique<TReminderForm>(
-              ReminderFormContext{clock_, LocaleValues{}, dir_.File("Memvane.ini")})) {
+              ReminderFormContext{clock_, LocaleValues{}, dir_.filePath("Memvane.ini")})) {
         form_->setPendingRemindersForm(&pending_);
-        clock_.Set(At(12, 0, 0));
+        clock_.set(at(12, 0, 0));
         Tray().setCycleIcons(false);
     }
 
@@ -57,21 +57,21 @@ protected:
         for (const std::string& line : lines) {
             bytes += line + "\r\n";
         }
-        testing::WriteFileBytes(dir_.File("Memvane.ini"), bytes);
+        testing::writeFileBytes(dir_.filePath("Memvane.ini"), bytes);
     }
 
     // One run; the message of the error it raised, empty when none.
     std::string Run() {
         try {
-            Tick(TimerOf(*form_));
+            tick(timerOf(*form_));
         } catch (const EConvertError& error) {
             return error.what();
         }
         return {};
     }
 
-    TrayIcon& Tray() { return TrayOf(*form_); }
-    Timer& Timer1() { return TimerOf(*form_); }
+    TrayIcon& Tray() { return trayOf(*form_); }
+    Timer& Timer1() { return timerOf(*form_); }
     const Lines& GridLines() { return pending_.lines(); }
 
     testing::TempDir dir_;
@@ -107,7 +107,7 @@ TEST_P(DueCheckRunTest, LeavesTrayTimerKeyAndPendingWindowAsDescribed) {
     if (c.file) {
         WriteReminders(*c.file);
     } else {
-        std::filesystem::remove(dir_.File("Memvane.ini"));
+        std::filesystem::remove(dir_.filePath("Memvane.ini"));
     }
 
     EXPECT_EQ(Run(), c.error);
@@ -205,12 +205,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, DueCheckRunTest, ::testing::ValuesIn(kRunCases),
 
 TEST_F(DueCheckTest, AReminderIsDueOnlyOnceItsSecondHasPassed) {
     WriteReminders({"20240305120000=noon"});
-    clock_.Set(At(12, 0, 0, 999));
+    clock_.set(at(12, 0, 0, 999));
     Run();
     EXPECT_EQ(Tray().hint(), kIdleHint);
     EXPECT_EQ(Tray().iconList(), &form_->idleIcons());
 
-    clock_.Set(At(12, 0, 1));
+    clock_.set(at(12, 0, 1));
     Run();
     EXPECT_EQ(Tray().hint(), kPendingHint);
     EXPECT_EQ(Tray().iconList(), &form_->alertIcons());
@@ -231,7 +231,7 @@ TEST_F(DueCheckTest, ARunThatFindsNothingDueLeavesTheBlinkingAndRestoresTheHint)
 
 TEST_F(DueCheckTest, AFailedRunRaisesTheConversionError) {
     WriteReminders({"20240305ab0000=broken"});
-    EXPECT_THROW(Tick(TimerOf(*form_)), EConvertError);
+    EXPECT_THROW(tick(timerOf(*form_)), EConvertError);
 }
 
 TEST_F(DueCheckTest, TheHiddenWindowIsRefreshedAndTheShownOneKeptUntilHidden) {
@@ -291,17 +291,17 @@ TEST_F(DueCheckTest, TheTimerRunsTheCheckAndAFailureReachesTheErrorBox) {
 // large, and the checks go on every 30 seconds, so reminders come back once
 // the file is small enough; a file that grows too large again is told again.
 TEST_F(DueCheckTest, AFileTooLargeToBeReadIsReportedOnceAndTheChecksGoOn) {
-    const std::string path = dir_.File("Memvane.ini").string();
+    const std::string path = dir_.filePath("Memvane.ini").string();
     const std::string message = "Unable to read " + path +
                                 ": the reminder file is larger than 16 MiB and is left untouched";
     const auto makeTooLarge = [this] {
         std::string bytes = "[Reminders]\r\n20240305110000=due\r\n; ";
         bytes.resize(AtomicFile::kMaxSize + 1, 'x');
-        testing::WriteFileBytes(dir_.File("Memvane.ini"), bytes);
+        testing::writeFileBytes(dir_.filePath("Memvane.ini"), bytes);
     };
     const auto runOnce = [this]() -> std::string {
         try {
-            Tick(TimerOf(*form_));
+            tick(timerOf(*form_));
         } catch (const EIniFileException& error) {
             return error.what();
         }

@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(PasteTest, APasteWithoutTextLeavesTheMemoAsTyped) {
-    QPlainTextEdit* memo = Memo();
+    QPlainTextEdit* memo = memoEdit();
     ASSERT_NE(memo, nullptr);
     memo->setFocus();
     QTest::keyClicks(memo, "Buy milk");
@@ -51,7 +51,7 @@ TEST_F(PasteTest, APasteWithoutTextLeavesTheMemoAsTyped) {
 }
 
 TEST_F(PasteTest, APasteWithTextStillGoesIntoTheMemo) {
-    QPlainTextEdit* memo = Memo();
+    QPlainTextEdit* memo = memoEdit();
     ASSERT_NE(memo, nullptr);
     memo->setFocus();
     QTest::keyClicks(memo, "Buy ");
@@ -63,7 +63,7 @@ TEST_F(PasteTest, APasteWithTextStillGoesIntoTheMemo) {
 }
 
 TEST_F(PasteTest, APasteWithoutTextLeavesThePickersAsTheyWere) {
-    for (DateTimePicker* picker : {DatePicker(), TimePicker()}) {
+    for (DateTimePicker* picker : {datePicker(), timePicker()}) {
         ASSERT_NE(picker, nullptr);
         SCOPED_TRACE(picker->objectName().toStdString());
         const QString shown = picker->text();
@@ -84,7 +84,7 @@ TEST(PendingGridPasteTest, APasteWithoutTextLeavesTheGridAsItWas) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     OfferEmptyClipboard();
 
-    auto& grid = Part<PendingTable>(form, "ValueListEditor1");
+    auto& grid = findPart<PendingTable>(form, "ValueListEditor1");
     PressPaste(&grid);
 
     EXPECT_EQ(form.lines(), std::vector<std::string>{"2024-03-05 09:00:00 am=Call Bob"});

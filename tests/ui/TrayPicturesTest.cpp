@@ -13,7 +13,7 @@
 namespace memvane {
 namespace {
 
-using testing::TrayOf;
+using testing::trayOf;
 
 QImage Render(const QIcon& icon, int size) {
     return icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -43,11 +43,11 @@ int OpaquePixels(const QImage& image) {
 
 class TrayPicturesTest : public ::testing::Test {
 protected:
-    TrayPicturesTest() { TrayOf(form).watch().stop(); }
+    TrayPicturesTest() { trayOf(form).watch().stop(); }
 
     testing::TempDir folder;
     testing::ManualClock clock;
-    TReminderForm form{ReminderFormContext{clock, LocaleValues{}, folder.File("Memvane.ini")}};
+    TReminderForm form{ReminderFormContext{clock, LocaleValues{}, folder.filePath("Memvane.ini")}};
 };
 
 TEST_F(TrayPicturesTest, EveryPictureIsDrawnAt16AndAtHighDensity) {
