@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 constexpr int kKills = 200;
 constexpr auto kTimeBudget = std::chrono::seconds(90);
 
-pid_t StartWriter(const fs::path& file, const fs::path& log, int seed) {
+pid_t startWriter(const fs::path& file, const fs::path& log, int seed) {
     const std::string program = MEMVANE_CRASH_WRITER;
     const std::string fileArg = file.string();
     const std::string logArg = log.string();
@@ -47,7 +47,7 @@ struct Replay {
     bool underWay = false;
 };
 
-Replay ReplayLog(const std::string& start, const std::string& log) {
+Replay replayLog(const std::string& start, const std::string& log) {
     Replay replay{{start}, false};
     std::istringstream lines(log);
     std::string line;
@@ -80,7 +80,7 @@ Replay ReplayLog(const std::string& start, const std::string& log) {
     return replay;
 }
 
-bool IsTemporaryName(const std::string& name) {
+bool isTemporaryName(const std::string& name) {
     return name.size() == std::string(".Memvane.ini.XXXXXX").size() &&
            name.starts_with(".Memvane.ini.");
 }
@@ -105,7 +105,7 @@ TEST(CrashSafety, KilledWriterLeavesTheFileBeforeOrAfterTheChange) {
     std::size_t changes = 0;
     for (; kills < kKills && std::chrono::steady_clock::now() < deadline; ++kills) {
         SCOPED_TRACE("kill " + std::to_string(kills));
-        const pid_t writer = StartWriter(file, log, kills);
+        const pid_t writer = startWriter(file, log, kills);
         ASSERT_GT(writer, 0);
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution<int>(0, 100000)(random)));
@@ -116,7 +116,7 @@ TEST(CrashSafety, KilledWriterLeavesTheFileBeforeOrAfterTheChange) {
             << "the writer ended by itself, status " << status;
 
         const std::string logText = fs::exists(log) ? testing::readFileBytes(log) : "";
-        const Replay replay = ReplayLog(state, logText);
+        const Replay replay = replayLog(state, logText);
         const std::string actual = testing::readFileBytes(file);
         ASSERT_FALSE(actual.empty());
         if (replay.underWay) {
@@ -141,7 +141,7 @@ TEST(CrashSafety, KilledWriterLeavesTheFileBeforeOrAfterTheChange) {
         // A writer killed while it held the lock, or waited at its gate,
         // leaves that file; the next change takes it over and removes it.
         if (name != "Memvane.ini" && name != ".Memvane.ini.lock" && name != ".Memvane.ini.wait") {
-            EXPECT_TRUE(IsTemporaryName(name)) << name;
+            EXPECT_TRUE(isTemporaryName(name)) << name;
             ++leftovers;
         }
     }

@@ -33,7 +33,7 @@ using testing::inChild;
 
 using Lines = std::vector<std::string>;
 
-std::string KeyOf(int writer, int i) {
+std::string keyOf(int writer, int i) {
     return std::to_string(20240000000000LL + writer * 1000LL + i);
 }
 
@@ -60,7 +60,7 @@ TEST(ConcurrentWriters, NoChangeIsLost) {
             try {
                 ReminderIni ini(file);
                 for (int i = 0; i < kChanges; ++i) {
-                    ini.WriteEntry(kRemindersSection, KeyOf(writer, i), "Text " + KeyOf(writer, i));
+                    ini.WriteEntry(kRemindersSection, keyOf(writer, i), "Text " + keyOf(writer, i));
                 }
             } catch (...) {
                 code = 1;
@@ -80,7 +80,7 @@ TEST(ConcurrentWriters, NoChangeIsLost) {
     int missing = 0;
     for (int writer = 0; writer < kWriters; ++writer) {
         for (int i = 0; i < kChanges; ++i) {
-            missing += section.contains(KeyOf(writer, i)) ? 0 : 1;
+            missing += section.contains(keyOf(writer, i)) ? 0 : 1;
         }
     }
     EXPECT_EQ(missing, 0) << "of " << kWriters * kChanges << " reminders";
@@ -165,7 +165,7 @@ TEST(ConcurrentWriters, LinkAndFileShareOneLock) {
     EXPECT_EQ(testing::readFileBytes(file), "[Reminders]\r\n");
 }
 
-std::string Utf16(std::string_view ascii, bool bigEndian) {
+std::string utf16(std::string_view ascii, bool bigEndian) {
     std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (const char c : ascii) {
         if (bigEndian) {
@@ -188,7 +188,7 @@ TEST(Utf16File, ReadsAndIsWrittenBackInItsEncoding) {
         SCOPED_TRACE(bigEndian ? "UTF-16BE" : "UTF-16LE");
         const testing::TempDir dir;
         const fs::path file = dir.filePath("Memvane.ini");
-        const std::string before = Utf16(
+        const std::string before = utf16(
             "; saved by Notepad\r\n[Reminders]\r\n20240305140709=Call Ann&#13;&#10;Room 4\r\n",
             bigEndian);
         testing::writeFileBytes(file, before);
@@ -198,7 +198,7 @@ TEST(Utf16File, ReadsAndIsWrittenBackInItsEncoding) {
 
         ini.WriteEntry(kRemindersSection, "20240307120000", "Dentist &#38; X-ray");
         EXPECT_EQ(testing::readFileBytes(file),
-                  before + Utf16("20240307120000=Dentist &#38; X-ray\r\n", bigEndian).substr(2));
+                  before + utf16("20240307120000=Dentist &#38; X-ray\r\n", bigEndian).substr(2));
         ini.DeleteEntry(kRemindersSection, "20240307120000");
         EXPECT_EQ(testing::readFileBytes(file), before);
     }
@@ -208,24 +208,24 @@ TEST(Utf16File, TextBeyondAsciiReadsAsUtf8) {
     const testing::TempDir dir;
     const fs::path file = dir.filePath("Memvane.ini");
     // "[Reminders]", then "20240306090000=Café ☎" in UTF-16LE.
-    std::string bytes = Utf16("[Reminders]\r\n20240306090000=Caf", false);
+    std::string bytes = utf16("[Reminders]\r\n20240306090000=Caf", false);
     bytes += std::string("\xE9\0 \0\x0E\x26\r\0\n\0", 10);
     testing::writeFileBytes(file, bytes);
     ReminderIni ini(file);
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection),
               Lines{"20240306090000=Caf\xC3\xA9 \xE2\x98\x8E"});
     ini.WriteEntry(kRemindersSection, "20240307120000", "X");
-    EXPECT_EQ(testing::readFileBytes(file), bytes + Utf16("20240307120000=X\r\n", false).substr(2));
+    EXPECT_EQ(testing::readFileBytes(file), bytes + utf16("20240307120000=X\r\n", false).substr(2));
 }
 
 // UTF-16 that could not be written back as it was (an odd byte, a lone
 // surrogate) reads as nothing and is never replaced.
 TEST(Utf16File, MalformedUtf16IsNeverReplaced) {
     const std::vector<std::string> files = {
-        Utf16("[Reminders]\r\n20240305140709=Call Ann\r\n", false) + "x",
-        Utf16("[Reminders]\r\n20240305140709=Call Ann", false) + std::string("\x00\xD8", 2),
+        utf16("[Reminders]\r\n20240305140709=Call Ann\r\n", false) + "x",
+        utf16("[Reminders]\r\n20240305140709=Call Ann", false) + std::string("\x00\xD8", 2),
         // What Add once did to such a file: ASCII appended to UTF-16.
-        Utf16("[Reminders]\r\n", false) + "[Reminders]\r\n20240306090000=Dentist\r\n",
+        utf16("[Reminders]\r\n", false) + "[Reminders]\r\n20240306090000=Dentist\r\n",
     };
     for (const std::string& bytes : files) {
         const testing::TempDir dir;
@@ -287,11 +287,11 @@ TEST(FileTooLarge, ChangesSayWhyTheFileIsLeftUntouched) {
 }
 
 // Runs a command line; false when it fails.
-bool RunCommand(const std::string& command) {
+bool runCommand(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-std::string Attribute(const fs::path& file, const char* name) {
+std::string attribute(const fs::path& file, const char* name) {
     std::string value(4096, '\0');
     const ssize_t size = ::getxattr(file.c_str(), name, value.data(), value.size());
     if (size < 0) {
@@ -307,7 +307,7 @@ struct Ownership {
     mode_t mode = 0;
 };
 
-Ownership OwnershipOf(const fs::path& file) {
+Ownership ownershipOf(const fs::path& file) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) {
         return {};
@@ -345,12 +345,12 @@ TEST(FileAttributes, AclUserAttributesAndGroupAreKept) {
         testing::writeFileBytes(file, "[Reminders]\r\n20240305140709=Call Ann\r\n");
         ASSERT_EQ(::chown(file.c_str(), 0, kSharedGroup), 0);
         fs::permissions(file, fs::perms(0664));
-        if (!RunCommand("setfacl -m u:daemon:rw " + file.string()) ||
-            !RunCommand("setfattr -n user.origin -v windows " + file.string())) {
+        if (!runCommand("setfacl -m u:daemon:rw " + file.string()) ||
+            !runCommand("setfattr -n user.origin -v windows " + file.string())) {
             GTEST_SKIP() << "setfacl or setfattr failed (packages acl and attr, or a file "
                             "system without ACLs or user attributes)";
         }
-        const std::string acl = Attribute(file, "system.posix_acl_access");
+        const std::string acl = attribute(file, "system.posix_acl_access");
         ASSERT_NE(acl, "(none)");
 
         const int code = inChild([&] {
@@ -367,9 +367,9 @@ TEST(FileAttributes, AclUserAttributesAndGroupAreKept) {
         ASSERT_EQ(code, 0);
         EXPECT_EQ(testing::readFileBytes(file),
                   "[Reminders]\r\n20240305140709=Call Ann\r\n20240306090000=Dentist\r\n");
-        EXPECT_EQ(Attribute(file, "system.posix_acl_access"), acl);
-        EXPECT_EQ(Attribute(file, "user.origin"), "windows");
-        const Ownership after = OwnershipOf(file);
+        EXPECT_EQ(attribute(file, "system.posix_acl_access"), acl);
+        EXPECT_EQ(attribute(file, "user.origin"), "windows");
+        const Ownership after = ownershipOf(file);
         EXPECT_EQ(after.owner, row.ownerAfter);
         EXPECT_EQ(after.group, kSharedGroup);
         EXPECT_EQ(after.mode, 0664U);

@@ -38,7 +38,7 @@ std::vector<std::string> folderEntries(const fs::path& folder) {
 }
 
 // Expects every change to fail and leave the file as it was.
-void ExpectNothingWritten(const fs::path& file) {
+void expectNothingWritten(const fs::path& file) {
     ReminderIni ini(file);
     const std::string message = "Unable to write to " + file.string();
     try {
@@ -78,7 +78,7 @@ TEST(ReminderIniSafety, ReadOnlyFileOrFolderIsNotWrittenEvenByRoot) {
         fs::permissions(file, row.filePerms);
         fs::permissions(folder, row.folderPerms);
 
-        ExpectNothingWritten(file);
+        expectNothingWritten(file);
 
         EXPECT_EQ(testing::readFileBytes(file), kContent);
         EXPECT_EQ(fs::status(file).permissions(), row.filePerms);
@@ -175,7 +175,7 @@ TEST(ReminderIniSafety, PathThatIsNoRegularFileIsNeverWritten) {
         const ReminderIni ini(file);
         EXPECT_TRUE(ini.ReadAllEntries(kRemindersSection).empty());
         EXPECT_EQ(ini.ReadEntry(kRemindersSection, "k", "d"), "d");
-        ExpectNothingWritten(file);
+        expectNothingWritten(file);
         EXPECT_EQ(fs::symlink_status(file).type(), row.type);
         for (const std::string& name : folderEntries(dir.path())) {
             EXPECT_TRUE(name == "Memvane.ini" || name == "zero") << name << " left behind";

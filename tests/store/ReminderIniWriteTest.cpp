@@ -16,7 +16,7 @@ using Lines = std::vector<std::string>;
 
 const std::filesystem::path kData = MEMVANE_TEST_DATA_DIR;
 
-ino_t InodeOf(const std::filesystem::path& file) {
+ino_t inodeOf(const std::filesystem::path& file) {
     struct stat st {};
     EXPECT_EQ(::stat(file.c_str(), &st), 0);
     return st.st_ino;
@@ -35,12 +35,12 @@ TEST_P(ReminderIniChange, KeepsEveryOtherByte) {
     const testing::TempDir dir;
     const auto file = dir.filePath("Memvane.ini");
     testing::writeFileBytes(file, GetParam().before);
-    const ino_t inode = InodeOf(file);
+    const ino_t inode = inodeOf(file);
     ReminderIni ini(file);
     GetParam().change(ini);
     EXPECT_EQ(testing::readFileBytes(file), GetParam().after);
     if (GetParam().after == GetParam().before) {
-        EXPECT_EQ(InodeOf(file), inode) << "a change that changes nothing rewrote the file";
+        EXPECT_EQ(inodeOf(file), inode) << "a change that changes nothing rewrote the file";
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
@@ -48,7 +48,7 @@ TEST_P(ReminderIniChange, KeepsEveryOtherByte) {
         << "a temporary file was left behind";
 }
 
-void Write(ReminderIni& ini, const char* key, const char* value) {
+void writeReminder(ReminderIni& ini, const char* key, const char* value) {
     ini.WriteEntry(kRemindersSection, key, value);
 }
 
@@ -58,39 +58,41 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{
             "NewKeyAfterLastEntry",
             "; mine\n[Other]\nx = 1\n\n[Reminders]\na=1\nb = 2\n\n; note\n[Later]\ny=2\n",
-            [](ReminderIni& ini) { Write(ini, "k", "v"); },
+            [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
             "; mine\n[Other]\nx = 1\n\n[Reminders]\na=1\nb = 2\nk=v\r\n\n; note\n[Later]\ny=2\n"},
         WriteCase{"NewKeyUnderBareHeader", "[Reminders]\r\n[Other]\r\n",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); },
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
                   "[Reminders]\r\nk=v\r\n[Other]\r\n"},
         WriteCase{"LastLineWithoutLineEnd", "[Reminders]\r\na=1",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); }, "[Reminders]\r\na=1\r\nk=v\r\n"},
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
+                  "[Reminders]\r\na=1\r\nk=v\r\n"},
         WriteCase{"HeaderWithoutLineEnd", "[Reminders]",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); }, "[Reminders]\r\nk=v\r\n"},
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); }, "[Reminders]\r\nk=v\r\n"},
         WriteCase{"LoneCrLines", "[Reminders]\ra=1\r[Other]\r",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); },
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
                   "[Reminders]\ra=1\rk=v\r\n[Other]\r"},
         WriteCase{"MissingSectionAppended", "[Other]\nx=1\n",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); },
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
                   "[Other]\nx=1\n[Reminders]\r\nk=v\r\n"},
         WriteCase{"MissingSectionAfterUnendedLine", "[Other]\nx=1",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); },
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
                   "[Other]\nx=1\r\n[Reminders]\r\nk=v\r\n"},
-        WriteCase{"EmptyFile", "", [](ReminderIni& ini) { Write(ini, "k", "v"); },
+        WriteCase{"EmptyFile", "", [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
                   "[Reminders]\r\nk=v\r\n"},
         WriteCase{"ChangedInPlace", "[Reminders]\na=1\n k = old \nb=2\n",
-                  [](ReminderIni& ini) { Write(ini, "k", "new"); },
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "new"); },
                   "[Reminders]\na=1\nk=new\r\nb=2\n"},
         WriteCase{"FirstOfRepeatedKeyChanged", "[Reminders]\nk=1\nk=2\n",
-                  [](ReminderIni& ini) { Write(ini, "K", "3"); }, "[Reminders]\nK=3\r\nk=2\n"},
+                  [](ReminderIni& ini) { writeReminder(ini, "K", "3"); },
+                  "[Reminders]\nK=3\r\nk=2\n"},
         WriteCase{"FirstOfTwoSectionsUsed", "[Reminders]\na=1\n[X]\n[Reminders]\nb=2\n",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); },
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
                   "[Reminders]\na=1\nk=v\r\n[X]\n[Reminders]\nb=2\n"},
         WriteCase{"ByteOrderMarkKept", "\xEF\xBB\xBF[Reminders]\r\na=1\r\n",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); },
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
                   "\xEF\xBB\xBF[Reminders]\r\na=1\r\nk=v\r\n"},
         WriteCase{"SameValueLeavesFileAlone", "[Reminders]\r\nk=v\r\n",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); }, "[Reminders]\r\nk=v\r\n"},
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); }, "[Reminders]\r\nk=v\r\n"},
         WriteCase{"DeleteKeepsOtherLines", "[Reminders]\na=1\n;c\nk=v\nb=2\n[O]\nk=v\n",
                   [](ReminderIni& ini) { ini.DeleteEntry(kRemindersSection, "K"); },
                   "[Reminders]\na=1\n;c\nb=2\n[O]\nk=v\n"},

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"OnTheSecond", at(2024, 3, 5, 14, 7, 10), "20240305140710"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-std::string KeyOfTime(std::time_t time) {
+std::string keyOfTime(std::time_t time) {
     std::tm local{};
     localtime_r(&time, &local);
     char key[32];
@@ -76,14 +76,14 @@ std::string KeyOfTime(std::time_t time) {
 
 // Read from the clock that SystemClock reads: std::time may come from a
 // coarser clock that turns to the next second a tick later.
-std::time_t SystemClockTime() {
+std::time_t systemClockTime() {
     return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
 }
 
 TEST(PresentKey, FollowsTheSystemClockInLocalTime) {
-    const std::string before = KeyOfTime(SystemClockTime());
+    const std::string before = keyOfTime(systemClockTime());
     const std::string present = presentMomentKey(SystemClock{});
-    const std::string after = KeyOfTime(SystemClockTime());
+    const std::string after = keyOfTime(systemClockTime());
     EXPECT_LE(before, present);
     EXPECT_LE(present, after);
 }
