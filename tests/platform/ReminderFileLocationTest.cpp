@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"ReadOnlyFolderWithoutFile", false, false, false, false}),
     [](const ::testing::TestParamInfo<ChoiceCase>& row) { return std::string(row.param.name); });
 
-mode_t ModeOf(const fs::path& folder) {
+mode_t modeOf(const fs::path& folder) {
     struct stat status {};
     EXPECT_EQ(::stat(folder.c_str(), &status), 0) << folder;
     return status.st_mode & 07777;
@@ -87,10 +87,10 @@ TEST(CreateReminderFolderTest, MakesEachMissingLevelForTheUserAlone) {
     createReminderFolder({home / ".local" / "share" / "memvane" / "Memvane.ini", true});
     ::umask(oldMask);
 
-    EXPECT_EQ(ModeOf(home), 0755u) << "a level that was there keeps its mode";
-    EXPECT_EQ(ModeOf(home / ".local"), 0700u);
-    EXPECT_EQ(ModeOf(home / ".local" / "share"), 0700u);
-    EXPECT_EQ(ModeOf(home / ".local" / "share" / "memvane"), 0700u);
+    EXPECT_EQ(modeOf(home), 0755u) << "a level that was there keeps its mode";
+    EXPECT_EQ(modeOf(home / ".local"), 0700u);
+    EXPECT_EQ(modeOf(home / ".local" / "share"), 0700u);
+    EXPECT_EQ(modeOf(home / ".local" / "share" / "memvane"), 0700u);
     EXPECT_FALSE(fs::exists(home / ".local" / "share" / "memvane" / "Memvane.ini"));
 }
 

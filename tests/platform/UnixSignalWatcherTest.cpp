@@ -41,13 +41,13 @@ INSTANTIATE_TEST_SUITE_P(EndingSignals, UnixSignalWatcherTest,
                          [](const auto& row) { return std::string(row.param.name); });
 
 volatile std::sig_atomic_t gEarlierHandlerRan = 0;
-extern "C" void EarlierHandler(int) {
+extern "C" void earlierHandler(int) {
     gEarlierHandlerRan = 1;
 }
 
 TEST(UnixSignalWatcherRestoreTest, GivesTheEarlierHandlerBackWhenItGoes) {
     struct sigaction earlier {};
-    earlier.sa_handler = &EarlierHandler;
+    earlier.sa_handler = &earlierHandler;
     sigemptyset(&earlier.sa_mask);
     struct sigaction original {};
     ASSERT_EQ(::sigaction(SIGHUP, &earlier, &original), 0);
