@@ -18,11 +18,11 @@ namespace {
 
 // What the clipboard offers when the program that copied has ended, or a
 // middle-click finds no selection: data with no format at all.
-void OfferEmptyClipboard() {
+void offerEmptyClipboard() {
     QGuiApplication::clipboard()->setMimeData(new QMimeData);
 }
 
-void PressPaste(QWidget* control) {
+void pressPaste(QWidget* control) {
     control->setFocus();
     QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
 }
@@ -41,9 +41,9 @@ TEST_F(PasteTest, APasteWithoutTextLeavesTheMemoAsTyped) {
     ASSERT_NE(memo, nullptr);
     memo->setFocus();
     QTest::keyClicks(memo, "Buy milk");
-    OfferEmptyClipboard();
+    offerEmptyClipboard();
 
-    PressPaste(memo);  // Qt 6.4's own editor ends the program here
+    pressPaste(memo);  // Qt 6.4's own editor ends the program here
     memo->paste();
 
     EXPECT_EQ(memo->toPlainText(), "Buy milk");
@@ -57,7 +57,7 @@ TEST_F(PasteTest, APasteWithTextStillGoesIntoTheMemo) {
     QTest::keyClicks(memo, "Buy ");
     QGuiApplication::clipboard()->setText(QStringLiteral("milk"));
 
-    PressPaste(memo);
+    pressPaste(memo);
 
     EXPECT_EQ(memo->toPlainText(), "Buy milk");
 }
@@ -68,9 +68,9 @@ TEST_F(PasteTest, APasteWithoutTextLeavesThePickersAsTheyWere) {
         SCOPED_TRACE(picker->objectName().toStdString());
         const QString shown = picker->text();
         const TDateTime value = picker->value();
-        OfferEmptyClipboard();
+        offerEmptyClipboard();
 
-        PressPaste(picker);
+        pressPaste(picker);
 
         EXPECT_EQ(picker->text().toStdString(), shown.toStdString());
         EXPECT_EQ(picker->value(), value);
@@ -82,10 +82,10 @@ TEST(PendingGridPasteTest, APasteWithoutTextLeavesTheGridAsItWas) {
     form.setLines({"2024-03-05 09:00:00 am=Call Bob"});
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    OfferEmptyClipboard();
+    offerEmptyClipboard();
 
     auto& grid = findPart<PendingTable>(form, "ValueListEditor1");
-    PressPaste(&grid);
+    pressPaste(&grid);
 
     EXPECT_EQ(form.lines(), std::vector<std::string>{"2024-03-05 09:00:00 am=Call Bob"});
     EXPECT_TRUE(grid.findChildren<QLineEdit*>().isEmpty()) << "an editor opened";

@@ -22,19 +22,19 @@ namespace fs = std::filesystem;
 // Present moment: 5 March 2024, 14:07:09.480.
 class ReminderFormCommandsTest : public ReminderFormFixture {
 protected:
-    std::vector<std::string> Entries() const {
+    std::vector<std::string> fileEntries() const {
         return ReminderIni(iniPath()).ReadAllEntries(kRemindersSection);
     }
 
     // Opens the window in entry mode, as the tray's "&Open" does.
-    void OpenForEntry() {
+    void openForEntry() {
         openWindow();
         ASSERT_TRUE(form_->isVisible());
         ASSERT_TRUE(addButton()->isEnabled());
     }
 
     // State after Delete Reminder and Remind Me Later.
-    void ExpectIdleAndHidden() const {
+    void expectIdleAndHidden() const {
         EXPECT_FALSE(form_->isVisible());
         EXPECT_EQ(trayOf(*form_).hint(), "Memvane");
         EXPECT_TRUE(memoEdit()->toPlainText().isEmpty());
@@ -64,11 +64,11 @@ class AddReminderTextTest : public ReminderFormCommandsTest,
 
 TEST_P(AddReminderTextTest, FilesTrimmedEncodedTextUnderThePickerKeyAsLastEntry) {
     writeIni("[Reminders]\r\n20240101000000=older\r\n");
-    OpenForEntry();
+    openForEntry();
     memoEdit()->setPlainText(QString::fromUtf8(GetParam().memo));
     click(addButton());
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
-    EXPECT_EQ(Entries(),
+    EXPECT_EQ(fileEntries(),
               (std::vector<std::string>{"20240101000000=older",
                                         std::string("20240305140709=") + GetParam().stored}));
 }
@@ -89,7 +89,7 @@ TEST_F(ReminderFormCommandsTest, AddHidesClearsAndLeavesModeTimerKeyAndIconAlone
     writeIni("[Reminders]\r\n20240306090000=tomorrow\r\n");
     runDueCheck();
     ASSERT_EQ(form_->currentReminderKey(), "20240306090000");
-    OpenForEntry();
+    openForEntry();
     timerOf(*form_).setEnabled(false);
     trayOf(*form_).setHint(QStringLiteral("Memvane - Pending Reminders"));
     trayOf(*form_).setCycleIcons(true);
@@ -108,7 +108,7 @@ TEST_F(ReminderFormCommandsTest, AddHidesClearsAndLeavesModeTimerKeyAndIconAlone
 }
 
 TEST_F(ReminderFormCommandsTest, PickerKeyKeepsTheSecondsWhenTheUserStepsHourAndMinute) {
-    OpenForEntry();
+    openForEntry();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
     timePicker()->setFocus(Qt::TabFocusReason);
     timePicker()->setSelectedSection(QDateTimeEdit::HourSection);
@@ -124,17 +124,17 @@ TEST_F(ReminderFormCommandsTest, PickerKeyKeepsTheSecondsWhenTheUserStepsHourAnd
 
     click(addButton());
 
-    EXPECT_EQ(Entries(), std::vector<std::string>{"20240306030609="});
+    EXPECT_EQ(fileEntries(), std::vector<std::string>{"20240306030609="});
 }
 
 TEST_F(ReminderFormCommandsTest, ATakenPickerKeyMovesToTheNextFreeSecond) {
     writeIni(
         "[Reminders]\r\n20240305140709=first\r\n20240305140710=second\r\n"
         "20240305140712=fourth\r\n");
-    OpenForEntry();
+    openForEntry();
     memoEdit()->setPlainText(QStringLiteral("third"));
     click(addButton());
-    EXPECT_EQ(Entries(),
+    EXPECT_EQ(fileEntries(),
               (std::vector<std::string>{"20240305140709=first", "20240305140710=second",
                                         "20240305140712=fourth", "20240305140711=third"}));
 }
@@ -146,7 +146,7 @@ TEST_F(ReminderFormCommandsTest, AFullMinuteFilesNothingAndKeepsTheWindow) {
                 "=taken\r\n";
     }
     writeIni(file);
-    OpenForEntry();
+    openForEntry();
     memoEdit()->setPlainText(QStringLiteral("one too many"));
     click(addButton());
     EXPECT_EQ(errors_, QStringList{QString::fromStdString("Unable to write to " +
@@ -180,8 +180,8 @@ TEST_F(ReminderFormCommandsTest, DeleteRemovesTheShownEntryAndReturnsToIdle) {
     showDueReminder();
     click(deleteButton());
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
-    EXPECT_EQ(Entries(), std::vector<std::string>{"20240306090000=tomorrow"});
-    ExpectIdleAndHidden();
+    EXPECT_EQ(fileEntries(), std::vector<std::string>{"20240306090000=tomorrow"});
+    expectIdleAndHidden();
     // The caption keeps the deleted reminder's date.
     EXPECT_EQ(form_->windowTitle(), "Mar 5, 2024 9:00:00 am");
 }
@@ -194,7 +194,7 @@ TEST_F(ReminderFormCommandsTest, DeleteActsOnTheShownReminderAfterADueCheckNamed
     runDueCheck();
     ASSERT_EQ(form_->currentReminderKey(), "20240305080000");
     click(deleteButton());
-    EXPECT_EQ(Entries(), std::vector<std::string>{"20240305080000=other"});
+    EXPECT_EQ(fileEntries(), std::vector<std::string>{"20240305080000=other"});
 }
 
 // --- Remind Me Later -------------------------------------------------------
@@ -217,19 +217,19 @@ TEST_F(ReminderFormCommandsTest, LaterFilesTheEditedTextUnderThePickersAsLastEnt
     click(laterButton());
 
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
-    EXPECT_EQ(Entries(),
+    EXPECT_EQ(fileEntries(),
               (std::vector<std::string>{"20240306090000=tomorrow",
                                         "20240305213000=Call Bob&#13;&#10;about the budget"}));
-    ExpectIdleAndHidden();
+    expectIdleAndHidden();
 }
 
 TEST_F(ReminderFormCommandsTest, LaterUnderItsOwnKeyFilesItAgainAsLastEntry) {
     writeIni("[Reminders]\r\n20240305090000=Call Bob\r\n20240306090000=tomorrow\r\n");
     showDueReminder();
     click(laterButton());
-    EXPECT_EQ(Entries(),
+    EXPECT_EQ(fileEntries(),
               (std::vector<std::string>{"20240306090000=tomorrow", "20240305090000=Call Bob"}));
-    ExpectIdleAndHidden();
+    expectIdleAndHidden();
 }
 
 // A reminder of 10 MB on one line: the memo holds it in blocks of bounded
@@ -250,10 +250,10 @@ TEST_F(ReminderFormCommandsTest, LaterFilesALongUneditedTextAgainWhole) {
     click(laterButton());
 
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
-    const std::vector<std::string> entries = Entries();
+    const std::vector<std::string> entries = fileEntries();
     ASSERT_EQ(entries.size(), 1U);
     EXPECT_TRUE(entries[0] == "20240305090000=" + text) << entries[0].size() << " bytes";
-    ExpectIdleAndHidden();
+    expectIdleAndHidden();
 }
 
 // A text from the Windows version goes back as the Windows version wrote it.
@@ -261,7 +261,7 @@ TEST_F(ReminderFormCommandsTest, LaterRefilesWindowsTextsAsWindows1252) {
     writeIni("[Reminders]\r\n20240305090000=Caf&#233;\r\n");
     showDueReminder();
     click(laterButton());
-    EXPECT_EQ(Entries(), std::vector<std::string>{"20240305090000=Caf&#233;"});
+    EXPECT_EQ(fileEntries(), std::vector<std::string>{"20240305090000=Caf&#233;"});
 }
 
 TEST_F(ReminderFormCommandsTest, LaterToAKeyHeldByAnotherReminderTakesTheNextFreeSecond) {
@@ -269,7 +269,7 @@ TEST_F(ReminderFormCommandsTest, LaterToAKeyHeldByAnotherReminderTakesTheNextFre
     showDueReminder();
     timePicker()->setValue(at(2024, 3, 5, 10, 0, 0));
     click(laterButton());
-    EXPECT_EQ(Entries(),
+    EXPECT_EQ(fileEntries(),
               (std::vector<std::string>{"20240305100000=other", "20240305100001=shown"}));
 }
 
@@ -284,7 +284,7 @@ struct ReadOnlyRow {
 class ReminderFormReadOnlyTest : public ReminderFormCommandsTest,
                                  public ::testing::WithParamInterface<ReadOnlyRow> {
 protected:
-    void MakeReadOnly() {
+    void makeReadOnly() {
         fs::permissions(iniPath(), GetParam().file);
         fs::permissions(dir_.path(), GetParam().folder);
     }
@@ -292,7 +292,7 @@ protected:
         fs::permissions(dir_.path(), fs::perms(0755));
         fs::permissions(iniPath(), fs::perms(0644));
     }
-    void ExpectErrorAndWindowKept(const std::string& file, const QString& memo) {
+    void expectErrorAndWindowKept(const std::string& file, const QString& memo) {
         EXPECT_EQ(errors_, QStringList{QString::fromStdString("Unable to write to " +
                                                               iniPath().string() + ".")});
         EXPECT_EQ(iniBytes(), file);
@@ -304,11 +304,11 @@ protected:
 TEST_P(ReminderFormReadOnlyTest, AddReportsAndKeepsTheText) {
     const std::string file = "[Reminders]\r\n20240306090000=tomorrow\r\n";
     writeIni(file);
-    OpenForEntry();
+    openForEntry();
     memoEdit()->setPlainText(QStringLiteral("keep me"));
-    MakeReadOnly();
+    makeReadOnly();
     click(addButton());
-    ExpectErrorAndWindowKept(file, QStringLiteral("keep me"));
+    expectErrorAndWindowKept(file, QStringLiteral("keep me"));
     EXPECT_TRUE(addButton()->isEnabled());
 }
 
@@ -317,9 +317,9 @@ TEST_P(ReminderFormReadOnlyTest, LaterLeavesTheShownReminderInTheFile) {
     writeIni(file);
     showDueReminder();
     timePicker()->setValue(at(2024, 3, 5, 21, 30, 0));
-    MakeReadOnly();
+    makeReadOnly();
     click(laterButton());
-    ExpectErrorAndWindowKept(file, QStringLiteral("Call Bob\n"));
+    expectErrorAndWindowKept(file, QStringLiteral("Call Bob\n"));
     EXPECT_TRUE(laterButton()->isEnabled());
     EXPECT_EQ(form_->currentReminderKey(), "20240305090000");
     EXPECT_EQ(form_->shownReminderKey(), "20240305090000");
@@ -330,7 +330,7 @@ TEST_P(ReminderFormReadOnlyTest, LaterLeavesTheShownReminderInTheFile) {
     errors_.clear();
     click(laterButton());
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
-    EXPECT_EQ(Entries(), std::vector<std::string>{"20240305213000=Call Bob"});
+    EXPECT_EQ(fileEntries(), std::vector<std::string>{"20240305213000=Call Bob"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -355,7 +355,7 @@ TEST_F(ReminderFormCommandsTest, CloseWhileAReminderIsShownHidesAndKeepsReminder
     EXPECT_EQ(memoEdit()->toPlainText(), "Call Bob\n");
     EXPECT_EQ(form_->currentReminderKey(), "20240305090000");
     EXPECT_EQ(trayOf(*form_).iconList(), &form_->alertIcons());
-    EXPECT_EQ(Entries(), std::vector<std::string>{"20240305090000=Call Bob"});
+    EXPECT_EQ(fileEntries(), std::vector<std::string>{"20240305090000=Call Bob"});
     EXPECT_FALSE(Application::instance()->isEnding());
 }
 

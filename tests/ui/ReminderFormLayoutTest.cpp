@@ -120,7 +120,7 @@ TEST_F(ReminderFormLayoutTest, MemoWrapsScrollsVerticallyAndTakesEnterButNotTab)
 }
 
 // The control that has the keyboard focus (a picker, not its inner editor).
-QWidget* FocusedControl(QWidget* window) {
+QWidget* focusedControl(QWidget* window) {
     QWidget* focused = window->focusWidget();
     while (focused != nullptr && focused->parentWidget() != nullptr &&
            qobject_cast<QAbstractSpinBox*>(focused->parentWidget()) != nullptr) {
@@ -138,10 +138,10 @@ TEST_F(ReminderFormLayoutTest, TabGoesFromMemoThroughPickersToAddDeleteLater) {
     const std::vector<QWidget*> expected = {memoEdit(),  datePicker(),   timePicker(),
                                             addButton(), deleteButton(), laterButton(),
                                             memoEdit()};
-    std::vector<QWidget*> visited = {FocusedControl(form_.get())};
+    std::vector<QWidget*> visited = {focusedControl(form_.get())};
     for (std::size_t i = 1; i < expected.size(); ++i) {
         QTest::keyClick(form_->focusWidget(), Qt::Key_Tab);
-        visited.push_back(FocusedControl(form_.get()));
+        visited.push_back(focusedControl(form_.get()));
     }
     EXPECT_EQ(visited, expected);
 }

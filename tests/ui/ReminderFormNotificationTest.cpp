@@ -15,10 +15,10 @@ namespace {
 // 2024, 14:07:09.480.
 class ReminderFormNotificationTest : public ReminderFormFixture {
 protected:
-    std::vector<std::string> Entries() const {
+    std::vector<std::string> fileEntries() const {
         return ReminderIni(iniPath()).ReadAllEntries(kRemindersSection);
     }
-    void ExpectIdleIcon() const {
+    void expectIdleIcon() const {
         EXPECT_EQ(trayOf(*form_).hint(), "Memvane");
         EXPECT_EQ(timerOf(*form_).interval(), 1000);
         EXPECT_TRUE(timerOf(*form_).enabled());
@@ -64,9 +64,9 @@ TEST_F(ReminderFormNotificationTest, TenMinutesLaterTakesTheNextFreeSecondInOneR
     ASSERT_TRUE(trayOf(*form_).cycleIcons());
     form_->remindInTenMinutes("20240305090000");
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"20240305141709=taken", "20991231000000=far",
-                                                   "20240305141710=due&#38;co"}));
-    ExpectIdleIcon();
+    EXPECT_EQ(fileEntries(), (std::vector<std::string>{"20240305141709=taken", "20991231000000=far",
+                                                       "20240305141710=due&#38;co"}));
+    expectIdleIcon();
     EXPECT_FALSE(form_->isVisible());
 }
 
@@ -74,8 +74,8 @@ TEST_F(ReminderFormNotificationTest, TenMinutesLaterForTheShownReminderActsAsRem
     writeIni("[Reminders]\r\n20240305090000=due\r\n");
     showDueReminder();
     form_->remindInTenMinutes("20240305090000");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"20240305141709=due"});
-    ExpectIdleIcon();
+    EXPECT_EQ(fileEntries(), std::vector<std::string>{"20240305141709=due"});
+    expectIdleIcon();
     EXPECT_FALSE(form_->isVisible());
     EXPECT_TRUE(memoEdit()->toPlainText().isEmpty());
     EXPECT_TRUE(addButton()->isEnabled());
@@ -87,7 +87,7 @@ TEST_F(ReminderFormNotificationTest, TenMinutesLaterLeavesAnotherShownReminderIn
     writeIni("[Reminders]\r\n20240305080000=first\r\n20240305090000=second\r\n");
     showDueReminder();
     form_->remindInTenMinutes("20240305090000");
-    EXPECT_EQ(Entries(),
+    EXPECT_EQ(fileEntries(),
               (std::vector<std::string>{"20240305080000=first", "20240305141709=second"}));
     EXPECT_TRUE(form_->isVisible());
     EXPECT_EQ(form_->shownReminderKey(), "20240305080000");

@@ -13,20 +13,20 @@ namespace {
 // Present moment: 5 March 2024, 14:07:09.480.
 class ReminderFormShowTest : public ReminderFormFixture {
 protected:
-    bool InReminderMode() const {
+    bool inReminderMode() const {
         return !addButton()->isEnabled() && deleteButton()->isEnabled() &&
                laterButton()->isEnabled();
     }
-    bool InEntryMode() const {
+    bool inEntryMode() const {
         return addButton()->isEnabled() && !deleteButton()->isEnabled() &&
                !laterButton()->isEnabled();
     }
-    void ExpectPickersAt(const QDate& date, const QTime& time) const {
+    void expectPickersAt(const QDate& date, const QTime& time) const {
         EXPECT_EQ(datePicker()->date(), date);
         EXPECT_EQ(timePicker()->time(), time);
     }
-    void ExpectPickersAtPresent() const {
-        ExpectPickersAt(QDate(2024, 3, 5), QTime(14, 7, 9, 480));
+    void expectPickersAtPresent() const {
+        expectPickersAt(QDate(2024, 3, 5), QTime(14, 7, 9, 480));
     }
 };
 
@@ -47,10 +47,10 @@ TEST_F(ReminderFormShowTest, ShowsTheFirstDueReminderAndHoldsTheBlinking) {
     EXPECT_TRUE(form_->isVisible());
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
     EXPECT_EQ(form_->windowTitle(), "Mar 5, 2024 9:00:00 am");
-    ExpectPickersAt(QDate(2024, 3, 5), QTime(9, 0, 0, 0));
+    expectPickersAt(QDate(2024, 3, 5), QTime(9, 0, 0, 0));
     EXPECT_EQ(memoEdit()->toPlainText(), "Call Bob\nre: budget\n");
     EXPECT_EQ(memoEdit()->blockCount(), 3);
-    EXPECT_TRUE(InReminderMode());
+    EXPECT_TRUE(inReminderMode());
     EXPECT_EQ(form_->currentReminderKey(), "20240305090000");
     EXPECT_EQ(form_->shownReminderKey(), "20240305090000");
     // The alert set stays, steady on its first picture.
@@ -98,8 +98,8 @@ TEST_F(ReminderFormShowTest, NothingDueLeavesWindowAsItWasButStillStopsTheBlinki
     EXPECT_TRUE(form_->isVisible());
     EXPECT_EQ(form_->windowTitle(), "Memvane v0.2.0");
     EXPECT_EQ(memoEdit()->toPlainText(), "draft");
-    EXPECT_TRUE(InEntryMode());
-    ExpectPickersAt(QDate(2024, 3, 5), QTime(14, 7, 14, 480));
+    EXPECT_TRUE(inEntryMode());
+    expectPickersAt(QDate(2024, 3, 5), QTime(14, 7, 14, 480));
     EXPECT_FALSE(trayOf(*form_).cycleIcons());
     EXPECT_TRUE(form_->shownReminderKey().empty());
 }
@@ -109,9 +109,9 @@ TEST_F(ReminderFormShowTest, WithoutCurrentKeyNothingIsLookedForAndTheTimerIsLef
     timerOf(*form_).setEnabled(false);
     openWindow();
     EXPECT_TRUE(form_->isVisible());
-    EXPECT_TRUE(InEntryMode());
+    EXPECT_TRUE(inEntryMode());
     EXPECT_EQ(form_->windowTitle(), "Memvane v0.2.0");
-    ExpectPickersAtPresent();
+    expectPickersAtPresent();
     EXPECT_TRUE(trayOf(*form_).cycleIcons());
     EXPECT_FALSE(timerOf(*form_).enabled());
 }

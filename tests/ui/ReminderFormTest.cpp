@@ -49,8 +49,8 @@ protected:
         form.setPendingRemindersForm(&pending);
     }
 
-    QMenu& Menu() { return findPart<QMenu>(form, "PopupMenu1"); }
-    QAction& Item(const char* name) { return findPart<QAction>(form, name); }
+    QMenu& menu() { return findPart<QMenu>(form, "PopupMenu1"); }
+    QAction& item(const char* name) { return findPart<QAction>(form, name); }
 
     TempDir folder;
     ManualClock clock;
@@ -103,7 +103,7 @@ TEST_F(ReminderFormTest, TheTrayIconStartsIdleWithItsHintAndMenu) {
     EXPECT_TRUE(tray.cycleIcons());
     EXPECT_EQ(tray.cycleInterval(), 500);
     EXPECT_EQ(tray.hint(), QStringLiteral("Memvane"));
-    EXPECT_EQ(tray.popupMenu(), &Menu());
+    EXPECT_EQ(tray.popupMenu(), &menu());
     EXPECT_EQ(form.idleIcons().count(), 1);
     EXPECT_EQ(form.alertIcons().count(), 2);
 }
@@ -150,10 +150,10 @@ TEST(ReminderFormDefaultFileTest, TheReminderFileIsBesideTheRealExecutableAndNot
 // --- Menu --------------------------------------------------------------------
 
 TEST_F(ReminderFormTest, TheMenuHasItsFiveItemsInOrderWithoutShortcuts) {
-    const QList<QAction*> items = Menu().actions();
+    const QList<QAction*> items = menu().actions();
     ASSERT_EQ(items.size(), 5);
-    const QList<QAction*> expected{&Item("Open1"), &Item("Pending1"), &Item("N1"), &Item("About1"),
-                                   &Item("Exit1")};
+    const QList<QAction*> expected{&item("Open1"), &item("Pending1"), &item("N1"), &item("About1"),
+                                   &item("Exit1")};
     EXPECT_EQ(items, expected);
     const char* captions[] = {"&Open", "&Pending", "", "&About", "E&xit"};
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -166,11 +166,11 @@ TEST_F(ReminderFormTest, TheMenuHasItsFiveItemsInOrderWithoutShortcuts) {
 }
 
 TEST_F(ReminderFormTest, OpenIsTheDefaultItemDrawnInBold) {
-    EXPECT_EQ(Menu().defaultAction(), &Item("Open1"));
+    EXPECT_EQ(menu().defaultAction(), &item("Open1"));
 }
 
 TEST_F(ReminderFormTest, OpenShowsTheHiddenWindow) {
-    Item("Open1").trigger();
+    item("Open1").trigger();
     EXPECT_TRUE(form.isVisible());
 }
 
@@ -180,13 +180,13 @@ TEST_F(ReminderFormTest, ADoubleClickOnTheIconOpensTheWindow) {
 }
 
 TEST_F(ReminderFormTest, PendingAndAboutShowTheirWindows) {
-    Item("Pending1").trigger();
+    item("Pending1").trigger();
     EXPECT_TRUE(pending.isVisible());
     EXPECT_FALSE(about.isVisible());
-    Item("About1").trigger();
+    item("About1").trigger();
     EXPECT_TRUE(about.isVisible());
     // Already visible: shown again, still there.
-    Item("About1").trigger();
+    item("About1").trigger();
     EXPECT_TRUE(about.isVisible());
     EXPECT_FALSE(form.isVisible());
 }
@@ -199,12 +199,12 @@ TEST_F(ReminderFormTest, EveryWayOfOpeningRestoresAMinimisedWindow) {
         std::function<void()> open;
     };
     const std::vector<Way> ways = {
-        {"Open", &form, [&] { Item("Open1").trigger(); }},
+        {"Open", &form, [&] { item("Open1").trigger(); }},
         {"DoubleClick", &form,
          [&] { trayOf(form).handleActivation(QSystemTrayIcon::DoubleClick); }},
         {"SecondStart", &form, [&] { form.open(); }},
-        {"Pending", &pending, [&] { Item("Pending1").trigger(); }},
-        {"About", &about, [&] { Item("About1").trigger(); }},
+        {"Pending", &pending, [&] { item("Pending1").trigger(); }},
+        {"About", &about, [&] { item("About1").trigger(); }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -224,7 +224,7 @@ TEST_F(ReminderFormTest, EveryWayOfOpeningRestoresAMinimisedWindow) {
 // control had it when the window was last hidden: a key typed after
 // opening goes into the text, never to a button.
 TEST_F(ReminderFormTest, TheMemoHasTheFocusWheneverTheWindowIsShown) {
-    Item("Open1").trigger();
+    item("Open1").trigger();
     auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("MessageMemo"));
     ASSERT_NE(memo, nullptr);
     EXPECT_EQ(form.focusWidget(), memo);
@@ -237,15 +237,15 @@ TEST_F(ReminderFormTest, TheMemoHasTheFocusWheneverTheWindowIsShown) {
     ASSERT_FALSE(form.isVisible());
     ASSERT_EQ(form.focusWidget(), add);
 
-    Item("Open1").trigger();
+    item("Open1").trigger();
 
     EXPECT_EQ(form.focusWidget(), memo);
 }
 
 TEST_F(ReminderFormTest, ExitEndsTheProgramWithoutTheCloseQuery) {
-    Item("Open1").trigger();
+    item("Open1").trigger();
     trayOf(form).setHint(QStringLiteral("Memvane - Pending Reminders"));
-    const int code = runLoop([&] { Item("Exit1").trigger(); });
+    const int code = runLoop([&] { item("Exit1").trigger(); });
     EXPECT_EQ(code, 0);
     // The close query would have hidden the window and reset the hint.
     EXPECT_TRUE(form.isVisible());
@@ -255,7 +255,7 @@ TEST_F(ReminderFormTest, ExitEndsTheProgramWithoutTheCloseQuery) {
 // --- Close query -------------------------------------------------------------
 
 TEST_F(ReminderFormTest, ACloseRequestToTheVisibleWindowHidesItAndAsksForAQuickCheck) {
-    Item("Open1").trigger();
+    item("Open1").trigger();
     trayOf(form).setHint(QStringLiteral("Memvane - Pending Reminders"));
     timerOf(form).setInterval(30000);
     timerOf(form).setEnabled(false);
@@ -283,7 +283,7 @@ TEST_F(ReminderFormTest, AQuickCheckRequestRearmsTheTimerForASecond) {
 }
 
 TEST_F(ReminderFormTest, TheVisiblePathRefusesTheClose) {
-    Item("Open1").trigger();
+    item("Open1").trigger();
     EXPECT_FALSE(form.queryClose());
     EXPECT_FALSE(form.isVisible());
 }
