@@ -44,7 +44,7 @@ public:
     }
     TempReminderFile(const TempReminderFile&) = delete;
     TempReminderFile& operator=(const TempReminderFile&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& path() const { return path_; }
 
 private:
     std::filesystem::path path_;
@@ -53,7 +53,7 @@ private:
 // Long before every generated reminder.
 constexpr std::string_view kPresentKey = "20240305100000";
 
-std::vector<std::string> GenerateLines(std::int64_t count) {
+std::vector<std::string> generateLines(std::int64_t count) {
     static const char* const kTexts[] = {
         "Dentist",
         "Call Ann&#13;&#10;Room 4 &#38; 5",
@@ -78,7 +78,7 @@ std::vector<std::string> GenerateLines(std::int64_t count) {
     return lines;
 }
 
-void AddMinMax(benchmark::internal::Benchmark* bench) {
+void addMinMax(benchmark::internal::Benchmark* bench) {
     bench->Arg(1092)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(7);
     bench->ComputeStatistics(
         "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
@@ -88,7 +88,7 @@ void AddMinMax(benchmark::internal::Benchmark* bench) {
 
 // The scan alone, over a reading already in memory.
 void BM_ScanReminders(benchmark::State& state) {
-    const IniSection section(GenerateLines(state.range(0)));
+    const IniSection section(generateLines(state.range(0)));
     const LocaleValues locale;
     const PendingLineCollator collator("en_US");
     for (auto _ : state) {
@@ -100,7 +100,7 @@ void BM_ScanReminders(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ScanReminders)->Apply(AddMinMax);
+BENCHMARK(BM_ScanReminders)->Apply(addMinMax);
 
 // The collator's set-up (ICU's rules for the locale and the check of the
 // date shortcut); the program pays it once.
@@ -115,12 +115,12 @@ BENCHMARK(BM_PendingLineCollatorCreate)->Unit(benchmark::kMicrosecond);
 // A whole run: read the reminder file once, take the present key, scan.
 void BM_CheckReminderFile(benchmark::State& state) {
     std::string file = "[Reminders]\r\n";
-    for (const std::string& line : GenerateLines(state.range(0))) {
+    for (const std::string& line : generateLines(state.range(0))) {
         file += line;
         file += "\r\n";
     }
     const TempReminderFile temp(file);
-    const ReminderIni reminderIni(temp.Path());
+    const ReminderIni reminderIni(temp.path());
     const FixedClock clock(encodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
     const LocaleValues locale;
     const PendingLineCollator collator("en_US");
@@ -134,7 +134,7 @@ void BM_CheckReminderFile(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CheckReminderFile)->Apply(AddMinMax);
+BENCHMARK(BM_CheckReminderFile)->Apply(addMinMax);
 
 }  // namespace
 }  // namespace memvane

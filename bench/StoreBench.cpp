@@ -44,7 +44,7 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    const fs::path& Path() const { return path_; }
+    const fs::path& path() const { return path_; }
 
 private:
     fs::path path_;
@@ -52,8 +52,8 @@ private:
 
 // A reminder file as the program writes it: one section, keys one second
 // apart, texts of typical length.
-fs::path MakeFile(const ScratchFolder& folder, std::int64_t entries) {
-    const fs::path file = folder.Path() / ("Memvane-" + std::to_string(entries) + ".ini");
+fs::path makeFile(const ScratchFolder& folder, std::int64_t entries) {
+    const fs::path file = folder.path() / ("Memvane-" + std::to_string(entries) + ".ini");
     std::string bytes = "[Other]\r\nx=1\r\n[Reminders]\r\n";
     for (std::int64_t i = 0; i < entries; ++i) {
         bytes += std::to_string(20240101000000 + i);
@@ -68,7 +68,7 @@ fs::path MakeFile(const ScratchFolder& folder, std::int64_t entries) {
 
 void BM_ReadAllEntries(benchmark::State& state) {
     const ScratchFolder folder;
-    const ReminderIni ini(MakeFile(folder, state.range(0)));
+    const ReminderIni ini(makeFile(folder, state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(ini.ReadAllEntries(kRemindersSection));
     }
@@ -77,7 +77,7 @@ void BM_ReadAllEntries(benchmark::State& state) {
 
 void BM_ReadSection(benchmark::State& state) {
     const ScratchFolder folder;
-    const ReminderIni ini(MakeFile(folder, state.range(0)));
+    const ReminderIni ini(makeFile(folder, state.range(0)));
     for (auto _ : state) {
         const memvane::IniSection section = ini.readSection(kRemindersSection);
         benchmark::DoNotOptimize(section.valueOf("20240101000500"));
@@ -89,7 +89,7 @@ void BM_ReadSection(benchmark::State& state) {
 // flush it to disk, rename it over the old one.
 void BM_WriteEntry(benchmark::State& state) {
     const ScratchFolder folder;
-    ReminderIni ini(MakeFile(folder, state.range(0)));
+    ReminderIni ini(makeFile(folder, state.range(0)));
     const std::string key = std::to_string(20240101000000 + state.range(0) / 2);
     bool flip = false;
     for (auto _ : state) {
@@ -103,7 +103,7 @@ void BM_WriteEntry(benchmark::State& state) {
 // Compare with BM_WriteEntry, which includes it.
 void BM_ChangeLock(benchmark::State& state) {
     const ScratchFolder folder;
-    const fs::path file = MakeFile(folder, 1);
+    const fs::path file = makeFile(folder, 1);
     for (auto _ : state) {
         const memvane::ReminderFileLock lock(file);
         if (lock.state() != memvane::ReminderFileLock::State::Held) {
@@ -119,15 +119,15 @@ void BM_ChangeLock(benchmark::State& state) {
 class CommandFile final {
 public:
     CommandFile(const ScratchFolder& folder, std::int64_t entries)
-        : path_(MakeFile(folder, entries)), ini_(path_), entries_(entries) {
+        : path_(makeFile(folder, entries)), ini_(path_), entries_(entries) {
         std::ifstream in(path_, std::ios::binary);
         original_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    ReminderIni& Ini() { return ini_; }
+    ReminderIni& ini() { return ini_; }
     // A key in the middle of the file, and one that is free.
-    std::string TakenKey() const { return std::to_string(20240101000000 + entries_ / 2); }
-    static std::string FreeKey() { return "20300101120000"; }
-    void Restore(benchmark::State& state) {
+    std::string takenKey() const { return std::to_string(20240101000000 + entries_ / 2); }
+    static std::string freeKey() { return "20300101120000"; }
+    void restore(benchmark::State& state) {
         state.PauseTiming();
         std::ofstream(path_, std::ios::binary | std::ios::trunc)
             .write(original_.data(), static_cast<std::streamsize>(original_.size()));
@@ -147,13 +147,13 @@ void BM_AddReminder(benchmark::State& state) {
     const ScratchFolder folder;
     CommandFile file(folder, state.range(0));
     for (auto _ : state) {
-        const memvane::IniSection section = file.Ini().readSection(kRemindersSection);
-        if (section.contains(CommandFile::FreeKey())) {
+        const memvane::IniSection section = file.ini().readSection(kRemindersSection);
+        if (section.contains(CommandFile::freeKey())) {
             state.SkipWithError("the free key is taken");
         }
-        file.Ini().WriteEntry(kRemindersSection, CommandFile::FreeKey(),
+        file.ini().WriteEntry(kRemindersSection, CommandFile::freeKey(),
                               "Call Ann&#13;&#10;Room 4 &#38; 5");
-        file.Restore(state);
+        file.restore(state);
     }
 }
 
@@ -161,10 +161,10 @@ void BM_AddReminder(benchmark::State& state) {
 void BM_DeleteReminder(benchmark::State& state) {
     const ScratchFolder folder;
     CommandFile file(folder, state.range(0));
-    const std::string key = file.TakenKey();
+    const std::string key = file.takenKey();
     for (auto _ : state) {
-        file.Ini().DeleteEntry(kRemindersSection, key);
-        file.Restore(state);
+        file.ini().DeleteEntry(kRemindersSection, key);
+        file.restore(state);
     }
 }
 
@@ -173,15 +173,15 @@ void BM_DeleteReminder(benchmark::State& state) {
 void BM_RemindMeLater(benchmark::State& state) {
     const ScratchFolder folder;
     CommandFile file(folder, state.range(0));
-    const std::string key = file.TakenKey();
+    const std::string key = file.takenKey();
     for (auto _ : state) {
-        const memvane::IniSection section = file.Ini().readSection(kRemindersSection);
-        if (section.contains(CommandFile::FreeKey())) {
+        const memvane::IniSection section = file.ini().readSection(kRemindersSection);
+        if (section.contains(CommandFile::freeKey())) {
             state.SkipWithError("the free key is taken");
         }
-        file.Ini().replaceEntry(kRemindersSection, key, CommandFile::FreeKey(),
+        file.ini().replaceEntry(kRemindersSection, key, CommandFile::freeKey(),
                                 "Call Ann later&#13;&#10;Room 4 &#38; 5");
-        file.Restore(state);
+        file.restore(state);
     }
 }
 
@@ -217,7 +217,7 @@ void BM_FormatCaptionDate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-std::string SampleText(std::int64_t bytes) {
+std::string sampleText(std::int64_t bytes) {
     std::string text;
     for (std::int64_t i = 0; i < bytes; ++i) {
         text += static_cast<char>(i % 7 == 0 ? '\n' : ' ' + i % 200);
@@ -226,7 +226,7 @@ std::string SampleText(std::int64_t bytes) {
 }
 
 void BM_Encode(benchmark::State& state) {
-    const std::string text = SampleText(state.range(0));
+    const std::string text = sampleText(state.range(0));
     for (auto _ : state) {
         benchmark::DoNotOptimize(memvane::HTMLentitiesEncode(text));
     }
@@ -234,7 +234,7 @@ void BM_Encode(benchmark::State& state) {
 }
 
 void BM_Decode(benchmark::State& state) {
-    const std::string encoded = memvane::HTMLentitiesEncode(SampleText(state.range(0)));
+    const std::string encoded = memvane::HTMLentitiesEncode(sampleText(state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(memvane::HTMLentitiesDecode(encoded));
     }
@@ -242,7 +242,7 @@ void BM_Decode(benchmark::State& state) {
 }
 
 // Five repetitions with their minimum and maximum: the flush to disk varies.
-void CommandRuns(benchmark::internal::Benchmark* bench) {
+void commandRuns(benchmark::internal::Benchmark* bench) {
     bench->Arg(1092)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(5);
     bench->ComputeStatistics(
         "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
@@ -256,9 +256,9 @@ BENCHMARK(BM_ReadAllEntries)->Arg(1092)->Arg(10000)->Arg(100000)->Unit(benchmark
 BENCHMARK(BM_ReadSection)->Arg(1092)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteEntry)->Arg(1092)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChangeLock)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(BM_AddReminder)->Apply(CommandRuns);
-BENCHMARK(BM_DeleteReminder)->Apply(CommandRuns);
-BENCHMARK(BM_RemindMeLater)->Apply(CommandRuns);
+BENCHMARK(BM_AddReminder)->Apply(commandRuns);
+BENCHMARK(BM_DeleteReminder)->Apply(commandRuns);
+BENCHMARK(BM_RemindMeLater)->Apply(commandRuns);
 BENCHMARK(BM_FormatDateTimeList);
 BENCHMARK(BM_FormatListDate);
 BENCHMARK(BM_FormatCaptionDate);

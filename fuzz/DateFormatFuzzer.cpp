@@ -18,7 +18,7 @@
 
 namespace {
 
-void Expect(bool condition, const char* what) {
+void expect(bool condition, const char* what) {
     if (!condition) {
         std::fprintf(stderr, "DateFormatFuzzer: %s\n", what);
         std::abort();
@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string format = input.ConsumeRemainingBytesAsString();
 
     const std::string text = memvane::formatDateTime(format, value, locale);
-    Expect(text.size() <= memvane::kMaxFormattedLength, "the formatted text is too long");
+    expect(text.size() <= memvane::kMaxFormattedLength, "the formatted text is too long");
 
     const std::string key = memvane::makeKey(value);
-    Expect(key.size() == memvane::kReminderKeyLength &&
+    expect(key.size() == memvane::kReminderKeyLength &&
                key.find_first_not_of("0123456789") == std::string::npos,
            "a key is not 14 digits");
     return 0;

@@ -15,23 +15,23 @@
 
 namespace {
 
-void Expect(bool condition, const char* what) {
+void expect(bool condition, const char* what) {
     if (!condition) {
         std::fprintf(stderr, "HtmlEntitiesFuzzer: %s\n", what);
         std::abort();
     }
 }
 
-bool IsPlain(unsigned char c) {
+bool isPlain(unsigned char c) {
     return c >= 32 && c <= 122 && c != '&' && c != '=';
 }
 
 // Plain characters and "&#<1 to 3 digits>;" references, nothing else.
-bool IsEncodedForm(std::string_view encoded) {
+bool isEncodedForm(std::string_view encoded) {
     std::size_t i = 0;
     while (i < encoded.size()) {
         if (encoded[i] != '&') {
-            if (!IsPlain(static_cast<unsigned char>(encoded[i]))) {
+            if (!isPlain(static_cast<unsigned char>(encoded[i]))) {
                 return false;
             }
             ++i;
@@ -60,15 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const std::string decoded = memvane::HTMLentitiesDecode(bytes);
         // A reference is at least four characters and gives one.
-        Expect(decoded.size() <= bytes.size(), "decoding made the text longer");
+        expect(decoded.size() <= bytes.size(), "decoding made the text longer");
     } catch (const memvane::EConvertError&) {
         // A hand-edited reference whose digits are no number.
     }
 
     const std::string encoded = memvane::HTMLentitiesEncode(bytes);
-    Expect(encoded.size() >= bytes.size() && encoded.size() <= 6 * bytes.size(),
+    expect(encoded.size() >= bytes.size() && encoded.size() <= 6 * bytes.size(),
            "encoded length out of bounds");
-    Expect(IsEncodedForm(encoded), "the encoder wrote something other than the stored form");
-    Expect(memvane::HTMLentitiesDecode(encoded) == bytes, "decode(encode(text)) != text");
+    expect(isEncodedForm(encoded), "the encoder wrote something other than the stored form");
+    expect(memvane::HTMLentitiesDecode(encoded) == bytes, "decode(encode(text)) != text");
     return 0;
 }

@@ -23,14 +23,14 @@
 
 namespace {
 
-void Expect(bool condition, const char* what) {
+void expect(bool condition, const char* what) {
     if (!condition) {
         std::fprintf(stderr, "KeyParseFuzzer: %s\n", what);
         std::abort();
     }
 }
 
-bool IsDigits(std::string_view text, bool hex) {
+bool isDigits(std::string_view text, bool hex) {
     for (const char c : text) {
         const bool digit = c >= '0' && c <= '9';
         const bool letter = (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -43,7 +43,7 @@ bool IsDigits(std::string_view text, bool hex) {
 
 // Blanks, then a signed decimal number of -2^31..2^31-1, or a hexadecimal
 // 32-bit pattern after "$", "x", "X", "0x" or "0X", to the end of the text.
-std::optional<std::int32_t> ReferenceStrToInt(std::string_view text) {
+std::optional<std::int32_t> referenceStrToInt(std::string_view text) {
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     bool hex = false;
     if (text.starts_with("0x") || text.starts_with("0X")) {
@@ -58,7 +58,7 @@ std::optional<std::int32_t> ReferenceStrToInt(std::string_view text) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (!IsDigits(text, hex)) {
+    if (!isDigits(text, hex)) {
         return std::nullopt;
     }
     text.remove_prefix(std::min(text.find_first_not_of('0'), text.size() - 1));
@@ -76,23 +76,23 @@ std::optional<std::int32_t> ReferenceStrToInt(std::string_view text) {
     return static_cast<std::int32_t>(signedValue);
 }
 
-void CheckStrToInt(std::string_view text) {
-    const std::optional<std::int32_t> expected = ReferenceStrToInt(text);
+void checkStrToInt(std::string_view text) {
+    const std::optional<std::int32_t> expected = referenceStrToInt(text);
     try {
         const std::int32_t value = memvane::parseInt(text);
-        Expect(expected.has_value() && *expected == value, "parseInt accepted or misread a text");
+        expect(expected.has_value() && *expected == value, "parseInt accepted or misread a text");
     } catch (const memvane::EConvertError& error) {
-        Expect(!expected.has_value(), "parseInt refused a number");
+        expect(!expected.has_value(), "parseInt refused a number");
         // what() ends at a zero byte, which a hand-edited file may hold.
         const std::string message = "'" + std::string(text) + "' is not a valid integer value";
-        Expect(std::string_view(error.what()) == message.c_str(),
+        expect(std::string_view(error.what()) == message.c_str(),
                "parseInt raised another message");
     }
 }
 
-bool IsValidKey(std::string_view key) {
+bool isValidKey(std::string_view key) {
     if (key.size() < memvane::kReminderKeyLength ||
-        !IsDigits(key.substr(0, memvane::kReminderKeyLength), false)) {
+        !isDigits(key.substr(0, memvane::kReminderKeyLength), false)) {
         return false;
     }
     const auto field = [&](std::size_t from, std::size_t length) {
@@ -105,18 +105,18 @@ bool IsValidKey(std::string_view key) {
            field(10, 2) < 60 && field(12, 2) < 60;
 }
 
-void CheckParseKey(std::string_view line, const memvane::LocaleValues& locale) {
+void checkParseKey(std::string_view line, const memvane::LocaleValues& locale) {
     const bool fourteenDigits = line.size() >= memvane::kReminderKeyLength &&
-                                IsDigits(line.substr(0, memvane::kReminderKeyLength), false);
+                                isDigits(line.substr(0, memvane::kReminderKeyLength), false);
     try {
         const memvane::DateTime value = memvane::parseKey(line, locale);
         if (fourteenDigits) {
-            Expect(IsValidKey(line), "a key of 14 digits that is no valid date parsed");
-            Expect(memvane::makeKey(value) == line.substr(0, memvane::kReminderKeyLength),
+            expect(isValidKey(line), "a key of 14 digits that is no valid date parsed");
+            expect(memvane::makeKey(value) == line.substr(0, memvane::kReminderKeyLength),
                    "the parsed key does not make the same key again");
         }
     } catch (const memvane::EConvertError&) {
-        Expect(!IsValidKey(line), "a valid key did not parse");
+        expect(!isValidKey(line), "a valid key did not parse");
     }
 }
 
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         locale.decimalSeparator = input.ConsumeRandomLengthString(4);
     }
     const std::string text = input.ConsumeRemainingBytesAsString();
-    CheckStrToInt(text);
-    CheckParseKey(text, locale);
+    checkStrToInt(text);
+    checkParseKey(text, locale);
     return 0;
 }

@@ -40,43 +40,43 @@ namespace {
 
 using memvane::kRemindersSection;
 
-[[noreturn]] void Fail(const char* what) {
+[[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "ReminderFileFuzzer: %s\n", what);
     std::abort();
 }
 
-void Expect(bool condition, const char* what) {
+void expect(bool condition, const char* what) {
     if (!condition) {
-        Fail(what);
+        fail(what);
     }
 }
 
 // --- An independent model of the file's lines and of the three edits. ---
 
-bool IsBlank(char c) {
+bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A';
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && IsBlank(text.back())) {
+    while (!text.empty() && isBlank(text.back())) {
         text.remove_suffix(1);
     }
     return text;
 }
 
-char Lower(char c) {
+char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
+bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) {
             return false;
         }
     }
@@ -94,7 +94,7 @@ struct ModelLine {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::vector<ModelLine> SplitLines(std::string_view bytes) {
+std::vector<ModelLine> splitLines(std::string_view bytes) {
     std::vector<ModelLine> lines;
     std::size_t pos = bytes.substr(0, 3) == kByteOrderMark ? 3 : 0;
     while (pos < bytes.size()) {
@@ -108,7 +108,7 @@ std::vector<ModelLine> SplitLines(std::string_view bytes) {
             i += (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
         }
         line.end = pos = i;
-        const std::string_view text = Trim(bytes.substr(line.begin, line.contentEnd - line.begin));
+        const std::string_view text = trim(bytes.substr(line.begin, line.contentEnd - line.begin));
         if (!text.empty() && text.front() == '[') {
             const std::size_t close = text.rfind(']');
             if (close != std::string_view::npos) {
@@ -117,9 +117,9 @@ std::vector<ModelLine> SplitLines(std::string_view bytes) {
             }
         } else if (!text.empty() && text.front() != ';') {
             const std::size_t equals = text.find('=');
-            if (equals != std::string_view::npos && !Trim(text.substr(0, equals)).empty()) {
+            if (equals != std::string_view::npos && !trim(text.substr(0, equals)).empty()) {
                 line.isEntry = true;
-                line.name = Trim(text.substr(0, equals));
+                line.name = trim(text.substr(0, equals));
             }
         }
         lines.push_back(line);
@@ -134,14 +134,14 @@ struct ModelSection {
     std::vector<std::size_t> entries;
 };
 
-ModelSection FindSection(const std::vector<ModelLine>& lines) {
+ModelSection findSection(const std::vector<ModelLine>& lines) {
     ModelSection section;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].isSection) {
             if (section.found) {
                 break;
             }
-            if (SameName(lines[i].name, kRemindersSection)) {
+            if (sameName(lines[i].name, kRemindersSection)) {
                 section.found = true;
                 section.header = i;
             }
@@ -152,30 +152,30 @@ ModelSection FindSection(const std::vector<ModelLine>& lines) {
     return section;
 }
 
-const ModelLine* FirstLineOf(const std::vector<ModelLine>& lines, const ModelSection& section,
+const ModelLine* firstLineOf(const std::vector<ModelLine>& lines, const ModelSection& section,
                              std::string_view key) {
     for (const std::size_t i : section.entries) {
-        if (SameName(lines[i].name, key)) {
+        if (sameName(lines[i].name, key)) {
             return &lines[i];
         }
     }
     return nullptr;
 }
 
-std::string ModelDelete(const std::string& bytes, std::string_view key) {
-    const std::vector<ModelLine> lines = SplitLines(bytes);
-    const ModelLine* line = FirstLineOf(lines, FindSection(lines), key);
+std::string modelDelete(const std::string& bytes, std::string_view key) {
+    const std::vector<ModelLine> lines = splitLines(bytes);
+    const ModelLine* line = firstLineOf(lines, findSection(lines), key);
     if (line == nullptr) {
         return bytes;
     }
     return bytes.substr(0, line->begin) + bytes.substr(line->end);
 }
 
-std::string ModelWrite(const std::string& bytes, std::string_view key, std::string_view value) {
-    const std::vector<ModelLine> lines = SplitLines(bytes);
-    const ModelSection section = FindSection(lines);
+std::string modelWrite(const std::string& bytes, std::string_view key, std::string_view value) {
+    const std::vector<ModelLine> lines = splitLines(bytes);
+    const ModelSection section = findSection(lines);
     const std::string entry = std::string(key) + "=" + std::string(value) + "\r\n";
-    if (const ModelLine* line = FirstLineOf(lines, section, key)) {
+    if (const ModelLine* line = firstLineOf(lines, section, key)) {
         return bytes.substr(0, line->begin) + entry + bytes.substr(line->end);
     }
     if (section.found) {
@@ -194,7 +194,7 @@ std::string ModelWrite(const std::string& bytes, std::string_view key, std::stri
 
 // --- Choosing the operation. ---
 
-std::vector<std::string> NamesOf(const memvane::IniSection& section) {
+std::vector<std::string> namesOf(const memvane::IniSection& section) {
     std::vector<std::string> names;
     for (const std::string& line : section.lines()) {
         names.push_back(line.substr(0, line.find('=')));
@@ -204,12 +204,12 @@ std::vector<std::string> NamesOf(const memvane::IniSection& section) {
 
 // A key that reads back as itself in a line "key=value": not empty, no line
 // end, no "=", no blank at either end, not taken for a comment or a header.
-bool IsUsableKey(std::string_view key) {
+bool isUsableKey(std::string_view key) {
     return !key.empty() && key.find_first_of("\r\n=") == std::string_view::npos &&
-           Trim(key) == key && key.front() != ';' && key.front() != '[';
+           trim(key) == key && key.front() != ';' && key.front() != '[';
 }
 
-std::string ChooseKey(FuzzedDataProvider& input, const std::vector<std::string>& names) {
+std::string chooseKey(FuzzedDataProvider& input, const std::vector<std::string>& names) {
     switch (input.ConsumeIntegralInRange<int>(0, 3)) {
         case 0:
             if (!names.empty()) {
@@ -234,7 +234,7 @@ std::string ChooseKey(FuzzedDataProvider& input, const std::vector<std::string>&
             for (std::size_t i = 0; i < length; ++i) {
                 key += static_cast<char>(input.ConsumeIntegral<unsigned char>());
             }
-            if (IsUsableKey(key)) {
+            if (isUsableKey(key)) {
                 return key;
             }
             break;
@@ -248,16 +248,16 @@ std::string ChooseKey(FuzzedDataProvider& input, const std::vector<std::string>&
 }
 
 // A value as the reminder window writes it: encoded, no blank at either end.
-std::string ChooseValue(FuzzedDataProvider& input) {
+std::string chooseValue(FuzzedDataProvider& input) {
     std::string text;
     const std::size_t length = input.ConsumeIntegralInRange<std::size_t>(0, 24);
     for (std::size_t i = 0; i < length; ++i) {
         text += static_cast<char>(input.ConsumeIntegral<unsigned char>());
     }
-    return std::string(Trim(memvane::HTMLentitiesEncode(text)));
+    return std::string(trim(memvane::HTMLentitiesEncode(text)));
 }
 
-void CheckScan(const memvane::IniSection& section) {
+void checkScan(const memvane::IniSection& section) {
     static const memvane::PendingLineCollator collator("en_US");
     static const memvane::LocaleValues locale;
     const memvane::DueScanResult result =
@@ -265,13 +265,13 @@ void CheckScan(const memvane::IniSection& section) {
     // Strictly ascending by plain ICU: in order, and no two lines equal.
     const std::vector<std::string>& pending = result.pendingLines;
     for (std::size_t i = 1; i < pending.size(); ++i) {
-        Expect(collator.compareWithIcu(memvane::PendingLineCollator::toUtf8(pending[i - 1]),
+        expect(collator.compareWithIcu(memvane::PendingLineCollator::toUtf8(pending[i - 1]),
                                        memvane::PendingLineCollator::toUtf8(pending[i])) < 0,
                "pending lines out of order or equal");
     }
-    Expect(pending.size() <= section.size(), "more pending lines than entries");
+    expect(pending.size() <= section.size(), "more pending lines than entries");
     if (!result.failure) {
-        Expect(result.currentReminderKey.has_value() == !section.lines().empty(),
+        expect(result.currentReminderKey.has_value() == !section.lines().empty(),
                "a scan without failure did not set the key");
         return;
     }
@@ -279,7 +279,7 @@ void CheckScan(const memvane::IniSection& section) {
         std::rethrow_exception(result.failure);
     } catch (const memvane::EConvertError&) {
     } catch (...) {
-        Fail("the scan failed with something other than a conversion error");
+        fail("the scan failed with something other than a conversion error");
     }
 }
 
@@ -299,8 +299,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const memvane::IniSection sectionBefore =
         memvane::IniDocument(before).readSection(kRemindersSection);
-    CheckScan(sectionBefore);
-    const std::vector<std::string> names = NamesOf(sectionBefore);
+    checkScan(sectionBefore);
+    const std::vector<std::string> names = namesOf(sectionBefore);
 
     memvane::IniDocument document(before);
     std::string expected;
@@ -310,65 +310,65 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool changed = false;
     switch (operation) {
         case 0:
-            writtenKey = ChooseKey(choices, names);
-            value = ChooseValue(choices);
+            writtenKey = chooseKey(choices, names);
+            value = chooseValue(choices);
             changed = document.setKey(kRemindersSection, writtenKey, value);
-            expected = ModelWrite(before, writtenKey, value);
+            expected = modelWrite(before, writtenKey, value);
             break;
         case 1:
-            deletedKey = ChooseKey(choices, names);
+            deletedKey = chooseKey(choices, names);
             changed = document.deleteKey(kRemindersSection, deletedKey);
-            expected = ModelDelete(before, deletedKey);
+            expected = modelDelete(before, deletedKey);
             break;
         default: {
-            deletedKey = ChooseKey(choices, names);
-            writtenKey = ChooseKey(choices, names);
-            value = ChooseValue(choices);
+            deletedKey = chooseKey(choices, names);
+            writtenKey = chooseKey(choices, names);
+            value = chooseValue(choices);
             // What replaceEntry does in its one replacement of the file.
             const bool deleted = document.deleteKey(kRemindersSection, deletedKey);
             changed = document.setKey(kRemindersSection, writtenKey, value) || deleted;
-            expected = ModelWrite(ModelDelete(before, deletedKey), writtenKey, value);
+            expected = modelWrite(modelDelete(before, deletedKey), writtenKey, value);
             break;
         }
     }
     const std::string& after = document.bytes();
-    Expect(after == expected, "the edit changed other bytes than the model's");
+    expect(after == expected, "the edit changed other bytes than the model's");
     // A replacement may delete a line and add it back where it stood; only
     // a real change must be reported as one.
-    Expect(operation == 2 ? (changed || after == before) : changed == (after != before),
+    expect(operation == 2 ? (changed || after == before) : changed == (after != before),
            "the edit misreported whether it changed the file");
 
     // Read back: the edited entry is there or gone, every other key keeps
     // its value.
     const memvane::IniSection sectionAfter =
         memvane::IniDocument(after).readSection(kRemindersSection);
-    const std::vector<std::string> namesAfter = NamesOf(sectionAfter);
+    const std::vector<std::string> namesAfter = namesOf(sectionAfter);
     std::vector<std::string> expectedNames = names;
     if (!deletedKey.empty()) {
         for (auto it = expectedNames.begin(); it != expectedNames.end(); ++it) {
-            if (SameName(*it, deletedKey)) {
+            if (sameName(*it, deletedKey)) {
                 expectedNames.erase(it);
                 break;
             }
         }
     }
     if (!writtenKey.empty()) {
-        Expect(sectionAfter.valueOf(writtenKey, "\x01missing") == value,
+        expect(sectionAfter.valueOf(writtenKey, "\x01missing") == value,
                "the written value does not read back");
         // An existing key's first line is rewritten with the key as given.
         const auto same =
             std::find_if(expectedNames.begin(), expectedNames.end(),
-                         [&](const std::string& name) { return SameName(name, writtenKey); });
+                         [&](const std::string& name) { return sameName(name, writtenKey); });
         if (same == expectedNames.end()) {
             expectedNames.push_back(writtenKey);
         } else {
             *same = writtenKey;
         }
     }
-    Expect(namesAfter == expectedNames, "the section lists other keys than expected");
+    expect(namesAfter == expectedNames, "the section lists other keys than expected");
     for (const std::string& name : names) {
-        if (!SameName(name, deletedKey) && !SameName(name, writtenKey)) {
-            Expect(sectionAfter.valueOf(name) == sectionBefore.valueOf(name),
+        if (!sameName(name, deletedKey) && !sameName(name, writtenKey)) {
+            expect(sectionAfter.valueOf(name) == sectionBefore.valueOf(name),
                    "an untouched key changed its value");
         }
     }

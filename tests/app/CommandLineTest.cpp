@@ -16,7 +16,7 @@ namespace {
 
 using Action = CommandLine::Action;
 
-const char* ActionName(Action action) {
+const char* actionName(Action action) {
     switch (action) {
         case Action::Run:
             return "Run";
@@ -57,7 +57,7 @@ TEST_P(CommandLineParseTest, GivesActionTextAndExitCode) {
     const CommandLine result =
         CommandLine::parse(CommandLine::arguments(static_cast<int>(argv.size()), argv.data()));
 
-    EXPECT_STREQ(ActionName(result.action()), ActionName(row.action));
+    EXPECT_STREQ(actionName(result.action()), actionName(row.action));
     EXPECT_EQ(result.exitCode(), row.action == Action::UsageError ? 2 : 0);
     const std::string text = result.text().toStdString();
     if (row.printed.empty()) {
@@ -75,7 +75,7 @@ TEST_P(CommandLineParseTest, GivesActionTextAndExitCode) {
 const std::vector<const char*> kUsage{"Usage: /usr/bin/memvane [options]", "-h, --help",
                                       "-v, --version"};
 
-std::vector<const char*> ErrorAndUsage(const char* error) {
+std::vector<const char*> errorAndUsage(const char* error) {
     std::vector<const char*> texts{error};
     texts.insert(texts.end(), kUsage.begin(), kUsage.end());
     return texts;
@@ -93,28 +93,28 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"UnknownLongOption",
                   {"--bogus"},
                   Action::UsageError,
-                  ErrorAndUsage("Unknown option 'bogus'.")},
+                  errorAndUsage("Unknown option 'bogus'.")},
         ParseCase{"UnknownOptionBesideHelp",
                   {"--help", "--bogus"},
                   Action::UsageError,
-                  ErrorAndUsage("Unknown option 'bogus'.")},
+                  errorAndUsage("Unknown option 'bogus'.")},
         ParseCase{
-            "UnknownShortOption", {"-x"}, Action::UsageError, ErrorAndUsage("Unknown option 'x'.")},
+            "UnknownShortOption", {"-x"}, Action::UsageError, errorAndUsage("Unknown option 'x'.")},
         ParseCase{"ValueGivenToAFlag",
                   {"--help=yes"},
                   Action::UsageError,
-                  ErrorAndUsage("Unexpected value after '--help'.")},
+                  errorAndUsage("Unexpected value after '--help'.")},
         ParseCase{"StrayArgument",
                   {"notes.ini"},
                   Action::UsageError,
-                  ErrorAndUsage("Unexpected argument 'notes.ini'.")},
+                  errorAndUsage("Unexpected argument 'notes.ini'.")},
         ParseCase{"QtPlatformOptionRuns", {"-platform", "offscreen"}, Action::Run, {}},
         ParseCase{"QtStyleOptionWithEqualsRuns", {"-style=Fusion"}, Action::Run, {}},
         ParseCase{"QtFlagRuns", {"-reverse"}, Action::Run, {}},
         ParseCase{"QtOptionWithoutItsValue",
                   {"-display"},
                   Action::UsageError,
-                  ErrorAndUsage("Missing value after '-display'.")},
+                  errorAndUsage("Missing value after '-display'.")},
         ParseCase{
             "HelpNamesTheGivenFile",
             {"--help", "--file", "/srv/notes.ini"},
@@ -125,34 +125,34 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"AddWithoutMoment",
                   {"--add", "Call"},
                   Action::UsageError,
-                  ErrorAndUsage("--add needs either --at or --in.")},
+                  errorAndUsage("--add needs either --at or --in.")},
         ParseCase{"AddWithBothMoments",
                   {"--add", "Call", "--at", "2025-06-01 10:00", "--in", "1m"},
                   Action::UsageError,
-                  ErrorAndUsage("--add needs either --at or --in.")},
+                  errorAndUsage("--add needs either --at or --in.")},
         ParseCase{"AddTwice",
                   {"--add", "a", "--add", "b", "--in", "1m"},
                   Action::UsageError,
-                  ErrorAndUsage("--add is given more than once.")},
+                  errorAndUsage("--add is given more than once.")},
         ParseCase{"MomentWithoutAdd",
                   {"--in", "1m"},
                   Action::UsageError,
-                  ErrorAndUsage("--at and --in go with --add.")},
+                  errorAndUsage("--at and --in go with --add.")},
         ParseCase{"List", {"--list"}, Action::List, {}},
         ParseCase{"ListDue", {"--due", "--list", "--file", "x.ini"}, Action::List, {}},
         ParseCase{"DueWithoutList",
                   {"--due"},
                   Action::UsageError,
-                  ErrorAndUsage("--due goes with --list.")},
+                  errorAndUsage("--due goes with --list.")},
         ParseCase{"Open", {"--open"}, Action::Open, {}},
         ParseCase{"TwoCommands",
                   {"--list", "--open"},
                   Action::UsageError,
-                  ErrorAndUsage("Give only one of --add, --list and --open.")},
+                  errorAndUsage("Give only one of --add, --list and --open.")},
         ParseCase{"EmptyFile",
                   {"--file", "", "--list"},
                   Action::UsageError,
-                  ErrorAndUsage("--file needs a path.")}),
+                  errorAndUsage("--file needs a path.")}),
     [](const ::testing::TestParamInfo<ParseCase>& row) { return std::string(row.param.name); });
 
 TEST(CommandLineTest, KeepsWhatTheCommandsNeed) {

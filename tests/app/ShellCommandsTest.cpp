@@ -18,9 +18,9 @@ namespace memvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadFileBytes;
+using testing::readFileBytes;
 using testing::TempDir;
-using testing::WriteFileBytes;
+using testing::writeFileBytes;
 
 struct Outcome {
     int exitCode = -1;
@@ -30,7 +30,7 @@ struct Outcome {
 
 // The real program without a display, in Berlin time; nothing here is
 // running on the files the cases use, so --add writes them itself.
-Outcome RunProgram(std::initializer_list<std::string> arguments) {
+Outcome runProgram(std::initializer_list<std::string> arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(name));
@@ -57,7 +57,7 @@ Outcome RunProgram(std::initializer_list<std::string> arguments) {
 const fs::path kEveryText = fs::path(MEMVANE_TEST_DATA_DIR) / "every-text.ini";
 
 TEST(ListCommandTest, PrintsEveryReminderInFileOrder) {
-    const Outcome listed = RunProgram({"--list", "--file", kEveryText.string()});
+    const Outcome listed = runProgram({"--list", "--file", kEveryText.string()});
     EXPECT_EQ(listed.exitCode, 0) << listed.err;
     EXPECT_EQ(listed.err, "");
     EXPECT_EQ(listed.out,
@@ -76,7 +76,7 @@ TEST(ListCommandTest, PrintsEveryReminderInFileOrder) {
 }
 
 TEST(ListCommandTest, DueGivesOnlyTheReminderWhoseSecondHasPassed) {
-    const Outcome listed = RunProgram({"--list", "--due", "--file", kEveryText.string()});
+    const Outcome listed = runProgram({"--list", "--due", "--file", kEveryText.string()});
     EXPECT_EQ(listed.exitCode, 0) << listed.err;
     EXPECT_EQ(listed.out.find("Far ahead"), std::string::npos) << listed.out;
     EXPECT_EQ(listed.out.find("hand written"), std::string::npos) << listed.out;
@@ -86,14 +86,14 @@ TEST(ListCommandTest, DueGivesOnlyTheReminderWhoseSecondHasPassed) {
 
 TEST(ListCommandTest, AMissingFileListsNothing) {
     const TempDir folder;
-    const Outcome listed = RunProgram({"--list", "--file", folder.File("none.ini").string()});
+    const Outcome listed = runProgram({"--list", "--file", folder.filePath("none.ini").string()});
     EXPECT_EQ(listed.exitCode, 0) << listed.err;
     EXPECT_EQ(listed.out, "");
 }
 
 TEST(ListCommandTest, AFileThatCannotBeReadEndsWithTheReason) {
     const TempDir folder;
-    const Outcome listed = RunProgram({"--list", "--file", folder.Path().string()});
+    const Outcome listed = runProgram({"--list", "--file", folder.path().string()});
     EXPECT_EQ(listed.exitCode, 1);
     EXPECT_EQ(listed.out, "");
     EXPECT_NE(listed.err.find("not a regular file"), std::string::npos) << listed.err;
@@ -101,41 +101,41 @@ TEST(ListCommandTest, AFileThatCannotBeReadEndsWithTheReason) {
 
 TEST(AddCommandTest, FilesTheTextAsTheWindowStoresIt) {
     const TempDir folder;
-    const fs::path file = folder.File("notes.ini");
+    const fs::path file = folder.filePath("notes.ini");
     const Outcome added =
-        RunProgram({"--file", file.string(), "--add", "  Call Ann\nRoom 4 & 5 = \u00e9 \n", "--at",
+        runProgram({"--file", file.string(), "--add", "  Call Ann\nRoom 4 & 5 = \u00e9 \n", "--at",
                     "2025-06-01 14:07"});
     EXPECT_EQ(added.exitCode, 0) << added.err;
     EXPECT_EQ(added.out, "20250601140700\n");
-    EXPECT_EQ(ReadFileBytes(file),
+    EXPECT_EQ(readFileBytes(file),
               "[Reminders]\r\n20250601140700=Call Ann&#13;&#10;Room 4 &#38; 5 &#61; "
               "&#233;\r\n");
 }
 
 TEST(AddCommandTest, ATakenKeyMovesOnAsInTheWindowAndAnEmptyTextIsFiled) {
     const TempDir folder;
-    const fs::path file = folder.File("notes.ini");
-    WriteFileBytes(file, "[Reminders]\r\n20250601140709=a\r\n20250601140710=b\r\n");
+    const fs::path file = folder.filePath("notes.ini");
+    writeFileBytes(file, "[Reminders]\r\n20250601140709=a\r\n20250601140710=b\r\n");
     const Outcome added =
-        RunProgram({"--file", file.string(), "--add", "", "--at", "2025-06-01 14:07:09"});
+        runProgram({"--file", file.string(), "--add", "", "--at", "2025-06-01 14:07:09"});
     EXPECT_EQ(added.exitCode, 0) << added.err;
     EXPECT_EQ(added.out, "20250601140711\n");
-    EXPECT_EQ(ReadFileBytes(file),
+    EXPECT_EQ(readFileBytes(file),
               "[Reminders]\r\n20250601140709=a\r\n20250601140710=b\r\n20250601140711=\r\n");
 }
 
 TEST(AddCommandTest, InCountsFromNow) {
     const TempDir folder;
-    const fs::path file = folder.File("notes.ini");
-    const Outcome added = RunProgram({"--file", file.string(), "--add", "soon", "--in", "1d1h"});
+    const fs::path file = folder.filePath("notes.ini");
+    const Outcome added = runProgram({"--file", file.string(), "--add", "soon", "--in", "1d1h"});
     EXPECT_EQ(added.exitCode, 0) << added.err;
     ASSERT_EQ(added.out.size(), 15u) << added.out;
-    EXPECT_EQ(ReadFileBytes(file), "[Reminders]\r\n" + added.out.substr(0, 14) + "=soon\r\n");
+    EXPECT_EQ(readFileBytes(file), "[Reminders]\r\n" + added.out.substr(0, 14) + "=soon\r\n");
 }
 
 TEST(AddCommandTest, SeveralAtOnceLoseNothing) {
     const TempDir folder;
-    const fs::path file = folder.File("notes.ini");
+    const fs::path file = folder.filePath("notes.ini");
     constexpr int kWriters = 8;
     std::vector<std::unique_ptr<QProcess>> writers;
     for (int i = 0; i < kWriters; ++i) {
@@ -153,7 +153,7 @@ TEST(AddCommandTest, SeveralAtOnceLoseNothing) {
         keys.insert(writer->readAllStandardOutput().toStdString());
     }
     EXPECT_EQ(keys.size(), static_cast<std::size_t>(kWriters)) << "two writers got one key";
-    const std::string text = ReadFileBytes(file);
+    const std::string text = readFileBytes(file);
     for (int i = 0; i < kWriters; ++i) {
         EXPECT_NE(text.find("=writer " + std::to_string(i) + "\r\n"), std::string::npos) << text;
     }
@@ -177,15 +177,15 @@ class AddRefusalTest : public ::testing::TestWithParam<BadCase> {};
 TEST_P(AddRefusalTest, SaysWhatIsWrongAndWritesNothing) {
     const BadCase& row = GetParam();
     const TempDir folder;
-    const fs::path file = folder.File("notes.ini");
+    const fs::path file = folder.filePath("notes.ini");
     const std::string before = "[Reminders]\r\n20250601140709=a\r\n";
-    WriteFileBytes(file, before);
+    writeFileBytes(file, before);
     const Outcome added =
-        RunProgram({"--file", file.string(), "--add", "text", row.moment[0], row.moment[1]});
+        runProgram({"--file", file.string(), "--add", "text", row.moment[0], row.moment[1]});
     EXPECT_EQ(added.exitCode, 2);
     EXPECT_EQ(added.out, "");
     EXPECT_NE(added.err.find(row.says), std::string::npos) << added.err;
-    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_EQ(readFileBytes(file), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,11 +200,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AddCommandTest, AFileOverTheSizeLimitIsRefusedAndKept) {
     const TempDir folder;
-    const fs::path file = folder.File("notes.ini");
+    const fs::path file = folder.filePath("notes.ini");
     const std::string big = "[Reminders]\r\n" + std::string(16u << 20, 'x');
-    WriteFileBytes(file, big);
+    writeFileBytes(file, big);
     const Outcome added =
-        RunProgram({"--file", file.string(), "--add", "text", "--at", "2025-06-01 10:00"});
+        runProgram({"--file", file.string(), "--add", "text", "--at", "2025-06-01 10:00"});
     EXPECT_EQ(added.exitCode, 2);
     EXPECT_NE(added.err.find("size limit"), std::string::npos) << added.err;
     EXPECT_EQ(fs::file_size(file), big.size());

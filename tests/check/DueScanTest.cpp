@@ -20,7 +20,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // The message of the exception kept in a failed result; empty when none.
-std::string FailureMessage(const DueScanResult& result) {
+std::string failureMessage(const DueScanResult& result) {
     if (!result.failure) {
         return {};
     }
@@ -56,7 +56,7 @@ TEST_P(ScanRemindersTest, FindsTheKeyTheAlertAndThePendingLines) {
     EXPECT_EQ(result.currentReminderKey, c.currentReminderKey);
     EXPECT_EQ(result.dueFound, c.dueFound);
     EXPECT_EQ(result.pendingLines, c.pendingLines);
-    EXPECT_EQ(FailureMessage(result), c.failure);
+    EXPECT_EQ(failureMessage(result), c.failure);
     EXPECT_EQ(result.failed(), !c.failure.empty());
 }
 
@@ -262,7 +262,7 @@ TEST(ScanRemindersLocaleTest, FormatsAndReportsWithTheLocaleSeparators) {
 
     const DueScanResult failed =
         scanReminders(IniSection(Lines{"20241301120000=x"}), "20240305100000", locale, collator);
-    EXPECT_EQ(FailureMessage(failed), "''2024-13-1 12.0.0,0'' is not a valid date and time");
+    EXPECT_EQ(failureMessage(failed), "''2024-13-1 12.0.0,0'' is not a valid date and time");
 }
 
 // A conversion error is kept as the very exception the conversion raised,
@@ -284,8 +284,8 @@ protected:
 
 // Through the reminder file: one reading, the present key from the clock.
 TEST_F(CheckReminderFileTest, ScansTheRemindersSectionOfTheFile) {
-    const auto path = dir_.File("Memvane.ini");
-    testing::WriteFileBytes(path,
+    const auto path = dir_.filePath("Memvane.ini");
+    testing::writeFileBytes(path,
                             "[Other]\r\n20000101000000=Not mine\r\n"
                             "[Reminders]\r\n"
                             "20240305150000=Alpha\r\n"
@@ -307,7 +307,7 @@ TEST_F(CheckReminderFileTest, ScansTheRemindersSectionOfTheFile) {
 TEST_F(CheckReminderFileTest, MissingFileIsAnEmptySection) {
     const testing::ManualClock clock(encodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
     const DueScanResult result =
-        checkReminderFile(ReminderIni(dir_.File("Memvane.ini")), clock, locale_, collator_);
+        checkReminderFile(ReminderIni(dir_.filePath("Memvane.ini")), clock, locale_, collator_);
     EXPECT_EQ(result.currentReminderKey, std::nullopt);
     EXPECT_FALSE(result.dueFound);
     EXPECT_TRUE(result.pendingLines.empty());

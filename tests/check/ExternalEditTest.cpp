@@ -24,13 +24,13 @@ const std::string kBefore =
     "[Reminders]\r\n20240306090000=Dentist\r\n20240301090000=Due\r\n20240307090000=Later\r\n";
 
 // How another program puts its version of the file in place.
-void Rewrite(const fs::path& file, const std::string& bytes) {
-    testing::WriteFileBytes(file, bytes);
+void rewrite(const fs::path& file, const std::string& bytes) {
+    testing::writeFileBytes(file, bytes);
 }
 
-void WriteAndRename(const fs::path& file, const std::string& bytes) {
+void writeAndRename(const fs::path& file, const std::string& bytes) {
     const fs::path other = file.parent_path() / "Memvane.ini~";
-    testing::WriteFileBytes(other, bytes);
+    testing::writeFileBytes(other, bytes);
     fs::rename(other, file);
 }
 
@@ -61,13 +61,13 @@ protected:
 TEST_P(ExternalEditTest, NextDueCheckSeesTheEdit) {
     const EditCase& c = GetParam();
     const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> ways = {
-        {"in place", [&](const fs::path& file) { Rewrite(file, c.after); }},
-        {"renamed over", [&](const fs::path& file) { WriteAndRename(file, c.after); }},
+        {"in place", [&](const fs::path& file) { rewrite(file, c.after); }},
+        {"renamed over", [&](const fs::path& file) { writeAndRename(file, c.after); }},
     };
     for (const auto& [way, edit] : ways) {
         SCOPED_TRACE(way);
-        const fs::path file = dir_.File("Memvane.ini");
-        testing::WriteFileBytes(file, kBefore);
+        const fs::path file = dir_.filePath("Memvane.ini");
+        testing::writeFileBytes(file, kBefore);
         const ReminderIni ini(file);
 
         const DueScanResult first = checkReminderFile(ini, clock_, locale_, collator_);

@@ -42,7 +42,7 @@ struct Snapshot {
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
-Snapshot TakeSnapshot(const fs::path& path) {
+Snapshot takeSnapshot(const fs::path& path) {
     Snapshot snapshot;
     snapshot.type = fs::symlink_status(path).type();
     if (snapshot.type == fs::file_type::regular) {
@@ -55,7 +55,7 @@ Snapshot TakeSnapshot(const fs::path& path) {
     return snapshot;
 }
 
-std::string ConversionMessage(const std::exception_ptr& failure) {
+std::string conversionMessage(const std::exception_ptr& failure) {
     if (!failure) {
         return {};
     }
@@ -71,17 +71,17 @@ std::string ConversionMessage(const std::exception_ptr& failure) {
 // Makes the hostile thing under the path; false when it cannot be made here.
 using Maker = std::function<bool(const fs::path&)>;
 
-Maker Bytes(std::string bytes) {
+Maker exactBytes(std::string bytes) {
     return [bytes = std::move(bytes)](const fs::path& path) {
-        testing::WriteFileBytes(path, bytes);
+        testing::writeFileBytes(path, bytes);
         return true;
     };
 }
 
 // A valid start, then zero bytes up to the size (a sparse file: no disk used).
-Maker Sparse(std::string head, std::uintmax_t size) {
+Maker sparse(std::string head, std::uintmax_t size) {
     return [head = std::move(head), size](const fs::path& path) {
-        testing::WriteFileBytes(path, head);
+        testing::writeFileBytes(path, head);
         fs::resize_file(path, size);
         return true;
     };
@@ -89,11 +89,11 @@ Maker Sparse(std::string head, std::uintmax_t size) {
 
 // A file of exactly the size: the entries, then one comment line as filler.
 // Made only when the test runs, not when the table is listed.
-Maker Padded(std::string entries, std::size_t size) {
+Maker padded(std::string entries, std::size_t size) {
     return [entries = std::move(entries), size](const fs::path& path) {
         std::string bytes = entries + ";";
         bytes += std::string(size - bytes.size() - 2, 'x') + "\r\n";
-        testing::WriteFileBytes(path, bytes);
+        testing::writeFileBytes(path, bytes);
         return true;
     };
 }
@@ -102,7 +102,7 @@ Maker Padded(std::string entries, std::size_t size) {
 // builds no large text.
 constexpr std::string_view kTenMegabytesMark = "<10 MB of a>";
 
-std::string Expand(std::string text) {
+std::string expand(std::string text) {
     const std::size_t mark = text.find(kTenMegabytesMark);
     if (mark != std::string::npos) {
         text.replace(mark, kTenMegabytesMark.size(), 10 * kMegabyte, 'a');
@@ -110,9 +110,9 @@ std::string Expand(std::string text) {
     return text;
 }
 
-Maker ExpandedBytes(std::string bytes) {
+Maker expandedBytes(std::string bytes) {
     return [bytes = std::move(bytes)](const fs::path& path) {
-        testing::WriteFileBytes(path, Expand(bytes));
+        testing::writeFileBytes(path, expand(bytes));
         return true;
     };
 }
@@ -138,81 +138,83 @@ void PrintTo(const HostileCase& c, std::ostream* out) {
 const std::string kHeader = "[Reminders]\r\n";
 const std::string kDentist = "20240306090000=Dentist\r\n";
 
-std::vector<HostileCase> Cases() {
+std::vector<HostileCase> cases() {
     return {
         {.name = "HundredMegabyteFile",
-         .make = Sparse(kHeader + "20240301090000=Early\r\n", 100 * kMegabyte),
+         .make = sparse(kHeader + "20240301090000=Early\r\n", 100 * kMegabyte),
          .writable = false},
         {.name = "FileOneByteOverTheLimit",
-         .make = Padded(kHeader + kDentist, AtomicFile::kMaxSize + 1),
+         .make = padded(kHeader + kDentist, AtomicFile::kMaxSize + 1),
          .writable = false},
         {.name = "TenMegabyteLine",
-         .make = ExpandedBytes(kHeader + "20240306090000=" + std::string(kTenMegabytesMark) +
+         .make = expandedBytes(kHeader + "20240306090000=" + std::string(kTenMegabytesMark) +
                                "\r\n20240307090000=Next\r\n"),
          .currentReminderKey = "20240307090000",
          .pendingLines = {"2024-03-06 09:00:00 am=" + std::string(kTenMegabytesMark),
                           "2024-03-07 09:00:00 am=Next"},
          .writable = true},
         {.name = "NulBytes",
-         .make = Bytes(kHeader + "20240306090000=Den\0tist\r\n\0\0\0\r\n20240307090000\0=Odd\r\n"s),
+         .make = exactBytes(kHeader +
+                            "20240306090000=Den\0tist\r\n\0\0\0\r\n20240307090000\0=Odd\r\n"s),
          .currentReminderKey = "20240307090000",
          .pendingLines = {"2024-03-06 09:00:00 am=Den\0tist"s, "2024-03-07 09:00:00 am="},
          .writable = true},
         {.name = "SectionTwice",
-         .make = Bytes(kHeader + kDentist + kHeader + "20240301090000=Second section\r\n"),
+         .make = exactBytes(kHeader + kDentist + kHeader + "20240301090000=Second section\r\n"),
          .currentReminderKey = "20240306090000",
          .pendingLines = {"2024-03-06 09:00:00 am=Dentist"},
          .writable = true},
         {.name = "KeyOf13Digits",
-         .make = Bytes(kHeader + kDentist + "2024030709000=Short\r\n" + kDentist),
+         .make = exactBytes(kHeader + kDentist + "2024030709000=Short\r\n" + kDentist),
          .currentReminderKey = "2024030709000=",
          .pendingLines = {"2024-03-06 09:00:00 am=Dentist"},
          .failure = "'0=' is not a valid integer value",
          .writable = true},
         {.name = "KeyOf15Digits",
-         .make = Bytes(kHeader + "202403060900001=Long\r\n"),
+         .make = exactBytes(kHeader + "202403060900001=Long\r\n"),
          .currentReminderKey = "20240306090000",
          .pendingLines = {"2024-03-06 09:00:00 am="},
          .writable = true},
         {.name = "RepeatedKey",
-         .make = Bytes(kHeader + "20240306090000=First\r\n20240307090000=Other\r\n"
-                                 "20240306090000=Second\r\n"),
+         .make = exactBytes(kHeader + "20240306090000=First\r\n20240307090000=Other\r\n"
+                                      "20240306090000=Second\r\n"),
          .currentReminderKey = "20240306090000",
          .pendingLines = {"2024-03-06 09:00:00 am=First", "2024-03-07 09:00:00 am=Other"},
          .writable = true},
         {.name = "BrokenReferences",
-         .make = Bytes(kHeader + "20240306090000=&#\r\n20240306090001=&#;\r\n"
-                                 "20240306090002=&#99999;\r\n20240306090003=ends in &#1\r\n"),
+         .make = exactBytes(kHeader + "20240306090000=&#\r\n20240306090001=&#;\r\n"
+                                      "20240306090002=&#99999;\r\n20240306090003=ends in &#1\r\n"),
          .currentReminderKey = "20240306090003",
          .pendingLines = {"2024-03-06 09:00:00 am=&#", "2024-03-06 09:00:01 am=&#;",
                           "2024-03-06 09:00:02 am=&#99999;", "2024-03-06 09:00:03 am=ends in &#1"},
          .writable = true},
         {.name = "ReferenceThatIsNoNumber",
-         .make = Bytes(kHeader + kDentist + "20240307090000=&#ab;\r\n20240308090000=After\r\n"),
+         .make =
+             exactBytes(kHeader + kDentist + "20240307090000=&#ab;\r\n20240308090000=After\r\n"),
          .currentReminderKey = "20240307090000",
          .pendingLines = {"2024-03-06 09:00:00 am=Dentist"},
          .failure = "'ab' is not a valid integer value",
          .writable = true},
         {.name = "CrAloneEndsLines",
-         .make = Bytes("[Reminders]\r20240306090000=Dentist\r20240301090000=Due\r"),
+         .make = exactBytes("[Reminders]\r20240306090000=Dentist\r20240301090000=Due\r"),
          .currentReminderKey = "20240301090000",
          .dueFound = true,
          .pendingLines = {"2024-03-01 09:00:00 am=Due", "2024-03-06 09:00:00 am=Dentist"},
          .writable = true},
         {.name = "OneBadLineAfterTheDueEntry",
-         .make = Bytes(kHeader + "20240301090000=Due\r\n20240131ab0000=Bad\r\n"),
+         .make = exactBytes(kHeader + "20240301090000=Due\r\n20240131ab0000=Bad\r\n"),
          .currentReminderKey = "20240301090000",
          .dueFound = true,
          .pendingLines = {"2024-03-01 09:00:00 am=Due"},
          .writable = true},
         {.name = "OneBadLineBeforeTheDueEntry",
-         .make = Bytes(kHeader + kDentist + "20240131ab0000=Bad\r\n20240301090000=Due\r\n"),
+         .make = exactBytes(kHeader + kDentist + "20240131ab0000=Bad\r\n20240301090000=Due\r\n"),
          .currentReminderKey = "20240131ab0000",
          .pendingLines = {"2024-03-06 09:00:00 am=Dentist"},
          .failure = "'ab' is not a valid integer value",
          .writable = true},
         {.name = "InvalidDateBeforeTheDueEntry",
-         .make = Bytes(kHeader + kDentist + "20241301120000=Bad\r\n20240301090000=Due\r\n"),
+         .make = exactBytes(kHeader + kDentist + "20241301120000=Bad\r\n20240301090000=Due\r\n"),
          .currentReminderKey = "20241301120000",
          .pendingLines = {"2024-03-06 09:00:00 am=Dentist"},
          .failure = "''2024/13/1 12:0:0.0'' is not a valid date and time",
@@ -247,11 +249,11 @@ protected:
 // the path as it was.
 TEST_P(HostileFileTest, DueCheckAndWrite) {
     const HostileCase& c = GetParam();
-    const fs::path file = dir_.File("Memvane.ini");
+    const fs::path file = dir_.filePath("Memvane.ini");
     if (!c.make(file)) {
         GTEST_SKIP() << "cannot make it here";
     }
-    const Snapshot before = TakeSnapshot(file);
+    const Snapshot before = takeSnapshot(file);
     ReminderIni ini(file);
 
     const DueScanResult result = checkReminderFile(ini, clock_, locale_, collator_);
@@ -259,10 +261,10 @@ TEST_P(HostileFileTest, DueCheckAndWrite) {
     EXPECT_EQ(result.dueFound, c.dueFound);
     Lines expectedLines;
     for (const std::string& line : c.pendingLines) {
-        expectedLines.push_back(Expand(line));
+        expectedLines.push_back(expand(line));
     }
     EXPECT_EQ(result.pendingLines, expectedLines);
-    EXPECT_EQ(ConversionMessage(result.failure), c.failure);
+    EXPECT_EQ(conversionMessage(result.failure), c.failure);
     // A regular file over the limit is not read, and the user is told why.
     std::error_code noSize;
     const bool tooLarge =
@@ -289,12 +291,12 @@ TEST_P(HostileFileTest, DueCheckAndWrite) {
         }
         ini.DeleteEntry(kRemindersSection, "20240301090000");
         ini.DeleteEntry(kRemindersSection, "20240306090000");
-        EXPECT_EQ(TakeSnapshot(file), before);
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 1);
+        EXPECT_EQ(takeSnapshot(file), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HostileFileTest, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Table, HostileFileTest, ::testing::ValuesIn(cases()),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // A file of exactly the size limit is read and can shrink, but a change that
@@ -302,8 +304,8 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileFileTest, ::testing::ValuesIn(Cases()),
 // that it could not read back.
 TEST(FileSizeLimit, FileAtTheLimitIsReadAndNeverGrowsBeyondIt) {
     const testing::TempDir dir;
-    const fs::path file = dir.File("Memvane.ini");
-    ASSERT_TRUE(Padded(kHeader + kDentist, AtomicFile::kMaxSize)(file));
+    const fs::path file = dir.filePath("Memvane.ini");
+    ASSERT_TRUE(padded(kHeader + kDentist, AtomicFile::kMaxSize)(file));
     ReminderIni ini(file);
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection), Lines{"20240306090000=Dentist"});
 
@@ -336,11 +338,11 @@ TEST(RandomBytes, DueCheckFailsOnlyWithAConversionErrorAndWritesKeepEntries) {
             bytes.insert(0, kHeader);
         }
         const testing::TempDir dir;
-        const fs::path file = dir.File("Memvane.ini");
-        testing::WriteFileBytes(file, bytes);
+        const fs::path file = dir.filePath("Memvane.ini");
+        testing::writeFileBytes(file, bytes);
         ReminderIni ini(file);
         const DueScanResult result = checkReminderFile(ini, clock, LocaleValues(), collator);
-        EXPECT_NE(ConversionMessage(result.failure), "not a conversion error");
+        EXPECT_NE(conversionMessage(result.failure), "not a conversion error");
 
         const Lines entries = ini.ReadAllEntries(kRemindersSection);
         ini.WriteEntry(kRemindersSection, kNewKey, "New");

@@ -10,7 +10,7 @@
 namespace memvane {
 namespace {
 
-int Sign(int value) {
+int sign(int value) {
     return (value > 0) - (value < 0);
 }
 
@@ -30,9 +30,9 @@ protected:
 // Both ways round, and the same on the lines read into UTF-8 first.
 TEST_P(PendingLineOrderTest, ComparesLikeTheWindowsOrderWhereIcuAgrees) {
     const OrderCase& c = GetParam();
-    EXPECT_EQ(Sign(collator_.compare(c.a, c.b)), c.sign);
-    EXPECT_EQ(Sign(collator_.compare(c.b, c.a)), -c.sign);
-    EXPECT_EQ(Sign(collator_.compareUtf8(PendingLineCollator::toUtf8(c.a),
+    EXPECT_EQ(sign(collator_.compare(c.a, c.b)), c.sign);
+    EXPECT_EQ(sign(collator_.compare(c.b, c.a)), -c.sign);
+    EXPECT_EQ(sign(collator_.compareUtf8(PendingLineCollator::toUtf8(c.a),
                                          PendingLineCollator::toUtf8(c.b))),
               c.sign);
 }
@@ -107,7 +107,7 @@ protected:
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale::setDefault(saved_, status);
     }
-    static void SetDefault(const char* name) {
+    static void setDefault(const char* name) {
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale::setDefault(icu::Locale(name), status);
         ASSERT_TRUE(U_SUCCESS(status));
@@ -118,9 +118,9 @@ private:
 };
 
 TEST_F(DefaultLocaleTest, EmptyNameUsesTheDefaultLocale) {
-    SetDefault("sv_SE");
+    setDefault("sv_SE");
     EXPECT_GT(PendingLineCollator().compare("\xC3\xA4", "z"), 0);
-    SetDefault("en_US_POSIX");
+    setDefault("en_US_POSIX");
     const PendingLineCollator posix;
     EXPECT_EQ(posix.compare("ABC", "abc"), 0);
     EXPECT_LT(posix.compare("a", "B"), 0);
@@ -129,9 +129,9 @@ TEST_F(DefaultLocaleTest, EmptyNameUsesTheDefaultLocale) {
 // The collator is made at its first use, but with the locale of the moment
 // it was constructed.
 TEST_F(DefaultLocaleTest, KeepsTheLocaleOfItsConstruction) {
-    SetDefault("sv_SE");
+    setDefault("sv_SE");
     const PendingLineCollator swedish;
-    SetDefault("en_US");
+    setDefault("en_US");
     EXPECT_GT(swedish.compare("\xC3\xA4", "z"), 0);
     EXPECT_EQ(swedish.localeName(), "sv");
 }
@@ -142,7 +142,7 @@ TEST_F(DefaultLocaleTest, KeepsTheLocaleOfItsConstruction) {
 // share a long beginning, with either time separator) and random texts of
 // date characters, letters, digits, symbols and accents are compared both
 // ways, with and without the shortcut.
-std::string RandomLine(std::mt19937& random) {
+std::string randomLine(std::mt19937& random) {
     static const std::vector<std::string> kPieces = {"0",
                                                      "1",
                                                      "2",
@@ -201,7 +201,7 @@ TEST(PendingLineCollatorShortcutTest, OrdersExactlyAsIcuDoes) {
         std::mt19937 random(42);
         std::vector<std::string> lines;
         for (int i = 0; i < 600; ++i) {
-            lines.push_back(RandomLine(random));
+            lines.push_back(randomLine(random));
             // Near-copies: the same line with one digit of its date changed.
             if (i % 3 == 0 && lines.back().size() > 18) {
                 std::string copy = lines.back();
@@ -215,8 +215,8 @@ TEST(PendingLineCollatorShortcutTest, OrdersExactlyAsIcuDoes) {
         }
         for (std::size_t i = 0; i < lines.size(); ++i) {
             for (std::size_t j = 0; j < lines.size(); j += 1 + i % 3) {
-                const int expected = Sign(collator.compareWithIcu(lines[i], lines[j]));
-                ASSERT_EQ(Sign(collator.compareUtf8(lines[i], lines[j])), expected)
+                const int expected = sign(collator.compareWithIcu(lines[i], lines[j]));
+                ASSERT_EQ(sign(collator.compareUtf8(lines[i], lines[j])), expected)
                     << '"' << lines[i] << "\" vs \"" << lines[j] << '"';
             }
         }

@@ -62,7 +62,7 @@ TEST_F(PendingListTest, TakeLinesEmptiesTheList) {
 // Line generators for the comparison with the plain model below.
 using Generator = std::function<std::string(std::mt19937&)>;
 
-std::string RandomText(std::mt19937& random, const std::string& alphabet, std::size_t maxLength) {
+std::string randomText(std::mt19937& random, const std::string& alphabet, std::size_t maxLength) {
     std::uniform_int_distribution<std::size_t> length(0, maxLength);
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     std::string text;
@@ -74,14 +74,14 @@ std::string RandomText(std::mt19937& random, const std::string& alphabet, std::s
 
 // Pending lines with few distinct dates, so that many share one, and texts
 // that often differ only in case or accents (Windows-1252 and UTF-8).
-std::string DatedLine(std::mt19937& random) {
+std::string datedLine(std::mt19937& random) {
     static const char* const kDates[] = {
         "2024-03-05 01:15:00 pm", "2024-03-05 01:15:00 am", "2024-03-05 12:05:00 am",
         "2024-03-05 01:30:00 am", "2024-03-06 01:15:00 pm", "2023-12-31 11:59:59 pm",
         "2024-03-05 10:15:00 pm", "0001-01-01 12:00:00 am", "9999-12-31 11:59:59 pm",
     };
     std::uniform_int_distribution<std::size_t> date(0, std::size(kDates) - 1);
-    return std::string(kDates[date(random)]) + "=" + RandomText(random, "aAeE \xE9\xC9-=\r\n1", 3) +
+    return std::string(kDates[date(random)]) + "=" + randomText(random, "aAeE \xE9\xC9-=\r\n1", 3) +
            (random() % 4 == 0 ? "\xC3\xA9" : "");
 }
 
@@ -132,16 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, PendingListModelTest,
     ::testing::Values(ModelCase{"ShortTexts",
                                 [](std::mt19937& random) {
-                                    return RandomText(random, "aAbB eE=-'09\xE9\xC9", 4);
+                                    return randomText(random, "aAbB eE=-'09\xE9\xC9", 4);
                                 },
                                 0},
-                      ModelCase{"DatedLines", DatedLine, 0},
-                      ModelCase{"DatedLinesAndOneOfAnotherShape", DatedLine, 150},
+                      ModelCase{"DatedLines", datedLine, 0},
+                      ModelCase{"DatedLinesAndOneOfAnotherShape", datedLine, 150},
                       ModelCase{"DatesOfManyDigits",
                                 [](std::mt19937& random) {
-                                    return RandomText(random, "12", 2) + "000000000000000000000" +
-                                           RandomText(random, "12", 2) + "=" +
-                                           RandomText(random, "aA", 2);
+                                    return randomText(random, "12", 2) + "000000000000000000000" +
+                                           randomText(random, "12", 2) + "=" +
+                                           randomText(random, "aA", 2);
                                 },
                                 0}),
     [](const ::testing::TestParamInfo<ModelCase>& row) { return std::string(row.param.name); });

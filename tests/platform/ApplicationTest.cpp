@@ -15,7 +15,7 @@ namespace memvane {
 namespace {
 
 using testing::kLoopTimedOut;
-using testing::RunLoop;
+using testing::runLoop;
 
 class ApplicationTest : public ::testing::Test {
 protected:
@@ -44,7 +44,7 @@ TEST_F(ApplicationTest, ShowsAnExceptionFromATimerHandlerAndGoesOn) {
     QObject::connect(&failing, &QTimer::timeout,
                      [] { throw std::runtime_error("'ab' is not a valid integer value"); });
     bool laterEventRan = false;
-    const int code = RunLoop([&] {
+    const int code = runLoop([&] {
         failing.start(0);
         QTimer::singleShot(20, [&] {
             laterEventRan = true;
@@ -57,7 +57,7 @@ TEST_F(ApplicationTest, ShowsAnExceptionFromATimerHandlerAndGoesOn) {
 }
 
 TEST_F(ApplicationTest, ShowsAnExceptionThatIsNoStdException) {
-    const int code = RunLoop([] {
+    const int code = runLoop([] {
         QTimer::singleShot(10, [] { QCoreApplication::exit(0); });
         throw 42;
     });
@@ -89,7 +89,7 @@ TEST_F(ApplicationTest, TerminateEndsTheLoopWithoutAskingAnyWindow) {
     };
     RefusingWidget widget;
     widget.show();
-    const int code = RunLoop([] { Application::instance()->endProgram(); });
+    const int code = runLoop([] { Application::instance()->endProgram(); });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(Application::instance()->isEnding());
     EXPECT_EQ(widget.closeQueries, 0);
@@ -99,7 +99,7 @@ TEST_F(ApplicationTest, TerminateEndsTheLoopWithoutAskingAnyWindow) {
 TEST_F(ApplicationTest, TheLoopDoesNotEndWhenTheLastWindowCloses) {
     QWidget widget;
     widget.show();
-    const int code = RunLoop([&] { widget.close(); }, 200);
+    const int code = runLoop([&] { widget.close(); }, 200);
     EXPECT_EQ(code, kLoopTimedOut);
 }
 

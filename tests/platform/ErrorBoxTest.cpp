@@ -54,7 +54,7 @@ struct SeenBox {
 
 // Shows the box and, once it is open, records it and presses `key` on it.
 // A box the key does not close is closed by the test, so nothing hangs.
-SeenBox ShowAndPress(const QString& text, QWidget* owner, Qt::Key key, bool* closedByKey) {
+SeenBox showAndPress(const QString& text, QWidget* owner, Qt::Key key, bool* closedByKey) {
     SeenBox seen;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -98,7 +98,7 @@ TEST_P(ErrorBoxOwnerTest, OpensAboveTheWindowThatRaisedItWithTheFocus) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
     bool closedByKey = false;
 
-    const SeenBox seen = ShowAndPress(QStringLiteral("Unable to write to /x/Memvane.ini."),
+    const SeenBox seen = showAndPress(QStringLiteral("Unable to write to /x/Memvane.ini."),
                                       errorBoxOwner(&owner), GetParam().key, &closedByKey);
 
     ASSERT_TRUE(seen.found);
@@ -147,7 +147,7 @@ TEST(ErrorBoxOwnerLookupTest, IsTheShownWindowOfTheObjectThatRaisedTheError) {
 
 TEST(ErrorBoxWithoutOwnerTest, StaysOnTopWithTheFocus) {
     bool closedByKey = false;
-    const SeenBox seen = ShowAndPress(QStringLiteral("Not enough timers available."), nullptr,
+    const SeenBox seen = showAndPress(QStringLiteral("Not enough timers available."), nullptr,
                                       Qt::Key_Escape, &closedByKey);
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.parent, nullptr);

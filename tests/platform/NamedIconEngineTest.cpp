@@ -14,9 +14,9 @@
 namespace memvane {
 namespace {
 
-using testing::Picture;
+using testing::plainPicture;
 using testing::TempDir;
-using testing::WriteFileBytes;
+using testing::writeFileBytes;
 
 // A small icon theme of its own, holding one icon "memvane-test-bell", in
 // place of the system's themes while a test runs.
@@ -25,16 +25,16 @@ protected:
     void SetUp() override {
         savedPaths_ = QIcon::themeSearchPaths();
         savedTheme_ = QIcon::themeName();
-        const auto theme = folder_.File("memvane-test");
+        const auto theme = folder_.filePath("memvane-test");
         std::filesystem::create_directories(theme / "16x16/apps");
-        WriteFileBytes(theme / "index.theme",
+        writeFileBytes(theme / "index.theme",
                        "[Icon Theme]\nName=memvane-test\nDirectories=16x16/apps\n\n"
                        "[16x16/apps]\nSize=16\nType=Fixed\n");
         QPixmap bell(16, 16);
         bell.fill(Qt::yellow);
         ASSERT_TRUE(
             bell.save(QString::fromStdString((theme / "16x16/apps/memvane-test-bell.png")), "PNG"));
-        QIcon::setThemeSearchPaths({QString::fromStdString(folder_.Path().native())});
+        QIcon::setThemeSearchPaths({QString::fromStdString(folder_.path().native())});
         QIcon::setThemeName(QStringLiteral("memvane-test"));
     }
     void TearDown() override {
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(NamedIconEngineTest, NameOnlyWhenTheThemeHasIt) {
-    const QIcon picture = Picture(Qt::red);
+    const QIcon picture = plainPicture(Qt::red);
     EXPECT_EQ(NamedIconEngine::withThemeName(picture, QStringLiteral("memvane-test-bell")).name(),
               QStringLiteral("memvane-test-bell"));
     EXPECT_TRUE(NamedIconEngine::withThemeName(picture, QStringLiteral("memvane-test-missing"))
@@ -57,7 +57,7 @@ TEST_F(NamedIconEngineTest, NameOnlyWhenTheThemeHasIt) {
 }
 
 TEST_F(NamedIconEngineTest, DrawsItsOwnPictureNotTheTheme) {
-    const QIcon picture = Picture(Qt::red);
+    const QIcon picture = plainPicture(Qt::red);
     const QIcon named =
         NamedIconEngine::withThemeName(picture, QStringLiteral("memvane-test-bell"));
     ASSERT_FALSE(named.isNull());

@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempDir;
-using testing::WriteFileBytes;
+using testing::writeFileBytes;
 
 struct ChoiceCase {
     const char* name;
@@ -35,11 +35,11 @@ class ChooseReminderFileTest : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(ChooseReminderFileTest, BesideTheExecutableOnlyWhereTheUserMayWrite) {
     const ChoiceCase& row = GetParam();
     const TempDir tree;
-    const fs::path bin = tree.File("bin");
+    const fs::path bin = tree.filePath("bin");
     fs::create_directory(bin);
     const fs::path beside = bin / "Memvane.ini";
     if (row.fileThere) {
-        WriteFileBytes(beside, "[Reminders]\r\n");
+        writeFileBytes(beside, "[Reminders]\r\n");
     }
     std::set<fs::path> writable;
     if (row.folderWritable) {
@@ -48,7 +48,7 @@ TEST_P(ChooseReminderFileTest, BesideTheExecutableOnlyWhereTheUserMayWrite) {
     if (row.fileWritable) {
         writable.insert(beside);
     }
-    const fs::path data = tree.File("home/.local/share");
+    const fs::path data = tree.filePath("home/.local/share");
 
     const ReminderFileLocation chosen = chooseReminderFile(
         bin, data, [&](const fs::path& path) { return writable.count(path) != 0; });
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"ReadOnlyFolderWithoutFile", false, false, false, false}),
     [](const ::testing::TestParamInfo<ChoiceCase>& row) { return std::string(row.param.name); });
 
-mode_t ModeOf(const fs::path& folder) {
+mode_t modeOf(const fs::path& folder) {
     struct stat status {};
     EXPECT_EQ(::stat(folder.c_str(), &status), 0) << folder;
     return status.st_mode & 07777;
@@ -80,24 +80,24 @@ mode_t ModeOf(const fs::path& folder) {
 
 TEST(CreateReminderFolderTest, MakesEachMissingLevelForTheUserAlone) {
     const TempDir tree;
-    const fs::path home = tree.File("home");
+    const fs::path home = tree.filePath("home");
     fs::create_directory(home);
     fs::permissions(home, fs::perms(0755));
     const mode_t oldMask = ::umask(0);
     createReminderFolder({home / ".local" / "share" / "memvane" / "Memvane.ini", true});
     ::umask(oldMask);
 
-    EXPECT_EQ(ModeOf(home), 0755u) << "a level that was there keeps its mode";
-    EXPECT_EQ(ModeOf(home / ".local"), 0700u);
-    EXPECT_EQ(ModeOf(home / ".local" / "share"), 0700u);
-    EXPECT_EQ(ModeOf(home / ".local" / "share" / "memvane"), 0700u);
+    EXPECT_EQ(modeOf(home), 0755u) << "a level that was there keeps its mode";
+    EXPECT_EQ(modeOf(home / ".local"), 0700u);
+    EXPECT_EQ(modeOf(home / ".local" / "share"), 0700u);
+    EXPECT_EQ(modeOf(home / ".local" / "share" / "memvane"), 0700u);
     EXPECT_FALSE(fs::exists(home / ".local" / "share" / "memvane" / "Memvane.ini"));
 }
 
 TEST(CreateReminderFolderTest, LeavesTheFolderOfAFileBesideTheExecutableAlone) {
     const TempDir tree;
-    createReminderFolder({tree.File("gone") / "Memvane.ini", false});
-    EXPECT_FALSE(fs::exists(tree.File("gone")));
+    createReminderFolder({tree.filePath("gone") / "Memvane.ini", false});
+    EXPECT_FALSE(fs::exists(tree.filePath("gone")));
 }
 
 }  // namespace

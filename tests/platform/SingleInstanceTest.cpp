@@ -32,18 +32,18 @@ namespace {
 using testing::TempDir;
 namespace fs = std::filesystem;
 
-QString Native(const fs::path& path) {
+QString nativePath(const fs::path& path) {
     return QString::fromStdString(path.native());
 }
 
 // A later start runs claim() on a thread of its own: it waits for the
 // answer, which this thread's event loop gives.
-std::future<bool> ClaimElsewhere(const fs::path& reminderFile, const fs::path& runtime,
+std::future<bool> claimElsewhere(const fs::path& reminderFile, const fs::path& runtime,
                                  const QDBusConnection& bus) {
     auto promise = std::make_shared<std::promise<bool>>();
     std::future<bool> result = promise->get_future();
     QThread* thread = QThread::create([promise, reminderFile, runtime, bus] {
-        SingleInstance later(reminderFile, Native(runtime), bus);
+        SingleInstance later(reminderFile, nativePath(runtime), bus);
         promise->set_value(later.claim());
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -52,7 +52,7 @@ std::future<bool> ClaimElsewhere(const fs::path& reminderFile, const fs::path& r
 }
 
 // Runs this thread's event loop until the future is ready.
-bool Await(std::future<bool>& result) {
+bool await(std::future<bool>& result) {
     for (int i = 0; i < 200; ++i) {
         if (result.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready) {
             return result.get();
@@ -80,7 +80,7 @@ protected:
     void SetUp() override {
         // Without a bus nothing here would be tested: that is a failure.
         ASSERT_FALSE(address_.isEmpty()) << "no private session bus (dbus-daemon)";
-        fs::create_directory(folder_.File("app"));
+        fs::create_directory(folder_.filePath("app"));
         fs::create_directory(runtime());
     }
     void TearDown() override {
@@ -89,7 +89,7 @@ protected:
         }
     }
 
-    QDBusConnection Bus(const char* name) {
+    QDBusConnection connectBus(const char* name) {
         const QString unique = QStringLiteral("%1-%2").arg(
             QString::fromLatin1(name),
             QString::number(static_cast<qulonglong>(connections_.size())));
@@ -99,8 +99,8 @@ protected:
         return bus;
     }
 
-    fs::path reminderFile() const { return folder_.File("app") / "Memvane.ini"; }
-    fs::path runtime() const { return folder_.File("run"); }
+    fs::path reminderFile() const { return folder_.filePath("app") / "Memvane.ini"; }
+    fs::path runtime() const { return folder_.filePath("run"); }
 
     TempDir folder_;
     std::vector<QString> connections_;
@@ -110,19 +110,19 @@ protected:
 };
 
 TEST_F(SingleInstanceTest, LaterStartOnTheSameFileAsksTheFirstToOpenAndEnds) {
-    const QDBusConnection firstBus = Bus("first");
-    SingleInstance first(reminderFile(), Native(runtime()), firstBus);
+    const QDBusConnection firstBus = connectBus("first");
+    SingleInstance first(reminderFile(), nativePath(runtime()), firstBus);
     ASSERT_TRUE(first.claim());
     QSignalSpy opened(&first, &SingleInstance::openRequested);
     EXPECT_EQ(firstBus.interface()->serviceOwner(first.busName()).value(), firstBus.baseService());
 
-    auto later = ClaimElsewhere(reminderFile(), runtime(), Bus("later"));
-    EXPECT_FALSE(Await(later));
+    auto later = claimElsewhere(reminderFile(), runtime(), connectBus("later"));
+    EXPECT_FALSE(await(later));
     EXPECT_EQ(opened.count(), 1);
 
     // A third start is answered the same way: the first keeps its name.
-    auto third = ClaimElsewhere(reminderFile(), runtime(), Bus("third"));
-    EXPECT_FALSE(Await(third));
+    auto third = claimElsewhere(reminderFile(), runtime(), connectBus("third"));
+    EXPECT_FALSE(await(third));
     EXPECT_EQ(opened.count(), 2);
 
     // Nothing was created beside the reminder file, and not the file itself.
@@ -139,14 +139,15 @@ class SingleInstanceSpellingTest : public SingleInstanceTest,
                                    public ::testing::WithParamInterface<SpellingCase> {};
 
 TEST_P(SingleInstanceSpellingTest, OnlyTheSameRealFileIsOneInstance) {
-    fs::create_directory_symlink(folder_.File("app"), folder_.File("link"));
-    SingleInstance first(reminderFile(), Native(runtime()), Bus("first"));
+    fs::create_directory_symlink(folder_.filePath("app"), folder_.filePath("link"));
+    SingleInstance first(reminderFile(), nativePath(runtime()), connectBus("first"));
     ASSERT_TRUE(first.claim());
     QSignalSpy opened(&first, &SingleInstance::openRequested);
 
     // A different file also gets a bus name of its own: this start claims it.
-    auto later = ClaimElsewhere(GetParam().laterPath(folder_.Path()), runtime(), Bus("later"));
-    const bool laterRuns = Await(later);
+    auto later =
+        claimElsewhere(GetParam().laterPath(folder_.path()), runtime(), connectBus("later"));
+    const bool laterRuns = await(later);
 
     EXPECT_EQ(laterRuns, !GetParam().sameFile);
     EXPECT_EQ(opened.count(), GetParam().sameFile ? 1 : 0);
@@ -164,9 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SingleInstanceTest, DifferentFilesAnswerOnlyTheirOwnLaterStarts) {
-    const fs::path otherFile = folder_.File("app") / "Other.ini";
-    SingleInstance first(reminderFile(), Native(runtime()), Bus("first"));
-    SingleInstance other(otherFile, Native(runtime()), Bus("other"));
+    const fs::path otherFile = folder_.filePath("app") / "Other.ini";
+    SingleInstance first(reminderFile(), nativePath(runtime()), connectBus("first"));
+    SingleInstance other(otherFile, nativePath(runtime()), connectBus("other"));
     ASSERT_TRUE(first.claim());
     ASSERT_TRUE(other.claim());
     EXPECT_NE(first.busName(), other.busName());
@@ -174,15 +175,15 @@ TEST_F(SingleInstanceTest, DifferentFilesAnswerOnlyTheirOwnLaterStarts) {
     QSignalSpy firstOpened(&first, &SingleInstance::openRequested);
     QSignalSpy otherOpened(&other, &SingleInstance::openRequested);
 
-    auto later = ClaimElsewhere(otherFile, runtime(), Bus("later"));
-    EXPECT_FALSE(Await(later));
+    auto later = claimElsewhere(otherFile, runtime(), connectBus("later"));
+    EXPECT_FALSE(await(later));
     EXPECT_EQ(firstOpened.count(), 0);
     EXPECT_EQ(otherOpened.count(), 1);
 }
 
 TEST_F(SingleInstanceTest, LockOfAKilledInstanceDoesNotBlockAStart) {
     const QString lockFile =
-        SingleInstance(reminderFile(), Native(runtime()), Bus("probe")).lockFilePath();
+        SingleInstance(reminderFile(), nativePath(runtime()), connectBus("probe")).lockFilePath();
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
@@ -207,17 +208,18 @@ TEST_F(SingleInstanceTest, LockOfAKilledInstanceDoesNotBlockAStart) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(fs::exists(lockFile.toStdString()));
 
-    SingleInstance next(reminderFile(), Native(runtime()), Bus("next"));
+    SingleInstance next(reminderFile(), nativePath(runtime()), connectBus("next"));
     ASSERT_TRUE(next.claim());
     QSignalSpy opened(&next, &SingleInstance::openRequested);
-    auto later = ClaimElsewhere(reminderFile(), runtime(), Bus("later"));
-    EXPECT_FALSE(Await(later));
+    auto later = claimElsewhere(reminderFile(), runtime(), connectBus("later"));
+    EXPECT_FALSE(await(later));
     EXPECT_EQ(opened.count(), 1);
 }
 
 TEST_F(SingleInstanceTest, WithoutABusOrAnAnswerEveryStartRunsAndSaysWhy) {
     const QDBusConnection noBus = QDBusConnection::connectToBus(
-        QStringLiteral("unix:path=") + Native(folder_.File("no-bus")), QStringLiteral("no-bus"));
+        QStringLiteral("unix:path=") + nativePath(folder_.filePath("no-bus")),
+        QStringLiteral("no-bus"));
     connections_.push_back(QStringLiteral("no-bus"));
     ASSERT_FALSE(noBus.isConnected());
 
@@ -234,14 +236,14 @@ TEST_F(SingleInstanceTest, WithoutABusOrAnAnswerEveryStartRunsAndSaysWhy) {
     std::vector<std::unique_ptr<SingleInstance>> running;
     for (const Start& start : {Start{"Holder", noBus, "no session bus; later starts", 0},
                                Start{"Later", noBus, "no session bus to reach", 0},
-                               Start{"LaterWithBus", Bus("later"), "does not answer",
+                               Start{"LaterWithBus", connectBus("later"), "does not answer",
                                      SingleInstance::kAnswerTimeoutMs}}) {
         SCOPED_TRACE(start.name);
         QElapsedTimer waited;
         waited.start();
         ::testing::internal::CaptureStderr();
         running.push_back(
-            std::make_unique<SingleInstance>(reminderFile(), Native(runtime()), start.bus));
+            std::make_unique<SingleInstance>(reminderFile(), nativePath(runtime()), start.bus));
         EXPECT_TRUE(running.back()->claim());
         const std::string note = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(note.find(start.note), std::string::npos) << note;
@@ -250,15 +252,16 @@ TEST_F(SingleInstanceTest, WithoutABusOrAnAnswerEveryStartRunsAndSaysWhy) {
 }
 
 TEST_F(SingleInstanceTest, UnusableRuntimeFolderStillLetsTheProgramRun) {
-    SingleInstance alone(reminderFile(), Native(folder_.File("missing")), Bus("alone"));
+    SingleInstance alone(reminderFile(), nativePath(folder_.filePath("missing")),
+                         connectBus("alone"));
     EXPECT_TRUE(alone.claim());
 }
 
 TEST_F(SingleInstanceTest, NothingButOpenIsOffered) {
-    SingleInstance first(reminderFile(), Native(runtime()), Bus("first"));
+    SingleInstance first(reminderFile(), nativePath(runtime()), connectBus("first"));
     ASSERT_TRUE(first.claim());
     QSignalSpy opened(&first, &SingleInstance::openRequested);
-    const QDBusConnection caller = Bus("caller");
+    const QDBusConnection caller = connectBus("caller");
 
     struct Call {
         const char* name;

@@ -12,7 +12,7 @@
 namespace memvane {
 namespace {
 
-using testing::Picture;
+using testing::plainPicture;
 
 class TrayIconTest : public ::testing::Test {
 protected:
@@ -20,9 +20,9 @@ protected:
     qint64 keyOf(const IconList& list, int index) { return list.icon(index).cacheKey(); }
 
     TrayIcon tray;
-    const IconList idle{Picture(Qt::gray)};
-    const IconList alert{Picture(Qt::red), Picture(Qt::yellow)};
-    const IconList three{Picture(Qt::red), Picture(Qt::green), Picture(Qt::blue)};
+    const IconList idle{plainPicture(Qt::gray)};
+    const IconList alert{plainPicture(Qt::red), plainPicture(Qt::yellow)};
+    const IconList three{plainPicture(Qt::red), plainPicture(Qt::green), plainPicture(Qt::blue)};
 };
 
 // --- Hint --------------------------------------------------------------------

@@ -7,7 +7,7 @@
 namespace memvane::testing {
 
 // A plain picture of one colour, told apart from others by its cache key.
-inline QIcon Picture(Qt::GlobalColor colour) {
+inline QIcon plainPicture(Qt::GlobalColor colour) {
     QPixmap pixmap(16, 16);
     pixmap.fill(colour);
     return QIcon(pixmap);

@@ -13,7 +13,7 @@
 namespace memvane {
 namespace {
 
-using testing::RunLoop;
+using testing::runLoop;
 
 struct SignalCase {
     const char* name;
@@ -29,7 +29,7 @@ TEST_P(UnixSignalWatcherTest, TheSignalEndsTheLoopFromTheEventLoop) {
         received = number;
         Application::instance()->endProgram();
     });
-    const int code = RunLoop([] { std::raise(GetParam().number); });
+    const int code = runLoop([] { std::raise(GetParam().number); });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(received, GetParam().number);
 }
@@ -41,13 +41,13 @@ INSTANTIATE_TEST_SUITE_P(EndingSignals, UnixSignalWatcherTest,
                          [](const auto& row) { return std::string(row.param.name); });
 
 volatile std::sig_atomic_t gEarlierHandlerRan = 0;
-extern "C" void EarlierHandler(int) {
+extern "C" void earlierHandler(int) {
     gEarlierHandlerRan = 1;
 }
 
 TEST(UnixSignalWatcherRestoreTest, GivesTheEarlierHandlerBackWhenItGoes) {
     struct sigaction earlier {};
-    earlier.sa_handler = &EarlierHandler;
+    earlier.sa_handler = &earlierHandler;
     sigemptyset(&earlier.sa_mask);
     struct sigaction original {};
     ASSERT_EQ(::sigaction(SIGHUP, &earlier, &original), 0);

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 constexpr int kKills = 200;
 constexpr auto kTimeBudget = std::chrono::seconds(90);
 
-pid_t StartWriter(const fs::path& file, const fs::path& log, int seed) {
+pid_t startWriter(const fs::path& file, const fs::path& log, int seed) {
     const std::string program = MEMVANE_CRASH_WRITER;
     const std::string fileArg = file.string();
     const std::string logArg = log.string();
@@ -47,7 +47,7 @@ struct Replay {
     bool underWay = false;
 };
 
-Replay ReplayLog(const std::string& start, const std::string& log) {
+Replay replayLog(const std::string& start, const std::string& log) {
     Replay replay{{start}, false};
     std::istringstream lines(log);
     std::string line;
@@ -80,7 +80,7 @@ Replay ReplayLog(const std::string& start, const std::string& log) {
     return replay;
 }
 
-bool IsTemporaryName(const std::string& name) {
+bool isTemporaryName(const std::string& name) {
     return name.size() == std::string(".Memvane.ini.XXXXXX").size() &&
            name.starts_with(".Memvane.ini.");
 }
@@ -91,11 +91,11 @@ bool IsTemporaryName(const std::string& name) {
 // as such even with the temporary files that killed writes leave behind.
 TEST(CrashSafety, KilledWriterLeavesTheFileBeforeOrAfterTheChange) {
     const testing::TempDir dir;
-    const fs::path file = dir.File("Memvane.ini");
-    const fs::path log = dir.File("writer.log");
+    const fs::path file = dir.filePath("Memvane.ini");
+    const fs::path log = dir.filePath("writer.log");
     std::string state =
         "; mine\r\n[Reminders]\r\n20240305140709=Call Ann\r\n[Other]\r\ncolour=blue\r\n";
-    testing::WriteFileBytes(file, state);
+    testing::writeFileBytes(file, state);
 
     std::mt19937 random(8);
     const auto deadline = std::chrono::steady_clock::now() + kTimeBudget;
@@ -105,7 +105,7 @@ TEST(CrashSafety, KilledWriterLeavesTheFileBeforeOrAfterTheChange) {
     std::size_t changes = 0;
     for (; kills < kKills && std::chrono::steady_clock::now() < deadline; ++kills) {
         SCOPED_TRACE("kill " + std::to_string(kills));
-        const pid_t writer = StartWriter(file, log, kills);
+        const pid_t writer = startWriter(file, log, kills);
         ASSERT_GT(writer, 0);
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution<int>(0, 100000)(random)));
@@ -115,9 +115,9 @@ TEST(CrashSafety, KilledWriterLeavesTheFileBeforeOrAfterTheChange) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the writer ended by itself, status " << status;
 
-        const std::string logText = fs::exists(log) ? testing::ReadFileBytes(log) : "";
-        const Replay replay = ReplayLog(state, logText);
-        const std::string actual = testing::ReadFileBytes(file);
+        const std::string logText = fs::exists(log) ? testing::readFileBytes(log) : "";
+        const Replay replay = replayLog(state, logText);
+        const std::string actual = testing::readFileBytes(file);
         ASSERT_FALSE(actual.empty());
         if (replay.underWay) {
             ++killsDuringAChange;
@@ -136,12 +136,12 @@ TEST(CrashSafety, KilledWriterLeavesTheFileBeforeOrAfterTheChange) {
         fs::remove(log);
     }
     int leftovers = 0;
-    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
         const std::string name = entry.path().filename().string();
         // A writer killed while it held the lock, or waited at its gate,
         // leaves that file; the next change takes it over and removes it.
         if (name != "Memvane.ini" && name != ".Memvane.ini.lock" && name != ".Memvane.ini.wait") {
-            EXPECT_TRUE(IsTemporaryName(name)) << name;
+            EXPECT_TRUE(isTemporaryName(name)) << name;
             ++leftovers;
         }
     }

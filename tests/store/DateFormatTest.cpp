@@ -10,7 +10,7 @@
 namespace memvane {
 namespace {
 
-DateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+DateTime at(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
     return encodeDateTime(DateTimeFields{y, mo, d, h, mi, s, ms});
 }
 
@@ -38,26 +38,26 @@ TEST_P(WorkedExampleTest, FormatsAllThreeFormats) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, WorkedExampleTest,
-    ::testing::Values(WorkedExample{"Afternoon", At(2024, 3, 5, 14, 7, 9, 480), "20240305140709",
+    ::testing::Values(WorkedExample{"Afternoon", at(2024, 3, 5, 14, 7, 9, 480), "20240305140709",
                                     "2024-03-05 02:07:09 pm", "Mar 5, 2024 2:07:09 pm"},
-                      WorkedExample{"HalfPastMidnight", At(2024, 3, 5, 0, 30, 0), "20240305003000",
+                      WorkedExample{"HalfPastMidnight", at(2024, 3, 5, 0, 30, 0), "20240305003000",
                                     "2024-03-05 12:30:00 am", "Mar 5, 2024 12:30:00 am"},
-                      WorkedExample{"Noon", At(2024, 3, 5, 12, 0, 0), "20240305120000",
+                      WorkedExample{"Noon", at(2024, 3, 5, 12, 0, 0), "20240305120000",
                                     "2024-03-05 12:00:00 pm", "Mar 5, 2024 12:00:00 pm"},
-                      WorkedExample{"Morning", At(2024, 12, 31, 9, 5, 3), "20241231090503",
+                      WorkedExample{"Morning", at(2024, 12, 31, 9, 5, 3), "20241231090503",
                                     "2024-12-31 09:05:03 am", "Dec 31, 2024 9:05:03 am"},
-                      WorkedExample{"Midnight", At(2024, 3, 5, 0, 0, 0), "20240305000000",
+                      WorkedExample{"Midnight", at(2024, 3, 5, 0, 0, 0), "20240305000000",
                                     "2024-03-05 12:00:00 am", "Mar 5, 2024 12:00:00 am"},
-                      WorkedExample{"LastSecondOfDay", At(2024, 3, 5, 23, 59, 59, 999),
+                      WorkedExample{"LastSecondOfDay", at(2024, 3, 5, 23, 59, 59, 999),
                                     "20240305235959", "2024-03-05 11:59:59 pm",
                                     "Mar 5, 2024 11:59:59 pm"},
-                      WorkedExample{"OneInTheAfternoon", At(2024, 3, 5, 13, 0, 0), "20240305130000",
+                      WorkedExample{"OneInTheAfternoon", at(2024, 3, 5, 13, 0, 0), "20240305130000",
                                     "2024-03-05 01:00:00 pm", "Mar 5, 2024 1:00:00 pm"},
-                      WorkedExample{"Year999", At(999, 1, 2, 3, 4, 5), "09990102030405",
+                      WorkedExample{"Year999", at(999, 1, 2, 3, 4, 5), "09990102030405",
                                     "0999-01-02 03:04:05 am", "Jan 2, 0999 3:04:05 am"},
                       WorkedExample{"Epoch", DateTime(), "18991230000000", "1899-12-30 12:00:00 am",
                                     "Dec 30, 1899 12:00:00 am"},
-                      WorkedExample{"LastMomentOfRange", At(9999, 12, 31, 23, 59, 59, 999),
+                      WorkedExample{"LastMomentOfRange", at(9999, 12, 31, 23, 59, 59, 999),
                                     "99991231235959", "9999-12-31 11:59:59 pm",
                                     "Dec 31, 9999 11:59:59 pm"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FormatDateTime, UsesTheLocaleTimeSeparatorButNotForTheKey) {
     LocaleValues locale;
     locale.timeSeparator = ".";
-    const DateTime value = At(2024, 3, 5, 14, 7, 9, 480);
+    const DateTime value = at(2024, 3, 5, 14, 7, 9, 480);
     EXPECT_EQ(formatDateTime(kListDateFormat, value, locale), "2024-03-05 02.07.09 pm");
     EXPECT_EQ(formatDateTime(kCaptionDateFormat, value, locale), "Mar 5, 2024 2.07.09 pm");
     EXPECT_EQ(formatDateTime(kKeyFormat, value, locale), "20240305140709");
@@ -75,7 +75,7 @@ TEST(FormatDateTime, UsesTheLocaleMonthNamesAndLongSeparators) {
     LocaleValues locale;
     locale.shortMonthNames[2] = "M\xC3\xA4r";
     locale.timeSeparator = " h ";
-    EXPECT_EQ(formatDateTime(kCaptionDateFormat, At(2024, 3, 5, 14, 7, 9), locale),
+    EXPECT_EQ(formatDateTime(kCaptionDateFormat, at(2024, 3, 5, 14, 7, 9), locale),
               "M\xC3\xA4r 5, 2024 2 h 07 h 09 pm");
 }
 
@@ -97,8 +97,8 @@ TEST_P(TokenTest, Formats) {
               GetParam().expected);
 }
 
-const DateTime kAfternoon = At(2024, 3, 5, 14, 7, 9);
-const DateTime kMorning = At(2024, 3, 5, 9, 7, 9);
+const DateTime kAfternoon = at(2024, 3, 5, 14, 7, 9);
+const DateTime kMorning = at(2024, 3, 5, 9, 7, 9);
 
 INSTANTIATE_TEST_SUITE_P(
     Tokens, TokenTest,
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FormatDateTime, CutsTheOutputAt256Characters) {
-    const DateTime value = At(2024, 3, 5, 14, 7, 9);
+    const DateTime value = at(2024, 3, 5, 14, 7, 9);
     EXPECT_EQ(formatDateTime(std::string(300, 'x'), value, LocaleValues{}), std::string(256, 'x'));
 
     std::string years;

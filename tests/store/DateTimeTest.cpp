@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kMsPerDay = 86'400'000.0;
 
-DateTimeFields Fields(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+DateTimeFields fields(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
     return DateTimeFields{y, mo, d, h, mi, s, ms};
 }
 
@@ -45,32 +45,32 @@ const double kMarch5 = 45356.0;
 INSTANTIATE_TEST_SUITE_P(
     Values, DecodeTest,
     ::testing::Values(
-        DecodeCase{"Epoch", 0.0, Fields(1899, 12, 30)},
-        DecodeCase{"FirstOf1900", 2.0, Fields(1900, 1, 1)},
-        DecodeCase{"NoLeapDayIn1900", 61.0, Fields(1900, 3, 1)},
-        DecodeCase{"March5of2024", kMarch5, Fields(2024, 3, 5)},
+        DecodeCase{"Epoch", 0.0, fields(1899, 12, 30)},
+        DecodeCase{"FirstOf1900", 2.0, fields(1900, 1, 1)},
+        DecodeCase{"NoLeapDayIn1900", 61.0, fields(1900, 3, 1)},
+        DecodeCase{"March5of2024", kMarch5, fields(2024, 3, 5)},
         DecodeCase{"WorkedExampleTime", kMarch5 + (14 * 3600000 + 7 * 60000 + 9480) / kMsPerDay,
-                   Fields(2024, 3, 5, 14, 7, 9, 480)},
-        DecodeCase{"Noon", kMarch5 + 0.5, Fields(2024, 3, 5, 12)},
+                   fields(2024, 3, 5, 14, 7, 9, 480)},
+        DecodeCase{"Noon", kMarch5 + 0.5, fields(2024, 3, 5, 12)},
         DecodeCase{"LastMillisecondOfDay", kMarch5 + 86399999 / kMsPerDay,
-                   Fields(2024, 3, 5, 23, 59, 59, 999)},
-        DecodeCase{"HairBelowMidnightRoundsToNextDay", kMarch5 + 1.0 - 1e-10, Fields(2024, 3, 6)},
-        DecodeCase{"BelowHalfMillisecondRoundsDown", kMarch5 + 0.4 / kMsPerDay, Fields(2024, 3, 5)},
+                   fields(2024, 3, 5, 23, 59, 59, 999)},
+        DecodeCase{"HairBelowMidnightRoundsToNextDay", kMarch5 + 1.0 - 1e-10, fields(2024, 3, 6)},
+        DecodeCase{"BelowHalfMillisecondRoundsDown", kMarch5 + 0.4 / kMsPerDay, fields(2024, 3, 5)},
         DecodeCase{"AboveHalfMillisecondRoundsUp", kMarch5 + 0.6 / kMsPerDay,
-                   Fields(2024, 3, 5, 0, 0, 0, 1)},
-        DecodeCase{"RoundingCrossesYearEnd", 45657.0 + 86399999.7 / kMsPerDay, Fields(2025, 1, 1)},
-        DecodeCase{"LeapDay2024", 45351.0, Fields(2024, 2, 29)},
-        DecodeCase{"Year999", -328717.0, Fields(999, 12, 31)},
-        DecodeCase{"DayBeforeEpoch", -1.0, Fields(1899, 12, 29)},
-        DecodeCase{"BeforeEpochRunsOnLinearly", -0.25, Fields(1899, 12, 29, 18)},
-        DecodeCase{"FirstDayOfYear1", -693593.0, Fields(1, 1, 1)},
-        DecodeCase{"LastDayOfYear9999", 2958465.0, Fields(9999, 12, 31)},
-        DecodeCase{"BeyondYear9999IsClamped", 1e300, Fields(9999, 12, 31, 23, 59, 59, 999)},
+                   fields(2024, 3, 5, 0, 0, 0, 1)},
+        DecodeCase{"RoundingCrossesYearEnd", 45657.0 + 86399999.7 / kMsPerDay, fields(2025, 1, 1)},
+        DecodeCase{"LeapDay2024", 45351.0, fields(2024, 2, 29)},
+        DecodeCase{"Year999", -328717.0, fields(999, 12, 31)},
+        DecodeCase{"DayBeforeEpoch", -1.0, fields(1899, 12, 29)},
+        DecodeCase{"BeforeEpochRunsOnLinearly", -0.25, fields(1899, 12, 29, 18)},
+        DecodeCase{"FirstDayOfYear1", -693593.0, fields(1, 1, 1)},
+        DecodeCase{"LastDayOfYear9999", 2958465.0, fields(9999, 12, 31)},
+        DecodeCase{"BeyondYear9999IsClamped", 1e300, fields(9999, 12, 31, 23, 59, 59, 999)},
         DecodeCase{"InfinityIsClamped", std::numeric_limits<double>::infinity(),
-                   Fields(9999, 12, 31, 23, 59, 59, 999)},
-        DecodeCase{"BeforeYear1IsClamped", -1e300, Fields(1, 1, 1)},
+                   fields(9999, 12, 31, 23, 59, 59, 999)},
+        DecodeCase{"BeforeYear1IsClamped", -1e300, fields(1, 1, 1)},
         DecodeCase{"NotANumberIsEpoch", std::numeric_limits<double>::quiet_NaN(),
-                   Fields(1899, 12, 30)}),
+                   fields(1899, 12, 30)}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct ValidityCase {
@@ -91,40 +91,40 @@ TEST_P(ValidityTest, Checks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, ValidityTest,
-    ::testing::Values(ValidityCase{"Ordinary", Fields(2024, 3, 5, 14, 7, 9, 480), true},
-                      ValidityCase{"LeapDayDivisibleBy4", Fields(2024, 2, 29), true},
-                      ValidityCase{"NoLeapDayInCommonYear", Fields(2023, 2, 29), false},
-                      ValidityCase{"NoLeapDayInCentury", Fields(1900, 2, 29), false},
-                      ValidityCase{"LeapDayIn400thYear", Fields(2000, 2, 29), true},
-                      ValidityCase{"April31", Fields(2024, 4, 31), false},
-                      ValidityCase{"December31", Fields(2024, 12, 31), true},
-                      ValidityCase{"Day0", Fields(2024, 1, 0), false},
-                      ValidityCase{"Month0", Fields(2024, 0, 1), false},
-                      ValidityCase{"Month13", Fields(2024, 13, 1), false},
-                      ValidityCase{"Year0", Fields(0, 1, 1), false},
-                      ValidityCase{"Year1", Fields(1, 1, 1), true},
-                      ValidityCase{"Year9999", Fields(9999, 12, 31, 23, 59, 59, 999), true},
-                      ValidityCase{"Year10000", Fields(10000, 1, 1), false},
-                      ValidityCase{"Hour24", Fields(2024, 1, 1, 24), false},
-                      ValidityCase{"Minute60", Fields(2024, 1, 1, 0, 60), false},
-                      ValidityCase{"Second60", Fields(2024, 1, 1, 0, 0, 60), false},
-                      ValidityCase{"Millisecond1000", Fields(2024, 1, 1, 0, 0, 0, 1000), false},
-                      ValidityCase{"NegativeHour", Fields(2024, 1, 1, -1), false},
-                      ValidityCase{"Value65535", Fields(2024, 1, 65535), false}),
+    ::testing::Values(ValidityCase{"Ordinary", fields(2024, 3, 5, 14, 7, 9, 480), true},
+                      ValidityCase{"LeapDayDivisibleBy4", fields(2024, 2, 29), true},
+                      ValidityCase{"NoLeapDayInCommonYear", fields(2023, 2, 29), false},
+                      ValidityCase{"NoLeapDayInCentury", fields(1900, 2, 29), false},
+                      ValidityCase{"LeapDayIn400thYear", fields(2000, 2, 29), true},
+                      ValidityCase{"April31", fields(2024, 4, 31), false},
+                      ValidityCase{"December31", fields(2024, 12, 31), true},
+                      ValidityCase{"Day0", fields(2024, 1, 0), false},
+                      ValidityCase{"Month0", fields(2024, 0, 1), false},
+                      ValidityCase{"Month13", fields(2024, 13, 1), false},
+                      ValidityCase{"Year0", fields(0, 1, 1), false},
+                      ValidityCase{"Year1", fields(1, 1, 1), true},
+                      ValidityCase{"Year9999", fields(9999, 12, 31, 23, 59, 59, 999), true},
+                      ValidityCase{"Year10000", fields(10000, 1, 1), false},
+                      ValidityCase{"Hour24", fields(2024, 1, 1, 24), false},
+                      ValidityCase{"Minute60", fields(2024, 1, 1, 0, 60), false},
+                      ValidityCase{"Second60", fields(2024, 1, 1, 0, 0, 60), false},
+                      ValidityCase{"Millisecond1000", fields(2024, 1, 1, 0, 0, 0, 1000), false},
+                      ValidityCase{"NegativeHour", fields(2024, 1, 1, -1), false},
+                      ValidityCase{"Value65535", fields(2024, 1, 65535), false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(EncodeDateTime, GivesDaysSince1899WithTimeAsFraction) {
-    EXPECT_EQ(encodeDateTime(Fields(1899, 12, 30)), DateTime());
-    EXPECT_EQ(encodeDateTime(Fields(2024, 3, 5)).days(), kMarch5);
-    EXPECT_DOUBLE_EQ(encodeDateTime(Fields(2024, 3, 5, 18)).days(), kMarch5 + 0.75);
-    EXPECT_DOUBLE_EQ(encodeDateTime(Fields(1899, 12, 29, 18)).days(), -0.25);
+    EXPECT_EQ(encodeDateTime(fields(1899, 12, 30)), DateTime());
+    EXPECT_EQ(encodeDateTime(fields(2024, 3, 5)).days(), kMarch5);
+    EXPECT_DOUBLE_EQ(encodeDateTime(fields(2024, 3, 5, 18)).days(), kMarch5 + 0.75);
+    EXPECT_DOUBLE_EQ(encodeDateTime(fields(1899, 12, 29, 18)).days(), -0.25);
 }
 
 // Every day from 1 January 0001 to 31 December 9999 decodes to the day after
 // the previous one, and encodes back to its own number.
 TEST(DateTimeRoundTrip, EveryDayOfTheRange) {
     DateTimeFields previous = decodeDateTime(DateTime::fromDays(-693593.0));
-    ASSERT_EQ(previous, Fields(1, 1, 1));
+    ASSERT_EQ(previous, fields(1, 1, 1));
     for (std::int64_t day = -693592; day <= 2958465; ++day) {
         const DateTimeFields fields = decodeDateTime(DateTime::fromDays(static_cast<double>(day)));
         DateTimeFields next = previous;
@@ -139,14 +139,14 @@ TEST(DateTimeRoundTrip, EveryDayOfTheRange) {
         ASSERT_EQ(encodeDateTime(fields).days(), static_cast<double>(day)) << "day " << day;
         previous = fields;
     }
-    EXPECT_EQ(previous, Fields(9999, 12, 31));
+    EXPECT_EQ(previous, fields(9999, 12, 31));
 }
 
 // Times of day survive encoding and decoding to the millisecond, at dates
 // where a double holds the fraction with the least room to spare.
 TEST(DateTimeRoundTrip, TimesOfDay) {
     for (const DateTimeFields date :
-         {Fields(1, 1, 1), Fields(1899, 12, 30), Fields(2024, 3, 5), Fields(9999, 12, 31)}) {
+         {fields(1, 1, 1), fields(1899, 12, 30), fields(2024, 3, 5), fields(9999, 12, 31)}) {
         for (std::int64_t ms = 0; ms < 86'400'000; ms += 7919) {
             DateTimeFields fields = date;
             fields.hour = static_cast<int>(ms / 3'600'000);
@@ -183,9 +183,9 @@ TEST(DateTimeParts, CutTowardZeroAndAddUpToTheValue) {
 }
 
 TEST(DateTimeParts, AddSecondsMovesByWholeSecondsAcrossMidnight) {
-    const DateTime lateEvening = encodeDateTime(Fields(2024, 3, 5, 23, 55));
-    EXPECT_EQ(decodeDateTime(lateEvening.addSeconds(600)), Fields(2024, 3, 6, 0, 5));
-    EXPECT_EQ(decodeDateTime(lateEvening.addSeconds(-3600)), Fields(2024, 3, 5, 22, 55));
+    const DateTime lateEvening = encodeDateTime(fields(2024, 3, 5, 23, 55));
+    EXPECT_EQ(decodeDateTime(lateEvening.addSeconds(600)), fields(2024, 3, 6, 0, 5));
+    EXPECT_EQ(decodeDateTime(lateEvening.addSeconds(-3600)), fields(2024, 3, 5, 22, 55));
     EXPECT_LT(lateEvening, lateEvening.addSeconds(1));
 }
 

@@ -21,13 +21,13 @@ namespace memvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FolderEntries;
+using testing::folderEntries;
 
 const std::string kContent =
     "; keep\r\n[Reminders]\r\n20240305140709=Call Ann\r\n[Other]\r\nx=1\r\n";
 constexpr int kCannotMount = 77;
 
-bool WriteText(const std::string& path, const std::string& text) {
+bool writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path);
     out << text;
     return static_cast<bool>(out.flush());
@@ -35,16 +35,16 @@ bool WriteText(const std::string& path, const std::string& text) {
 
 // Gives the process its own mount namespace: directly as the superuser,
 // else inside a user namespace of its own where that is allowed.
-bool EnterMountNamespace() {
+bool enterMountNamespace() {
     if (::unshare(CLONE_NEWNS) == 0) {
         return true;
     }
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
     return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
-           WriteText("/proc/self/setgroups", "deny") &&
-           WriteText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
-           WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+           writeText("/proc/self/setgroups", "deny") &&
+           writeText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+           writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
 }
 
 struct ChildOutcome {
@@ -55,7 +55,7 @@ struct ChildOutcome {
 // Runs the body in a child process on a tmpfs of 64 KiB mounted on the
 // folder, visible only to that child. The body returns what went wrong, or
 // "" when all was well; `mounted` is false when no tmpfs can be mounted here.
-ChildOutcome OnSmallTmpfs(const fs::path& folder,
+ChildOutcome onSmallTmpfs(const fs::path& folder,
                           const std::function<std::string(const fs::path&)>& body) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) {
@@ -64,7 +64,7 @@ ChildOutcome OnSmallTmpfs(const fs::path& folder,
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        if (!EnterMountNamespace() ||
+        if (!enterMountNamespace() ||
             ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0777") != 0) {
             ::_exit(kCannotMount);
@@ -99,8 +99,8 @@ ChildOutcome OnSmallTmpfs(const fs::path& folder,
 
 // Every change fails as the error box would show it, and nothing is lost:
 // the file keeps its bytes and no temporary file stays behind.
-std::string ExpectNothingWritten(const fs::path& file) {
-    const std::vector<std::string> namesBefore = FolderEntries(file.parent_path());
+std::string expectNothingWritten(const fs::path& file) {
+    const std::vector<std::string> namesBefore = folderEntries(file.parent_path());
     ReminderIni ini(file);
     const std::string message = "Unable to write to " + file.string();
     try {
@@ -120,10 +120,10 @@ std::string ExpectNothingWritten(const fs::path& file) {
         }
     }
     ini.DeleteEntry(kRemindersSection, "20240305140709");
-    if (testing::ReadFileBytes(file) != kContent) {
+    if (testing::readFileBytes(file) != kContent) {
         return "the file changed";
     }
-    if (FolderEntries(file.parent_path()) != namesBefore) {
+    if (folderEntries(file.parent_path()) != namesBefore) {
         return "a temporary file was left behind";
     }
     return {};
@@ -138,7 +138,7 @@ struct FaultCase {
     std::function<std::string(const fs::path& folder)> clear;
 };
 
-std::string FillUp(const fs::path& folder) {
+std::string fillUp(const fs::path& folder) {
     const int fd = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     const std::string chunk(4096, 'f');
     while (::write(fd, chunk.data(), chunk.size()) > 0) {
@@ -148,7 +148,7 @@ std::string FillUp(const fs::path& folder) {
     return error == ENOSPC ? "" : "filling stopped without ENOSPC";
 }
 
-std::string Remount(const fs::path& folder, unsigned long flags) {
+std::string remount(const fs::path& folder, unsigned long flags) {
     return ::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | flags, "size=64k") == 0
                ? ""
                : "cannot remount";
@@ -158,15 +158,15 @@ class DiskFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(DiskFaultTest, WritesRaiseAndLoseNothing) {
     const testing::TempDir dir;
-    const fs::path folder = dir.File("app");
+    const fs::path folder = dir.filePath("app");
     fs::create_directory(folder);
     const FaultCase& c = GetParam();
-    const ChildOutcome outcome = OnSmallTmpfs(folder, [&](const fs::path& mounted) {
+    const ChildOutcome outcome = onSmallTmpfs(folder, [&](const fs::path& mounted) {
         const fs::path file = mounted / "Memvane.ini";
-        testing::WriteFileBytes(file, kContent);
+        testing::writeFileBytes(file, kContent);
         std::string failure = c.fault(mounted);
         if (failure.empty()) {
-            failure = ExpectNothingWritten(file);
+            failure = expectNothingWritten(file);
         }
         if (failure.empty()) {
             failure = c.clear(mounted);
@@ -190,15 +190,15 @@ TEST_P(DiskFaultTest, WritesRaiseAndLoseNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DiskFaultTest,
-    ::testing::Values(FaultCase{"DiskFull", FillUp,
+    ::testing::Values(FaultCase{"DiskFull", fillUp,
                                 [](const fs::path& folder) {
                                     return fs::remove(folder / "filler")
                                                ? ""
                                                : "cannot remove the filler";
                                 }},
                       FaultCase{"ReadOnlyFileSystem",
-                                [](const fs::path& folder) { return Remount(folder, MS_RDONLY); },
-                                [](const fs::path& folder) { return Remount(folder, 0); }}),
+                                [](const fs::path& folder) { return remount(folder, MS_RDONLY); },
+                                [](const fs::path& folder) { return remount(folder, 0); }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

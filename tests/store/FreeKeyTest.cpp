@@ -27,7 +27,7 @@ TEST_P(FreeKeyTest, NeverOverwritesAndStaysInTheChosenMinute) {
     EXPECT_EQ(firstFreeKey(row.key, isTaken), row.expected);
 }
 
-std::set<std::string> WholeMinuteBut(int freeSecond) {
+std::set<std::string> wholeMinuteBut(int freeSecond) {
     std::set<std::string> taken;
     for (int second = 0; second < 60; ++second) {
         if (second != freeSecond) {
@@ -54,10 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "20240305140758",
                    {"20240305140758", "20240305140759"},
                    "20240305140700"},
-        FreeKeyRow{"LastFreeSecondBeforeTheChosenOne", "20240305140730", WholeMinuteBut(29),
+        FreeKeyRow{"LastFreeSecondBeforeTheChosenOne", "20240305140730", wholeMinuteBut(29),
                    "20240305140729"},
         FreeKeyRow{"MidnightOfTheLastDay", "99991231235959", {"99991231235959"}, "99991231235900"},
-        FreeKeyRow{"WholeMinuteTaken", "20240305140709", WholeMinuteBut(-1), std::nullopt}),
+        FreeKeyRow{"WholeMinuteTaken", "20240305140709", wholeMinuteBut(-1), std::nullopt}),
     [](const ::testing::TestParamInfo<FreeKeyRow>& row) { return std::string(row.param.name); });
 
 }  // namespace

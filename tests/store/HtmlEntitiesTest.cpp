@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CodecCase{"ZeroAndHighest", "\0\xFF"s, "&#0;&#255;"}),
     [](const auto& named) { return std::string(named.param.name); });
 
-bool IsPlain(int c) {
+bool isPlain(int c) {
     return c >= 32 && c <= 122 && c != '&' && c != '=';
 }
 
@@ -47,7 +47,7 @@ TEST(EntityRoundTrip, EveryByteAloneAndFollowedByEveryByte) {
     for (int a = 0; a < 256; ++a) {
         const std::string alone(1, static_cast<char>(a));
         const std::string encoded = HTMLentitiesEncode(alone);
-        ASSERT_EQ(encoded, IsPlain(a) ? alone : "&#" + std::to_string(a) + ";") << "byte " << a;
+        ASSERT_EQ(encoded, isPlain(a) ? alone : "&#" + std::to_string(a) + ";") << "byte " << a;
         ASSERT_EQ(HTMLentitiesDecode(encoded), alone) << "byte " << a;
         for (int b = 0; b < 256; ++b) {
             const std::string pair{static_cast<char>(a), static_cast<char>(b)};

@@ -28,12 +28,12 @@ namespace memvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FolderEntries;
-using testing::InChild;
+using testing::folderEntries;
+using testing::inChild;
 
 using Lines = std::vector<std::string>;
 
-std::string KeyOf(int writer, int i) {
+std::string keyOf(int writer, int i) {
     return std::to_string(20240000000000LL + writer * 1000LL + i);
 }
 
@@ -43,8 +43,8 @@ TEST(ConcurrentWriters, NoChangeIsLost) {
     constexpr int kWriters = 4;
     constexpr int kChanges = 200;
     const testing::TempDir dir;
-    const fs::path file = dir.File("Memvane.ini");
-    testing::WriteFileBytes(file, "[Reminders]\r\n");
+    const fs::path file = dir.filePath("Memvane.ini");
+    testing::writeFileBytes(file, "[Reminders]\r\n");
     // The writers start together once the pipe closes.
     int start[2];
     ASSERT_EQ(::pipe(start), 0);
@@ -60,7 +60,7 @@ TEST(ConcurrentWriters, NoChangeIsLost) {
             try {
                 ReminderIni ini(file);
                 for (int i = 0; i < kChanges; ++i) {
-                    ini.WriteEntry(kRemindersSection, KeyOf(writer, i), "Text " + KeyOf(writer, i));
+                    ini.WriteEntry(kRemindersSection, keyOf(writer, i), "Text " + keyOf(writer, i));
                 }
             } catch (...) {
                 code = 1;
@@ -80,12 +80,12 @@ TEST(ConcurrentWriters, NoChangeIsLost) {
     int missing = 0;
     for (int writer = 0; writer < kWriters; ++writer) {
         for (int i = 0; i < kChanges; ++i) {
-            missing += section.contains(KeyOf(writer, i)) ? 0 : 1;
+            missing += section.contains(keyOf(writer, i)) ? 0 : 1;
         }
     }
     EXPECT_EQ(missing, 0) << "of " << kWriters * kChanges << " reminders";
     EXPECT_EQ(section.size(), static_cast<std::size_t>(kWriters * kChanges));
-    EXPECT_EQ(FolderEntries(dir.Path()), Lines{"Memvane.ini"});
+    EXPECT_EQ(folderEntries(dir.path()), Lines{"Memvane.ini"});
 }
 
 // While another process holds the lock, a change waits a bounded time and
@@ -93,9 +93,9 @@ TEST(ConcurrentWriters, NoChangeIsLost) {
 // Once the lock is free, the change goes in.
 TEST(ConcurrentWriters, ChangeWaitsForTheLockABoundedTime) {
     const testing::TempDir dir;
-    const fs::path file = dir.File("Memvane.ini");
+    const fs::path file = dir.filePath("Memvane.ini");
     const std::string content = "[Reminders]\r\n20240305140709=Call Ann\r\n";
-    testing::WriteFileBytes(file, content);
+    testing::writeFileBytes(file, content);
     int held[2];
     int release[2];
     ASSERT_EQ(::pipe(held), 0);
@@ -128,7 +128,7 @@ TEST(ConcurrentWriters, ChangeWaitsForTheLockABoundedTime) {
     }
     EXPECT_GE(std::chrono::steady_clock::now() - begin, ReminderFileLock::kPatience);
     ini.DeleteEntry(kRemindersSection, "20240305140709");
-    EXPECT_EQ(testing::ReadFileBytes(file), content);
+    EXPECT_EQ(testing::readFileBytes(file), content);
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection), Lines{"20240305140709=Call Ann"});
 
     ::close(release[1]);
@@ -138,7 +138,7 @@ TEST(ConcurrentWriters, ChangeWaitsForTheLockABoundedTime) {
     ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist");
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection),
               (Lines{"20240305140709=Call Ann", "20240306090000=Dentist"}));
-    EXPECT_EQ(FolderEntries(dir.Path()), Lines{"Memvane.ini"});
+    EXPECT_EQ(folderEntries(dir.path()), Lines{"Memvane.ini"});
 }
 
 // A link to the reminder file is locked where the file itself lies, so a
@@ -146,14 +146,14 @@ TEST(ConcurrentWriters, ChangeWaitsForTheLockABoundedTime) {
 // other.
 TEST(ConcurrentWriters, LinkAndFileShareOneLock) {
     const testing::TempDir dir;
-    fs::create_directory(dir.File("real"));
-    const fs::path file = dir.File("real") / "Memvane.ini";
-    testing::WriteFileBytes(file, "[Reminders]\r\n");
-    const fs::path link = dir.File("Memvane.ini");
+    fs::create_directory(dir.filePath("real"));
+    const fs::path file = dir.filePath("real") / "Memvane.ini";
+    testing::writeFileBytes(file, "[Reminders]\r\n");
+    const fs::path link = dir.filePath("Memvane.ini");
     fs::create_symlink("real/Memvane.ini", link);
     const ReminderFileLock lock(file, std::chrono::milliseconds(0));
     ASSERT_EQ(lock.state(), ReminderFileLock::State::Held);
-    const int code = InChild([&] {
+    const int code = inChild([&] {
         try {
             ReminderIni(link).WriteEntry(kRemindersSection, "20240306090000", "Dentist");
             return 1;
@@ -162,10 +162,10 @@ TEST(ConcurrentWriters, LinkAndFileShareOneLock) {
         }
     });
     EXPECT_EQ(code, 0) << "the write through the link did not wait for the lock";
-    EXPECT_EQ(testing::ReadFileBytes(file), "[Reminders]\r\n");
+    EXPECT_EQ(testing::readFileBytes(file), "[Reminders]\r\n");
 }
 
-std::string Utf16(std::string_view ascii, bool bigEndian) {
+std::string utf16(std::string_view ascii, bool bigEndian) {
     std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (const char c : ascii) {
         if (bigEndian) {
@@ -187,57 +187,57 @@ TEST(Utf16File, ReadsAndIsWrittenBackInItsEncoding) {
     for (const bool bigEndian : {false, true}) {
         SCOPED_TRACE(bigEndian ? "UTF-16BE" : "UTF-16LE");
         const testing::TempDir dir;
-        const fs::path file = dir.File("Memvane.ini");
-        const std::string before = Utf16(
+        const fs::path file = dir.filePath("Memvane.ini");
+        const std::string before = utf16(
             "; saved by Notepad\r\n[Reminders]\r\n20240305140709=Call Ann&#13;&#10;Room 4\r\n",
             bigEndian);
-        testing::WriteFileBytes(file, before);
+        testing::writeFileBytes(file, before);
         ReminderIni ini(file);
         EXPECT_EQ(ini.ReadAllEntries(kRemindersSection),
                   Lines{"20240305140709=Call Ann&#13;&#10;Room 4"});
 
         ini.WriteEntry(kRemindersSection, "20240307120000", "Dentist &#38; X-ray");
-        EXPECT_EQ(testing::ReadFileBytes(file),
-                  before + Utf16("20240307120000=Dentist &#38; X-ray\r\n", bigEndian).substr(2));
+        EXPECT_EQ(testing::readFileBytes(file),
+                  before + utf16("20240307120000=Dentist &#38; X-ray\r\n", bigEndian).substr(2));
         ini.DeleteEntry(kRemindersSection, "20240307120000");
-        EXPECT_EQ(testing::ReadFileBytes(file), before);
+        EXPECT_EQ(testing::readFileBytes(file), before);
     }
 }
 
 TEST(Utf16File, TextBeyondAsciiReadsAsUtf8) {
     const testing::TempDir dir;
-    const fs::path file = dir.File("Memvane.ini");
+    const fs::path file = dir.filePath("Memvane.ini");
     // "[Reminders]", then "20240306090000=Café ☎" in UTF-16LE.
-    std::string bytes = Utf16("[Reminders]\r\n20240306090000=Caf", false);
+    std::string bytes = utf16("[Reminders]\r\n20240306090000=Caf", false);
     bytes += std::string("\xE9\0 \0\x0E\x26\r\0\n\0", 10);
-    testing::WriteFileBytes(file, bytes);
+    testing::writeFileBytes(file, bytes);
     ReminderIni ini(file);
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection),
               Lines{"20240306090000=Caf\xC3\xA9 \xE2\x98\x8E"});
     ini.WriteEntry(kRemindersSection, "20240307120000", "X");
-    EXPECT_EQ(testing::ReadFileBytes(file), bytes + Utf16("20240307120000=X\r\n", false).substr(2));
+    EXPECT_EQ(testing::readFileBytes(file), bytes + utf16("20240307120000=X\r\n", false).substr(2));
 }
 
 // UTF-16 that could not be written back as it was (an odd byte, a lone
 // surrogate) reads as nothing and is never replaced.
 TEST(Utf16File, MalformedUtf16IsNeverReplaced) {
     const std::vector<std::string> files = {
-        Utf16("[Reminders]\r\n20240305140709=Call Ann\r\n", false) + "x",
-        Utf16("[Reminders]\r\n20240305140709=Call Ann", false) + std::string("\x00\xD8", 2),
+        utf16("[Reminders]\r\n20240305140709=Call Ann\r\n", false) + "x",
+        utf16("[Reminders]\r\n20240305140709=Call Ann", false) + std::string("\x00\xD8", 2),
         // What Add once did to such a file: ASCII appended to UTF-16.
-        Utf16("[Reminders]\r\n", false) + "[Reminders]\r\n20240306090000=Dentist\r\n",
+        utf16("[Reminders]\r\n", false) + "[Reminders]\r\n20240306090000=Dentist\r\n",
     };
     for (const std::string& bytes : files) {
         const testing::TempDir dir;
-        const fs::path file = dir.File("Memvane.ini");
-        testing::WriteFileBytes(file, bytes);
+        const fs::path file = dir.filePath("Memvane.ini");
+        testing::writeFileBytes(file, bytes);
         ReminderIni ini(file);
         FileReadStatus status = FileReadStatus::Read;
         EXPECT_TRUE(ini.readSection(kRemindersSection, &status).lines().empty());
         EXPECT_EQ(status, FileReadStatus::Unreadable);
         EXPECT_THROW(ini.WriteEntry(kRemindersSection, "20240307120000", "X"), EIniFileException);
         ini.DeleteEntry(kRemindersSection, "20240305140709");
-        EXPECT_EQ(testing::ReadFileBytes(file), bytes);
+        EXPECT_EQ(testing::readFileBytes(file), bytes);
     }
 }
 
@@ -246,12 +246,12 @@ TEST(Utf16File, MalformedUtf16IsNeverReplaced) {
 // the limit.
 TEST(FileTooLarge, ChangesSayWhyTheFileIsLeftUntouched) {
     const testing::TempDir dir;
-    const fs::path file = dir.File("Memvane.ini");
+    const fs::path file = dir.filePath("Memvane.ini");
     const std::string header = "[Reminders]\r\n20240305140709=Call Ann\r\n";
     std::string big =
         header + "; " + std::string(AtomicFile::kMaxSize - header.size() - 4, 'x') + "\r\n";
     ASSERT_EQ(big.size(), AtomicFile::kMaxSize);
-    testing::WriteFileBytes(file, big);
+    testing::writeFileBytes(file, big);
     ReminderIni ini(file);
     try {
         ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist");
@@ -264,7 +264,7 @@ TEST(FileTooLarge, ChangesSayWhyTheFileIsLeftUntouched) {
     EXPECT_EQ(fs::file_size(file), AtomicFile::kMaxSize);
 
     big += "x";
-    testing::WriteFileBytes(file, big);
+    testing::writeFileBytes(file, big);
     FileReadStatus status = FileReadStatus::Read;
     EXPECT_TRUE(ini.readSection(kRemindersSection, &status).lines().empty());
     EXPECT_EQ(status, FileReadStatus::TooLarge);
@@ -282,16 +282,16 @@ TEST(FileTooLarge, ChangesSayWhyTheFileIsLeftUntouched) {
         }
     }
     ini.DeleteEntry(kRemindersSection, "20240305140709");
-    EXPECT_EQ(testing::ReadFileBytes(file), big);
-    EXPECT_EQ(FolderEntries(dir.Path()), Lines{"Memvane.ini"});
+    EXPECT_EQ(testing::readFileBytes(file), big);
+    EXPECT_EQ(folderEntries(dir.path()), Lines{"Memvane.ini"});
 }
 
 // Runs a command line; false when it fails.
-bool RunCommand(const std::string& command) {
+bool runCommand(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-std::string Attribute(const fs::path& file, const char* name) {
+std::string attribute(const fs::path& file, const char* name) {
     std::string value(4096, '\0');
     const ssize_t size = ::getxattr(file.c_str(), name, value.data(), value.size());
     if (size < 0) {
@@ -307,7 +307,7 @@ struct Ownership {
     mode_t mode = 0;
 };
 
-Ownership OwnershipOf(const fs::path& file) {
+Ownership ownershipOf(const fs::path& file) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) {
         return {};
@@ -336,24 +336,24 @@ TEST(FileAttributes, AclUserAttributesAndGroupAreKept) {
                            Row{"written by a member of the group", kNobody, kNobody}}) {
         SCOPED_TRACE(row.name);
         const testing::TempDir dir;
-        const fs::path folder = dir.File("shared");
+        const fs::path folder = dir.filePath("shared");
         fs::create_directory(folder);
         ASSERT_EQ(::chown(folder.c_str(), 0, kSharedGroup), 0);
         fs::permissions(folder, fs::perms(0775));
-        fs::permissions(dir.Path(), fs::perms(0755));
+        fs::permissions(dir.path(), fs::perms(0755));
         const fs::path file = folder / "Memvane.ini";
-        testing::WriteFileBytes(file, "[Reminders]\r\n20240305140709=Call Ann\r\n");
+        testing::writeFileBytes(file, "[Reminders]\r\n20240305140709=Call Ann\r\n");
         ASSERT_EQ(::chown(file.c_str(), 0, kSharedGroup), 0);
         fs::permissions(file, fs::perms(0664));
-        if (!RunCommand("setfacl -m u:daemon:rw " + file.string()) ||
-            !RunCommand("setfattr -n user.origin -v windows " + file.string())) {
+        if (!runCommand("setfacl -m u:daemon:rw " + file.string()) ||
+            !runCommand("setfattr -n user.origin -v windows " + file.string())) {
             GTEST_SKIP() << "setfacl or setfattr failed (packages acl and attr, or a file "
                             "system without ACLs or user attributes)";
         }
-        const std::string acl = Attribute(file, "system.posix_acl_access");
+        const std::string acl = attribute(file, "system.posix_acl_access");
         ASSERT_NE(acl, "(none)");
 
-        const int code = InChild([&] {
+        const int code = inChild([&] {
             if (row.writer != 0) {
                 const gid_t groups[] = {kSharedGroup};
                 if (::setgroups(1, groups) != 0 || ::setgid(kNobody) != 0 ||
@@ -365,15 +365,15 @@ TEST(FileAttributes, AclUserAttributesAndGroupAreKept) {
             return 0;
         });
         ASSERT_EQ(code, 0);
-        EXPECT_EQ(testing::ReadFileBytes(file),
+        EXPECT_EQ(testing::readFileBytes(file),
                   "[Reminders]\r\n20240305140709=Call Ann\r\n20240306090000=Dentist\r\n");
-        EXPECT_EQ(Attribute(file, "system.posix_acl_access"), acl);
-        EXPECT_EQ(Attribute(file, "user.origin"), "windows");
-        const Ownership after = OwnershipOf(file);
+        EXPECT_EQ(attribute(file, "system.posix_acl_access"), acl);
+        EXPECT_EQ(attribute(file, "user.origin"), "windows");
+        const Ownership after = ownershipOf(file);
         EXPECT_EQ(after.owner, row.ownerAfter);
         EXPECT_EQ(after.group, kSharedGroup);
         EXPECT_EQ(after.mode, 0664U);
-        EXPECT_EQ(FolderEntries(folder), Lines{"Memvane.ini"});
+        EXPECT_EQ(folderEntries(folder), Lines{"Memvane.ini"});
     }
 }
 

@@ -25,8 +25,8 @@ class ReminderIniRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReminderIniRead, ListsTheSection) {
     const testing::TempDir dir;
-    testing::WriteFileBytes(dir.File("Memvane.ini"), GetParam().file);
-    const ReminderIni ini(dir.File("Memvane.ini"));
+    testing::writeFileBytes(dir.filePath("Memvane.ini"), GetParam().file);
+    const ReminderIni ini(dir.filePath("Memvane.ini"));
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection), GetParam().entries);
     EXPECT_EQ(ini.readSection(kRemindersSection).lines(), GetParam().entries);
 }
@@ -65,18 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReminderIniRead, MissingFileReadsEmpty) {
     const testing::TempDir dir;
-    const ReminderIni ini(dir.File("Memvane.ini"));
+    const ReminderIni ini(dir.filePath("Memvane.ini"));
     EXPECT_TRUE(ini.ReadAllEntries(kRemindersSection).empty());
     EXPECT_EQ(ini.ReadEntry(kRemindersSection, "20240305140709"), "");
     EXPECT_EQ(ini.ReadEntry(kRemindersSection, "20240305140709", "d"), "d");
-    EXPECT_FALSE(std::filesystem::exists(dir.File("Memvane.ini")));
+    EXPECT_FALSE(std::filesystem::exists(dir.filePath("Memvane.ini")));
 }
 
 TEST(ReminderIniRead, ReadEntryFindsKeysInAnyCaseAndTheFirstOfRepeats) {
     const testing::TempDir dir;
-    testing::WriteFileBytes(dir.File("Memvane.ini"),
+    testing::writeFileBytes(dir.filePath("Memvane.ini"),
                             "[Other]\nkey=other\n[Reminders]\nKey=1\nkey=2\n");
-    const ReminderIni ini(dir.File("Memvane.ini"));
+    const ReminderIni ini(dir.filePath("Memvane.ini"));
     EXPECT_EQ(ini.ReadEntry(kRemindersSection, "KEY"), "1");
     EXPECT_EQ(ini.ReadEntry("other", "key"), "other");
     EXPECT_EQ(ini.ReadEntry(kRemindersSection, "missing", "d"), "d");
@@ -86,9 +86,9 @@ TEST(ReminderIniRead, LongValuesComeBackWhole) {
     const testing::TempDir dir;
     const std::string value(3000, 'x');
     const std::string longer = std::string(100000, 'y') + "end";
-    testing::WriteFileBytes(dir.File("Memvane.ini"),
+    testing::writeFileBytes(dir.filePath("Memvane.ini"),
                             "[Reminders]\r\na=" + value + "\r\nb=" + longer + "\r\n");
-    const ReminderIni ini(dir.File("Memvane.ini"));
+    const ReminderIni ini(dir.filePath("Memvane.ini"));
     EXPECT_EQ(ini.ReadEntry(kRemindersSection, "a"), value);
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection), (Lines{"a=" + value, "b=" + longer}));
 }
@@ -99,8 +99,9 @@ TEST(ReminderIniRead, ManyEntriesAreAllListed) {
     for (int i = 0; i < 5000; ++i) {
         file += std::to_string(20240000000000 + i) + "=t\r\n";
     }
-    testing::WriteFileBytes(dir.File("Memvane.ini"), file);
-    const Lines entries = ReminderIni(dir.File("Memvane.ini")).ReadAllEntries(kRemindersSection);
+    testing::writeFileBytes(dir.filePath("Memvane.ini"), file);
+    const Lines entries =
+        ReminderIni(dir.filePath("Memvane.ini")).ReadAllEntries(kRemindersSection);
     ASSERT_EQ(entries.size(), 5000U);
     EXPECT_EQ(entries.back(), "20240000004999=t");
 }

@@ -23,12 +23,12 @@ namespace memvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::InChild;
+using testing::inChild;
 
 const std::string kContent =
     "; keep\r\n[Reminders]\r\n20240305140709=Call Ann\r\n[Other]\r\nx=1\r\n";
 
-std::vector<std::string> FolderEntries(const fs::path& folder) {
+std::vector<std::string> folderEntries(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());
@@ -38,7 +38,7 @@ std::vector<std::string> FolderEntries(const fs::path& folder) {
 }
 
 // Expects every change to fail and leave the file as it was.
-void ExpectNothingWritten(const fs::path& file) {
+void expectNothingWritten(const fs::path& file) {
     ReminderIni ini(file);
     const std::string message = "Unable to write to " + file.string();
     try {
@@ -71,18 +71,18 @@ TEST(ReminderIniSafety, ReadOnlyFileOrFolderIsNotWrittenEvenByRoot) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const testing::TempDir dir;
-        const fs::path folder = dir.File("app");
+        const fs::path folder = dir.filePath("app");
         fs::create_directory(folder);
         const fs::path file = folder / "Memvane.ini";
-        testing::WriteFileBytes(file, kContent);
+        testing::writeFileBytes(file, kContent);
         fs::permissions(file, row.filePerms);
         fs::permissions(folder, row.folderPerms);
 
-        ExpectNothingWritten(file);
+        expectNothingWritten(file);
 
-        EXPECT_EQ(testing::ReadFileBytes(file), kContent);
+        EXPECT_EQ(testing::readFileBytes(file), kContent);
         EXPECT_EQ(fs::status(file).permissions(), row.filePerms);
-        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"Memvane.ini"});
+        EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"Memvane.ini"});
         EXPECT_EQ(ReminderIni(file).ReadAllEntries(kRemindersSection),
                   std::vector<std::string>{"20240305140709=Call Ann"});
     }
@@ -90,8 +90,8 @@ TEST(ReminderIniSafety, ReadOnlyFileOrFolderIsNotWrittenEvenByRoot) {
 
 TEST(ReminderIniSafety, PermissionsAndOwnerAreKept) {
     const testing::TempDir dir;
-    const fs::path file = dir.File("Memvane.ini");
-    testing::WriteFileBytes(file, kContent);
+    const fs::path file = dir.filePath("Memvane.ini");
+    testing::writeFileBytes(file, kContent);
     fs::permissions(file, fs::perms(0640));
     const bool root = ::geteuid() == 0;
     if (root) {
@@ -110,12 +110,12 @@ TEST(ReminderIniSafety, PermissionsAndOwnerAreKept) {
 
 TEST(ReminderIniSafety, SymbolicLinkStaysALink) {
     const testing::TempDir dir;
-    fs::create_directory(dir.File("real"));
-    const fs::path target = dir.File("real") / "Memvane.ini";
-    testing::WriteFileBytes(target, kContent);
-    const fs::path link = dir.File("Memvane.ini");
+    fs::create_directory(dir.filePath("real"));
+    const fs::path target = dir.filePath("real") / "Memvane.ini";
+    testing::writeFileBytes(target, kContent);
+    const fs::path link = dir.filePath("Memvane.ini");
     fs::create_symlink("real/Memvane.ini", link);
-    const fs::path dangling = dir.File("Other.ini");
+    const fs::path dangling = dir.filePath("Other.ini");
     fs::create_symlink("real/Other.ini", dangling);
 
     ReminderIni(link).WriteEntry(kRemindersSection, "20240306090000", "Dentist");
@@ -123,12 +123,12 @@ TEST(ReminderIniSafety, SymbolicLinkStaysALink) {
 
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_TRUE(fs::is_symlink(dangling));
-    EXPECT_EQ(testing::ReadFileBytes(target),
+    EXPECT_EQ(testing::readFileBytes(target),
               "; keep\r\n[Reminders]\r\n20240305140709=Call Ann\r\n20240306090000=Dentist\r\n"
               "[Other]\r\nx=1\r\n");
-    EXPECT_EQ(testing::ReadFileBytes(dir.File("real") / "Other.ini"),
+    EXPECT_EQ(testing::readFileBytes(dir.filePath("real") / "Other.ini"),
               "[Reminders]\r\n20240306090000=Dentist\r\n");
-    EXPECT_EQ(FolderEntries(dir.File("real")),
+    EXPECT_EQ(folderEntries(dir.filePath("real")),
               (std::vector<std::string>{"Memvane.ini", "Other.ini"}));
 }
 
@@ -167,7 +167,7 @@ TEST(ReminderIniSafety, PathThatIsNoRegularFileIsNeverWritten) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const testing::TempDir dir;
-        const fs::path file = dir.File("Memvane.ini");
+        const fs::path file = dir.filePath("Memvane.ini");
         if (!row.make(file)) {
             std::cout << "skipped: cannot make a " << row.name << " here\n";
             continue;
@@ -175,9 +175,9 @@ TEST(ReminderIniSafety, PathThatIsNoRegularFileIsNeverWritten) {
         const ReminderIni ini(file);
         EXPECT_TRUE(ini.ReadAllEntries(kRemindersSection).empty());
         EXPECT_EQ(ini.ReadEntry(kRemindersSection, "k", "d"), "d");
-        ExpectNothingWritten(file);
+        expectNothingWritten(file);
         EXPECT_EQ(fs::symlink_status(file).type(), row.type);
-        for (const std::string& name : FolderEntries(dir.Path())) {
+        for (const std::string& name : folderEntries(dir.path())) {
             EXPECT_TRUE(name == "Memvane.ini" || name == "zero") << name << " left behind";
         }
     }
@@ -187,12 +187,12 @@ TEST(ReminderIniSafety, PathThatIsNoRegularFileIsNeverWritten) {
 // holds only the new line, even though its folder is writable.
 TEST(ReminderIniSafety, UnreadableFileIsNotReplaced) {
     const testing::TempDir dir;
-    const fs::path file = dir.File("Memvane.ini");
-    testing::WriteFileBytes(file, kContent);
+    const fs::path file = dir.filePath("Memvane.ini");
+    testing::writeFileBytes(file, kContent);
     fs::permissions(file, fs::perms::none);
-    fs::permissions(dir.Path(), fs::perms(0777));
+    fs::permissions(dir.path(), fs::perms(0777));
 
-    const int code = InChild([&] {
+    const int code = inChild([&] {
         // The superuser reads anything; a plain user does not.
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             return 10;
@@ -211,22 +211,22 @@ TEST(ReminderIniSafety, UnreadableFileIsNotReplaced) {
     });
     EXPECT_EQ(code, 0);
     fs::permissions(file, fs::perms(0644));
-    EXPECT_EQ(testing::ReadFileBytes(file), kContent);
-    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"Memvane.ini"});
+    EXPECT_EQ(testing::readFileBytes(file), kContent);
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"Memvane.ini"});
 }
 
 // A write that breaks off halfway (here: the file size limit) leaves the old
 // file whole and no temporary file behind.
 TEST(ReminderIniSafety, InterruptedWriteLeavesTheOldFile) {
     const testing::TempDir dir;
-    const fs::path file = dir.File("Memvane.ini");
+    const fs::path file = dir.filePath("Memvane.ini");
     std::string big = "[Reminders]\r\n";
     for (int i = 0; i < 500; ++i) {
         big += std::to_string(20240000000000 + i) + "=Some text\r\n";
     }
-    testing::WriteFileBytes(file, big);
+    testing::writeFileBytes(file, big);
 
-    const int code = InChild([&] {
+    const int code = inChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
@@ -242,24 +242,24 @@ TEST(ReminderIniSafety, InterruptedWriteLeavesTheOldFile) {
         }
     });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(testing::ReadFileBytes(file), big);
-    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"Memvane.ini"});
+    EXPECT_EQ(testing::readFileBytes(file), big);
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"Memvane.ini"});
 }
 
 // What a crash during an earlier write leaves behind does not disturb the
 // next reading or writing.
 TEST(ReminderIniSafety, TemporaryFileOfACrashedWriteIsHarmless) {
     const testing::TempDir dir;
-    const fs::path file = dir.File("Memvane.ini");
-    testing::WriteFileBytes(file, kContent);
-    testing::WriteFileBytes(dir.File(".Memvane.ini.Xy12Ab"), "[Reminders]\r\n2024");
+    const fs::path file = dir.filePath("Memvane.ini");
+    testing::writeFileBytes(file, kContent);
+    testing::writeFileBytes(dir.filePath(".Memvane.ini.Xy12Ab"), "[Reminders]\r\n2024");
     ReminderIni ini(file);
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection),
               std::vector<std::string>{"20240305140709=Call Ann"});
     ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist");
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection),
               (std::vector<std::string>{"20240305140709=Call Ann", "20240306090000=Dentist"}));
-    EXPECT_EQ(FolderEntries(dir.Path()),
+    EXPECT_EQ(folderEntries(dir.path()),
               (std::vector<std::string>{".Memvane.ini.Xy12Ab", "Memvane.ini"}));
 }
 

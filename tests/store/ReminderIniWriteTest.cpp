@@ -16,7 +16,7 @@ using Lines = std::vector<std::string>;
 
 const std::filesystem::path kData = MEMVANE_TEST_DATA_DIR;
 
-ino_t InodeOf(const std::filesystem::path& file) {
+ino_t inodeOf(const std::filesystem::path& file) {
     struct stat st {};
     EXPECT_EQ(::stat(file.c_str(), &st), 0);
     return st.st_ino;
@@ -33,22 +33,22 @@ class ReminderIniChange : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(ReminderIniChange, KeepsEveryOtherByte) {
     const testing::TempDir dir;
-    const auto file = dir.File("Memvane.ini");
-    testing::WriteFileBytes(file, GetParam().before);
-    const ino_t inode = InodeOf(file);
+    const auto file = dir.filePath("Memvane.ini");
+    testing::writeFileBytes(file, GetParam().before);
+    const ino_t inode = inodeOf(file);
     ReminderIni ini(file);
     GetParam().change(ini);
-    EXPECT_EQ(testing::ReadFileBytes(file), GetParam().after);
+    EXPECT_EQ(testing::readFileBytes(file), GetParam().after);
     if (GetParam().after == GetParam().before) {
-        EXPECT_EQ(InodeOf(file), inode) << "a change that changes nothing rewrote the file";
+        EXPECT_EQ(inodeOf(file), inode) << "a change that changes nothing rewrote the file";
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               1)
         << "a temporary file was left behind";
 }
 
-void Write(ReminderIni& ini, const char* key, const char* value) {
+void writeReminder(ReminderIni& ini, const char* key, const char* value) {
     ini.WriteEntry(kRemindersSection, key, value);
 }
 
@@ -58,39 +58,41 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{
             "NewKeyAfterLastEntry",
             "; mine\n[Other]\nx = 1\n\n[Reminders]\na=1\nb = 2\n\n; note\n[Later]\ny=2\n",
-            [](ReminderIni& ini) { Write(ini, "k", "v"); },
+            [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
             "; mine\n[Other]\nx = 1\n\n[Reminders]\na=1\nb = 2\nk=v\r\n\n; note\n[Later]\ny=2\n"},
         WriteCase{"NewKeyUnderBareHeader", "[Reminders]\r\n[Other]\r\n",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); },
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
                   "[Reminders]\r\nk=v\r\n[Other]\r\n"},
         WriteCase{"LastLineWithoutLineEnd", "[Reminders]\r\na=1",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); }, "[Reminders]\r\na=1\r\nk=v\r\n"},
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
+                  "[Reminders]\r\na=1\r\nk=v\r\n"},
         WriteCase{"HeaderWithoutLineEnd", "[Reminders]",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); }, "[Reminders]\r\nk=v\r\n"},
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); }, "[Reminders]\r\nk=v\r\n"},
         WriteCase{"LoneCrLines", "[Reminders]\ra=1\r[Other]\r",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); },
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
                   "[Reminders]\ra=1\rk=v\r\n[Other]\r"},
         WriteCase{"MissingSectionAppended", "[Other]\nx=1\n",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); },
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
                   "[Other]\nx=1\n[Reminders]\r\nk=v\r\n"},
         WriteCase{"MissingSectionAfterUnendedLine", "[Other]\nx=1",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); },
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
                   "[Other]\nx=1\r\n[Reminders]\r\nk=v\r\n"},
-        WriteCase{"EmptyFile", "", [](ReminderIni& ini) { Write(ini, "k", "v"); },
+        WriteCase{"EmptyFile", "", [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
                   "[Reminders]\r\nk=v\r\n"},
         WriteCase{"ChangedInPlace", "[Reminders]\na=1\n k = old \nb=2\n",
-                  [](ReminderIni& ini) { Write(ini, "k", "new"); },
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "new"); },
                   "[Reminders]\na=1\nk=new\r\nb=2\n"},
         WriteCase{"FirstOfRepeatedKeyChanged", "[Reminders]\nk=1\nk=2\n",
-                  [](ReminderIni& ini) { Write(ini, "K", "3"); }, "[Reminders]\nK=3\r\nk=2\n"},
+                  [](ReminderIni& ini) { writeReminder(ini, "K", "3"); },
+                  "[Reminders]\nK=3\r\nk=2\n"},
         WriteCase{"FirstOfTwoSectionsUsed", "[Reminders]\na=1\n[X]\n[Reminders]\nb=2\n",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); },
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
                   "[Reminders]\na=1\nk=v\r\n[X]\n[Reminders]\nb=2\n"},
         WriteCase{"ByteOrderMarkKept", "\xEF\xBB\xBF[Reminders]\r\na=1\r\n",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); },
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); },
                   "\xEF\xBB\xBF[Reminders]\r\na=1\r\nk=v\r\n"},
         WriteCase{"SameValueLeavesFileAlone", "[Reminders]\r\nk=v\r\n",
-                  [](ReminderIni& ini) { Write(ini, "k", "v"); }, "[Reminders]\r\nk=v\r\n"},
+                  [](ReminderIni& ini) { writeReminder(ini, "k", "v"); }, "[Reminders]\r\nk=v\r\n"},
         WriteCase{"DeleteKeepsOtherLines", "[Reminders]\na=1\n;c\nk=v\nb=2\n[O]\nk=v\n",
                   [](ReminderIni& ini) { ini.DeleteEntry(kRemindersSection, "K"); },
                   "[Reminders]\na=1\n;c\nb=2\n[O]\nk=v\n"},
@@ -118,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReminderIniWrite, MissingFileIsCreatedOnFirstWriteOnly) {
     const testing::TempDir dir;
-    const auto file = dir.File("Memvane.ini");
+    const auto file = dir.filePath("Memvane.ini");
     ReminderIni ini(file);
     ini.DeleteEntry(kRemindersSection, "20240305140709");
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -126,7 +128,7 @@ TEST(ReminderIniWrite, MissingFileIsCreatedOnFirstWriteOnly) {
     const mode_t oldMask = ::umask(027);
     ini.WriteEntry(kRemindersSection, "20240305140709", "Call Ann");
     ::umask(oldMask);
-    EXPECT_EQ(testing::ReadFileBytes(file), "[Reminders]\r\n20240305140709=Call Ann\r\n");
+    EXPECT_EQ(testing::readFileBytes(file), "[Reminders]\r\n20240305140709=Call Ann\r\n");
     EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::owner_read |
                                                                std::filesystem::perms::owner_write |
                                                                std::filesystem::perms::group_read);
@@ -136,8 +138,8 @@ TEST(ReminderIniWrite, MissingFileIsCreatedOnFirstWriteOnly) {
 // relies on.
 TEST(ReminderIniWrite, DeletedAndRewrittenKeyMovesToTheEnd) {
     const testing::TempDir dir;
-    const auto file = dir.File("Memvane.ini");
-    testing::WriteFileBytes(file,
+    const auto file = dir.filePath("Memvane.ini");
+    testing::writeFileBytes(file,
                             "[Reminders]\r\n20240301000000=A\r\n20240305140709=K\r\n"
                             "20240309000000=B\r\n[Other]\r\nc=1\r\n");
     ReminderIni ini(file);
@@ -145,7 +147,7 @@ TEST(ReminderIniWrite, DeletedAndRewrittenKeyMovesToTheEnd) {
     ini.WriteEntry(kRemindersSection, "20240305140709", "K2");
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection),
               (Lines{"20240301000000=A", "20240309000000=B", "20240305140709=K2"}));
-    EXPECT_EQ(testing::ReadFileBytes(file),
+    EXPECT_EQ(testing::readFileBytes(file),
               "[Reminders]\r\n20240301000000=A\r\n20240309000000=B\r\n20240305140709=K2\r\n"
               "[Other]\r\nc=1\r\n");
 }
@@ -154,13 +156,13 @@ TEST(ReminderIniWrite, DeletedAndRewrittenKeyMovesToTheEnd) {
 // header, key=value without blanks.
 TEST(ReminderIniWrite, ProgramWrittenFileHasTheWindowsLayout) {
     const testing::TempDir dir;
-    const auto file = dir.File("Memvane.ini");
+    const auto file = dir.filePath("Memvane.ini");
     ReminderIni ini(file);
     ini.WriteEntry(kRemindersSection, "20240305140709", "Call Ann&#13;&#10;Room 4 &#38; 5");
     ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist");
     ini.WriteEntry(kRemindersSection, "20991231235959", "");
     ini.replaceEntry(kRemindersSection, "20240306090000", "20240307090000", "Dentist");
-    EXPECT_EQ(testing::ReadFileBytes(file),
+    EXPECT_EQ(testing::readFileBytes(file),
               "[Reminders]\r\n20240305140709=Call Ann&#13;&#10;Room 4 &#38; 5\r\n"
               "20991231235959=\r\n20240307090000=Dentist\r\n");
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection),
@@ -170,7 +172,7 @@ TEST(ReminderIniWrite, ProgramWrittenFileHasTheWindowsLayout) {
 
 TEST(ReminderIniWrite, LongValueIsWrittenAndReadWhole) {
     const testing::TempDir dir;
-    ReminderIni ini(dir.File("Memvane.ini"));
+    ReminderIni ini(dir.filePath("Memvane.ini"));
     const std::string value(3000, 'z');
     ini.WriteEntry(kRemindersSection, "20240305140709", value);
     EXPECT_EQ(ini.ReadEntry(kRemindersSection, "20240305140709"), value);
@@ -178,26 +180,26 @@ TEST(ReminderIniWrite, LongValueIsWrittenAndReadWhole) {
 
 TEST(ReminderIniWrite, HandEditedFileKeepsAllOtherLines) {
     const testing::TempDir dir;
-    const auto file = dir.File("Memvane.ini");
-    const std::string before = testing::ReadFileBytes(kData / "hand-edited.ini");
-    testing::WriteFileBytes(file, before);
+    const auto file = dir.filePath("Memvane.ini");
+    const std::string before = testing::readFileBytes(kData / "hand-edited.ini");
+    testing::writeFileBytes(file, before);
     ReminderIni ini(file);
     ini.WriteEntry(kRemindersSection, "20240308080000", "New one");
     const std::string anchor = "20240307120000=a=b\n";
     const std::size_t at = before.find(anchor) + anchor.size();
-    EXPECT_EQ(testing::ReadFileBytes(file),
+    EXPECT_EQ(testing::readFileBytes(file),
               before.substr(0, at) + "20240308080000=New one\r\n" + before.substr(at));
     EXPECT_EQ(ini.ReadEntry(kRemindersSection, "20240306090000"), "\"Dentist\"");
 }
 
 TEST(ReminderIniWrite, WindowsWrittenFileChangedInPlaceAndAtTheSectionEnd) {
     const testing::TempDir dir;
-    const auto file = dir.File("Memvane.ini");
-    testing::WriteFileBytes(file, testing::ReadFileBytes(kData / "windows-written.ini"));
+    const auto file = dir.filePath("Memvane.ini");
+    testing::writeFileBytes(file, testing::readFileBytes(kData / "windows-written.ini"));
     ReminderIni ini(file);
     ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist moved");
     ini.WriteEntry(kRemindersSection, "20240308080000", "New one");
-    EXPECT_EQ(testing::ReadFileBytes(file),
+    EXPECT_EQ(testing::readFileBytes(file),
               "[Reminders]\r\n20240305140709=Call Ann, changed\r\n"
               "20240307120000=Caf&#233; \xE9t\xE9\r\n20240306090000=Dentist moved\r\n"
               "20991231235959=\r\n20240308080000=New one\r\n[Other]\r\ncolour=blue\r\n");

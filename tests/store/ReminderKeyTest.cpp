@@ -15,7 +15,7 @@
 namespace memvane {
 namespace {
 
-DateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+DateTime at(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
     return encodeDateTime(DateTimeFields{y, mo, d, h, mi, s, ms});
 }
 
@@ -32,12 +32,12 @@ TEST(MakeKey, WritesWhatTheKeyFormatWrites) {
 }
 
 TEST(MakeKey, PadsEveryField) {
-    EXPECT_EQ(makeKey(At(999, 1, 2, 3, 4, 5)), "09990102030405");
-    EXPECT_EQ(makeKey(At(1, 1, 1, 0, 0, 0)), "00010101000000");
+    EXPECT_EQ(makeKey(at(999, 1, 2, 3, 4, 5)), "09990102030405");
+    EXPECT_EQ(makeKey(at(1, 1, 1, 0, 0, 0)), "00010101000000");
 }
 
 TEST(MakeKey, RoundsToTheMillisecondBeforeDroppingIt) {
-    EXPECT_EQ(makeKey(At(2024, 3, 5, 23, 59, 59).addSeconds(0.9996)), "20240306000000");
+    EXPECT_EQ(makeKey(at(2024, 3, 5, 23, 59, 59).addSeconds(0.9996)), "20240306000000");
 }
 
 struct ClockCase {
@@ -60,13 +60,13 @@ TEST_P(PresentKeyTest, DropsMilliseconds) {
 INSTANTIATE_TEST_SUITE_P(
     Moments, PresentKeyTest,
     ::testing::Values(
-        ClockCase{"JustBeforeTheNextSecond", At(2024, 3, 5, 14, 7, 9, 999), "20240305140709"},
-        ClockCase{"LastMillisecondOfDay", At(2024, 3, 5, 23, 59, 59, 999), "20240305235959"},
-        ClockCase{"LastMillisecondOfYear", At(2024, 12, 31, 23, 59, 59, 999), "20241231235959"},
-        ClockCase{"OnTheSecond", At(2024, 3, 5, 14, 7, 10), "20240305140710"}),
+        ClockCase{"JustBeforeTheNextSecond", at(2024, 3, 5, 14, 7, 9, 999), "20240305140709"},
+        ClockCase{"LastMillisecondOfDay", at(2024, 3, 5, 23, 59, 59, 999), "20240305235959"},
+        ClockCase{"LastMillisecondOfYear", at(2024, 12, 31, 23, 59, 59, 999), "20241231235959"},
+        ClockCase{"OnTheSecond", at(2024, 3, 5, 14, 7, 10), "20240305140710"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-std::string KeyOfTime(std::time_t time) {
+std::string keyOfTime(std::time_t time) {
     std::tm local{};
     localtime_r(&time, &local);
     char key[32];
@@ -76,14 +76,14 @@ std::string KeyOfTime(std::time_t time) {
 
 // Read from the clock that SystemClock reads: std::time may come from a
 // coarser clock that turns to the next second a tick later.
-std::time_t SystemClockTime() {
+std::time_t systemClockTime() {
     return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
 }
 
 TEST(PresentKey, FollowsTheSystemClockInLocalTime) {
-    const std::string before = KeyOfTime(SystemClockTime());
+    const std::string before = keyOfTime(systemClockTime());
     const std::string present = presentMomentKey(SystemClock{});
-    const std::string after = KeyOfTime(SystemClockTime());
+    const std::string after = keyOfTime(systemClockTime());
     EXPECT_LE(before, present);
     EXPECT_LE(present, after);
 }
@@ -107,16 +107,16 @@ TEST_P(PickerKeyTest, TakesDateFromOneAndTimeFromTheOther) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pickers, PickerKeyTest,
-    ::testing::Values(PickerCase{"PlainDateAndTime", At(2024, 3, 5, 0, 0, 0),
-                                 At(1899, 12, 30, 14, 7, 0), "20240305140700"},
-                      PickerCase{"DateCarriesATimeThatIsIgnored", At(2024, 3, 5, 22, 45, 12),
-                                 At(1899, 12, 30, 9, 30, 0), "20240305093000"},
-                      PickerCase{"TimeCarriesADateThatIsIgnored", At(2024, 3, 5, 0, 0, 0),
-                                 At(2031, 7, 1, 9, 30, 0), "20240305093000"},
-                      PickerCase{"SecondsOfTheTimePickerAreKept", At(2024, 3, 5, 0, 0, 0),
-                                 At(2024, 1, 1, 9, 30, 37), "20240305093037"},
-                      PickerCase{"MillisecondsAreDropped", At(2024, 3, 5, 0, 0, 0),
-                                 At(2024, 1, 1, 9, 30, 37, 999), "20240305093037"}),
+    ::testing::Values(PickerCase{"PlainDateAndTime", at(2024, 3, 5, 0, 0, 0),
+                                 at(1899, 12, 30, 14, 7, 0), "20240305140700"},
+                      PickerCase{"DateCarriesATimeThatIsIgnored", at(2024, 3, 5, 22, 45, 12),
+                                 at(1899, 12, 30, 9, 30, 0), "20240305093000"},
+                      PickerCase{"TimeCarriesADateThatIsIgnored", at(2024, 3, 5, 0, 0, 0),
+                                 at(2031, 7, 1, 9, 30, 0), "20240305093000"},
+                      PickerCase{"SecondsOfTheTimePickerAreKept", at(2024, 3, 5, 0, 0, 0),
+                                 at(2024, 1, 1, 9, 30, 37), "20240305093037"},
+                      PickerCase{"MillisecondsAreDropped", at(2024, 3, 5, 0, 0, 0),
+                                 at(2024, 1, 1, 9, 30, 37, 999), "20240305093037"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(KeyOfLine, TakesTheFirst14Characters) {
@@ -144,16 +144,16 @@ TEST_P(ParseKeyTest, Converts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseKeyTest,
-    ::testing::Values(ParseCase{"KeyAlone", "20240305140709", At(2024, 3, 5, 14, 7, 9)},
+    ::testing::Values(ParseCase{"KeyAlone", "20240305140709", at(2024, 3, 5, 14, 7, 9)},
                       ParseCase{"WholeLine", "20240305140709=Call &#77;om",
-                                At(2024, 3, 5, 14, 7, 9)},
-                      ParseCase{"LeapDay", "20240229120000", At(2024, 2, 29, 12, 0, 0)},
-                      ParseCase{"Year999", "09991231235959", At(999, 12, 31, 23, 59, 59)},
-                      ParseCase{"BlanksAndSigns", "2024 3 5 9 7+9", At(2024, 3, 5, 9, 7, 9)},
-                      ParseCase{"HexField", "20240305$A0000", At(2024, 3, 5, 10, 0, 0)},
-                      ParseCase{"HexFields", "$7E8030512x1$9", At(2024, 3, 5, 12, 1, 9)},
+                                at(2024, 3, 5, 14, 7, 9)},
+                      ParseCase{"LeapDay", "20240229120000", at(2024, 2, 29, 12, 0, 0)},
+                      ParseCase{"Year999", "09991231235959", at(999, 12, 31, 23, 59, 59)},
+                      ParseCase{"BlanksAndSigns", "2024 3 5 9 7+9", at(2024, 3, 5, 9, 7, 9)},
+                      ParseCase{"HexField", "20240305$A0000", at(2024, 3, 5, 10, 0, 0)},
+                      ParseCase{"HexFields", "$7E8030512x1$9", at(2024, 3, 5, 12, 1, 9)},
                       ParseCase{"ThirteenCharactersGiveOneDigitSecond", "2024030512345",
-                                At(2024, 3, 5, 12, 34, 5)}),
+                                at(2024, 3, 5, 12, 34, 5)}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ParseKey, ReadsBackEveryKeyItMakes) {

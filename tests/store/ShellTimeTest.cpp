@@ -139,7 +139,7 @@ void PrintTo(const AfterCase& row, std::ostream* os) {
 class KeyAfterTest : public BerlinTime, public ::testing::WithParamInterface<AfterCase> {};
 
 // The pinned clock: a local Berlin time as the moment it names.
-std::time_t BerlinMoment(const char* local) {
+std::time_t berlinMoment(const char* local) {
     std::tm fields{};
     EXPECT_NE(::strptime(local, "%Y-%m-%d %H:%M:%S", &fields), nullptr) << local;
     fields.tm_isdst = -1;
@@ -149,7 +149,7 @@ std::time_t BerlinMoment(const char* local) {
 TEST_P(KeyAfterTest, CountsElapsedSecondsInLocalTime) {
     const AfterCase& row = GetParam();
     std::string error;
-    const std::optional<std::string> key = keyAfter(BerlinMoment(row.now), row.seconds, error);
+    const std::optional<std::string> key = keyAfter(berlinMoment(row.now), row.seconds, error);
     ASSERT_TRUE(key.has_value()) << error;
     EXPECT_EQ(*key, row.key);
 }
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BerlinTime, KeyAfterRefusesAMomentPastTheYear9999) {
     std::string error;
-    EXPECT_FALSE(keyAfter(BerlinMoment("9999-12-31 23:00:00"), 7200, error).has_value());
+    EXPECT_FALSE(keyAfter(berlinMoment("9999-12-31 23:00:00"), 7200, error).has_value());
     EXPECT_NE(error.find("9999"), std::string::npos) << error;
 }
 

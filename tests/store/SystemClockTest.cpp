@@ -19,9 +19,9 @@ namespace memvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadFileBytes;
+using testing::readFileBytes;
 using testing::TempDir;
-using testing::WriteFileBytes;
+using testing::writeFileBytes;
 
 // Set in the copy of this test that runs in a mount namespace of its own:
 // the folder that holds the zone file bound over /etc/localtime.
@@ -37,7 +37,7 @@ struct Outcome {
     std::string output;
 };
 
-Outcome RunShell(const std::string& command) {
+Outcome runShell(const std::string& command) {
     Outcome outcome;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (pipe == nullptr) {
@@ -52,7 +52,7 @@ Outcome RunShell(const std::string& command) {
     return outcome;
 }
 
-bool Succeeded(const Outcome& outcome) {
+bool succeeded(const Outcome& outcome) {
     return outcome.status != -1 && WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0;
 }
 
@@ -60,18 +60,18 @@ bool Succeeded(const Outcome& outcome) {
 // first zone; the running clock is read, the copy becomes the second zone
 // (as a tool that switches the zone rewrites it), and the clock is read
 // again.
-void ChangeTheZoneUnderTheClock(const fs::path& folder) {
+void changeTheZoneUnderTheClock(const fs::path& folder) {
     // TZ would take the zone from the environment instead of the system.
     ::unsetenv("TZ");
     const fs::path zone = folder / "localtime";
-    WriteFileBytes(zone, ReadFileBytes(kFirstZone));
+    writeFileBytes(zone, readFileBytes(kFirstZone));
     ASSERT_EQ(::mount(zone.c_str(), "/etc/localtime", nullptr, MS_BIND, nullptr), 0)
         << std::strerror(errno);
 
     const SystemClock clock;
     const DateTime before = clock.now();
 
-    WriteFileBytes(zone, ReadFileBytes(kSecondZone));
+    writeFileBytes(zone, readFileBytes(kSecondZone));
     // The C library recognises a changed zone file by its identity and its
     // modification time, to the second; a rewrite within the same second as
     // the first reading is given a time of its own.
@@ -89,22 +89,22 @@ void ChangeTheZoneUnderTheClock(const fs::path& folder) {
 
 TEST(SystemClockTest, FollowsAChangeOfTheTimeZoneWhileRunning) {
     if (const char* folder = std::getenv(kZoneFolderVariable)) {
-        ChangeTheZoneUnderTheClock(folder);
+        changeTheZoneUnderTheClock(folder);
         return;
     }
     ASSERT_TRUE(fs::exists(kFirstZone) && fs::exists(kSecondZone)) << "no zone files (tzdata)";
     // The zone is swapped in a mount namespace of its own, which needs root
     // or a user namespace; without either there is nothing to run it in.
-    if (!Succeeded(RunShell("unshare -m --propagation private true"))) {
+    if (!succeeded(runShell("unshare -m --propagation private true"))) {
         GTEST_SKIP() << "cannot make a private mount namespace (unshare -m): the change of "
                         "time zone is NOT tested";
     }
     const TempDir folder;
     const fs::path self = fs::read_symlink("/proc/self/exe");
-    const Outcome inside = RunShell(
-        std::string(kZoneFolderVariable) + "='" + folder.Path().string() +
+    const Outcome inside = runShell(
+        std::string(kZoneFolderVariable) + "='" + folder.path().string() +
         "' unshare -m --propagation private '" + self.string() + "' --gtest_filter=" + kTestName);
-    EXPECT_TRUE(Succeeded(inside)) << inside.output;
+    EXPECT_TRUE(succeeded(inside)) << inside.output;
     // The copy inside must have run the test, not skipped or missed it.
     EXPECT_NE(inside.output.find("[  PASSED  ] 1 test"), std::string::npos) << inside.output;
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-void Log(int fd, const std::string& line) {
+void logLine(int fd, const std::string& line) {
     const std::string record = line + "\n";
     if (::write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size())) {
         std::exit(2);
@@ -62,22 +62,22 @@ int main(int argc, char** argv) {
         const unsigned pick = static_cast<unsigned>(random() % 3);
         if (keys.empty() || (pick == 0 && keys.size() < 40)) {
             const std::string key = newKey();
-            Log(log, "B " + std::to_string(n) + " W " + key + " " + value);
+            logLine(log, "B " + std::to_string(n) + " W " + key + " " + value);
             ini.WriteEntry(memvane::kRemindersSection, key, value);
             keys.push_back(key);
         } else if (pick == 1 || keys.size() >= 40) {
             std::string& key = anyKey();
-            Log(log, "B " + std::to_string(n) + " D " + key);
+            logLine(log, "B " + std::to_string(n) + " D " + key);
             ini.DeleteEntry(memvane::kRemindersSection, key);
             key = keys.back();
             keys.pop_back();
         } else {
             std::string& key = anyKey();
             const std::string filed = newKey();
-            Log(log, "B " + std::to_string(n) + " R " + key + " " + filed + " " + value);
+            logLine(log, "B " + std::to_string(n) + " R " + key + " " + filed + " " + value);
             ini.replaceEntry(memvane::kRemindersSection, key, filed, value);
             key = filed;
         }
-        Log(log, "E " + std::to_string(n));
+        logLine(log, "E " + std::to_string(n));
     }
 }

@@ -5,7 +5,7 @@
 
 namespace memvane::testing {
 
-int InChild(const std::function<int()>& body) {
+int inChild(const std::function<int()>& body) {
     const pid_t child = ::fork();
     if (child == 0) {
         int code = 3;

@@ -7,6 +7,6 @@ namespace memvane::testing {
 // Runs the body in a forked child process and returns its exit code: the
 // body's return value, 3 when it did not return, 4 when it threw, 100 plus
 // the signal's number when a signal ended it.
-int InChild(const std::function<int()>& body);
+int inChild(const std::function<int()>& body);
 
 }  // namespace memvane::testing

@@ -12,7 +12,7 @@ inline constexpr int kLoopTimedOut = 99;
 // Runs the application's loop with `step` as its first event and returns
 // the loop's exit code: 0 when the program terminated, kLoopTimedOut when
 // nothing ended it within `timeoutMs`.
-inline int RunLoop(const std::function<void()>& step, int timeoutMs = 2000) {
+inline int runLoop(const std::function<void()>& step, int timeoutMs = 2000) {
     QTimer::singleShot(0, step);
     QTimer safety;
     safety.setSingleShot(true);

@@ -9,8 +9,8 @@ class ManualClock final : public Clock {
 public:
     explicit ManualClock(DateTime now = {}) : now_(now) {}
     DateTime now() const override { return now_; }
-    void Set(DateTime now) { now_ = now; }
-    void AdvanceSeconds(double seconds) { now_ = now_.addSeconds(seconds); }
+    void set(DateTime now) { now_ = now; }
+    void advanceSeconds(double seconds) { now_ = now_.addSeconds(seconds); }
 
 private:
     DateTime now_;

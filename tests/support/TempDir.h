@@ -16,17 +16,17 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path File(std::string_view name) const { return path_ / name; }
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path filePath(std::string_view name) const { return path_ / name; }
 
 private:
     std::filesystem::path path_;
 };
 
 // Whole-file helpers for tests: bytes in, bytes out.
-std::string ReadFileBytes(const std::filesystem::path& file);
-void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
+std::string readFileBytes(const std::filesystem::path& file);
+void writeFileBytes(const std::filesystem::path& file, std::string_view bytes);
 // The names in a folder, sorted.
-std::vector<std::string> FolderEntries(const std::filesystem::path& folder);
+std::vector<std::string> folderEntries(const std::filesystem::path& folder);
 
 }  // namespace memvane::testing

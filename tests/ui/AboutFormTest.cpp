@@ -29,9 +29,9 @@
 namespace memvane {
 namespace {
 
-using testing::Part;
-using testing::Tick;
-using testing::TimerOf;
+using testing::findPart;
+using testing::tick;
+using testing::timerOf;
 
 // Records what would have been handed to the browser.
 class RecordingOpener final : public UrlOpener {
@@ -42,7 +42,7 @@ private:
     void launch(const QUrl& url) override { launched.append(url.toString()); }
 };
 
-std::string Describe(const QColor& colour) {
+std::string describe(const QColor& colour) {
     // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about
     // `"(" + std::string`.
     std::string text = "(";
@@ -51,7 +51,7 @@ std::string Describe(const QColor& colour) {
     return text;
 }
 
-#define EXPECT_COLOUR(actual, r, g, b) EXPECT_EQ(Describe(actual), Describe(QColor(r, g, b)))
+#define EXPECT_COLOUR(actual, r, g, b) EXPECT_EQ(describe(actual), describe(QColor(r, g, b)))
 
 // Every test starts from a button face of 240, 240, 240 and a generator at
 // seed 0, as the program does on a standard colour scheme.
@@ -72,19 +72,19 @@ protected:
         QApplication::setPalette(savedPalette_);
     }
 
-    void Show() {
+    void show() {
         bringToFront(form_.get());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     }
 
-    QFrame* Panel() const { return &Part<QFrame>(*form_, "Panel1"); }
-    QLabel* Label(const char* name) const { return &Part<QLabel>(*form_, name); }
-    QLabel* Link() const { return Label("Label2"); }
+    QFrame* panelFrame() const { return &findPart<QFrame>(*form_, "Panel1"); }
+    QLabel* labelNamed(const char* name) const { return &findPart<QLabel>(*form_, name); }
+    QLabel* linkLabel() const { return labelNamed("Label2"); }
 
-    QColor PanelColour() const { return Panel()->palette().color(QPalette::Window); }
+    QColor panelColour() const { return panelFrame()->palette().color(QPalette::Window); }
 
-    std::array<QLabel*, 3> Labels() const {
-        return {Label("Label1"), Label("Label2"), Label("Label3")};
+    std::array<QLabel*, 3> labels() const {
+        return {labelNamed("Label1"), labelNamed("Label2"), labelNamed("Label3")};
     }
 
     QPalette savedPalette_;
@@ -105,14 +105,14 @@ TEST_F(AboutFormTest, WindowSettings) {
     EXPECT_EQ(form.windowType(), Qt::Tool);
     EXPECT_EQ(form.font().pixelSize(), 11);
 
-    EXPECT_EQ(Part<QFrame>(form, "Panel1").geometry(), QRect(0, 0, 130, 59));
-    EXPECT_EQ(Part<QFrame>(form, "Panel1").frameShape(), QFrame::Panel);
-    EXPECT_EQ(Part<QFrame>(form, "Panel1").frameShadow(), QFrame::Raised);
-    EXPECT_EQ(Part<QFrame>(form, "Panel1").lineWidth(), 1);
+    EXPECT_EQ(findPart<QFrame>(form, "Panel1").geometry(), QRect(0, 0, 130, 59));
+    EXPECT_EQ(findPart<QFrame>(form, "Panel1").frameShape(), QFrame::Panel);
+    EXPECT_EQ(findPart<QFrame>(form, "Panel1").frameShadow(), QFrame::Raised);
+    EXPECT_EQ(findPart<QFrame>(form, "Panel1").lineWidth(), 1);
 
-    EXPECT_EQ(TimerOf(form).interval(), 100);
-    EXPECT_FALSE(TimerOf(form).enabled());
-    EXPECT_FALSE(TimerOf(form).isCounting());
+    EXPECT_EQ(timerOf(form).interval(), 100);
+    EXPECT_FALSE(timerOf(form).enabled());
+    EXPECT_FALSE(timerOf(form).isCounting());
 }
 
 TEST_F(AboutFormTest, LabelsTextsPlacesAndFonts) {
@@ -133,9 +133,9 @@ TEST_F(AboutFormTest, LabelsTextsPlacesAndFonts) {
         SCOPED_TRACE(row.name);
         const auto* label = form_->findChild<QLabel*>(QLatin1String(row.name));
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->parentWidget(), Panel());
+        EXPECT_EQ(label->parentWidget(), panelFrame());
         // The link may be cut short to fit the box (below).
-        if (label != Link()) {
+        if (label != linkLabel()) {
             EXPECT_EQ(label->text(), row.text);
         }
         EXPECT_EQ(label->pos(), row.place);
@@ -149,13 +149,13 @@ TEST_F(AboutFormTest, LabelsTextsPlacesAndFonts) {
         EXPECT_TRUE(label->autoFillBackground());
     }
     // The product line and the date line fit in the box.
-    EXPECT_LE(Label("Label1")->geometry().right(), 128);
-    EXPECT_LE(Label("Label3")->geometry().right(), 128);
+    EXPECT_LE(labelNamed("Label1")->geometry().right(), 128);
+    EXPECT_LE(labelNamed("Label3")->geometry().right(), 128);
 
-    EXPECT_EQ(Link()->toolTip(), url);
+    EXPECT_EQ(linkLabel()->toolTip(), url);
     EXPECT_TRUE(url.startsWith(QLatin1String("https://")) ||
                 url.startsWith(QLatin1String("http://")));
-    EXPECT_EQ(Link()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(linkLabel()->cursor().shape(), Qt::PointingHandCursor);
 }
 
 // The link stays inside the box: the whole address when it fits, else the
@@ -164,13 +164,13 @@ TEST_F(AboutFormTest, LabelsTextsPlacesAndFonts) {
 TEST_F(AboutFormTest, TheLinkFitsInsideTheBox) {
     const QString url = QStringLiteral(MEMVANE_HOMEPAGE_URL);
     const QString withoutScheme = url.mid(url.indexOf(QLatin1String("://")) + 3);
-    Show();
-    const QLabel* link = Link();
+    show();
+    const QLabel* link = linkLabel();
 
-    EXPECT_LE(link->geometry().right(), Panel()->contentsRect().right());
+    EXPECT_LE(link->geometry().right(), panelFrame()->contentsRect().right());
     const QString shown = link->text();
     const bool whole = link->fontMetrics().horizontalAdvance(withoutScheme) <=
-                       Panel()->contentsRect().right() - link->x();
+                       panelFrame()->contentsRect().right() - link->x();
     if (whole) {
         EXPECT_EQ(shown, withoutScheme);
     } else {
@@ -178,14 +178,14 @@ TEST_F(AboutFormTest, TheLinkFitsInsideTheBox) {
         EXPECT_TRUE(withoutScheme.startsWith(shown.chopped(1))) << shown.toStdString();
     }
     EXPECT_EQ(link->toolTip(), url);
-    QTest::mouseClick(Link(), Qt::LeftButton, {}, Link()->rect().center());
+    QTest::mouseClick(linkLabel(), Qt::LeftButton, {}, linkLabel()->rect().center());
     ASSERT_EQ(opener_.launched.size(), 1);
     EXPECT_EQ(QUrl(opener_.launched.front()), QUrl(url));
 }
 
 TEST_F(AboutFormTest, StartsInButtonFaceWithWindowText) {
-    EXPECT_COLOUR(PanelColour(), 240, 240, 240);
-    for (const QLabel* label : Labels()) {
+    EXPECT_COLOUR(panelColour(), 240, 240, 240);
+    for (const QLabel* label : labels()) {
         SCOPED_TRACE(label->objectName().toStdString());
         EXPECT_COLOUR(label->palette().color(QPalette::Window), 240, 240, 240);
         EXPECT_COLOUR(label->palette().color(QPalette::WindowText), 0, 0, 0);
@@ -213,10 +213,10 @@ TEST_F(AboutFormTest, DriftStepsMovePanelLabelBackgroundsAndText) {
     }};
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(::testing::Message() << "step " << i + 1);
-        Tick(TimerOf(*form_));
+        tick(timerOf(*form_));
         const auto& [panel, text] = steps[i];
-        EXPECT_COLOUR(PanelColour(), panel[0], panel[1], panel[2]);
-        for (const QLabel* label : Labels()) {
+        EXPECT_COLOUR(panelColour(), panel[0], panel[1], panel[2]);
+        for (const QLabel* label : labels()) {
             SCOPED_TRACE(label->objectName().toStdString());
             EXPECT_COLOUR(label->palette().color(QPalette::Window), panel[0], panel[1], panel[2]);
             EXPECT_COLOUR(label->palette().color(QPalette::WindowText), text[0], text[1], text[2]);
@@ -227,67 +227,67 @@ TEST_F(AboutFormTest, DriftStepsMovePanelLabelBackgroundsAndText) {
 }
 
 TEST_F(AboutFormTest, ShowStartsTheDriftAndHideStopsIt) {
-    Show();
-    EXPECT_TRUE(TimerOf(*form_).enabled());
-    EXPECT_TRUE(TimerOf(*form_).isCounting());
+    show();
+    EXPECT_TRUE(timerOf(*form_).enabled());
+    EXPECT_TRUE(timerOf(*form_).isCounting());
 
     // The timer drives the steps: the first one arrives about 100 ms later.
     QElapsedTimer waited;
     waited.start();
-    while (PanelColour() == QColor(240, 240, 240) && waited.elapsed() < 5000) {
+    while (panelColour() == QColor(240, 240, 240) && waited.elapsed() < 5000) {
         QTest::qWait(20);
     }
-    EXPECT_COLOUR(PanelColour(), 240, 237, 240);
+    EXPECT_COLOUR(panelColour(), 240, 237, 240);
 
     form_->hide();
-    EXPECT_FALSE(TimerOf(*form_).enabled());
-    EXPECT_FALSE(TimerOf(*form_).isCounting());
+    EXPECT_FALSE(timerOf(*form_).enabled());
+    EXPECT_FALSE(timerOf(*form_).isCounting());
 }
 
 TEST_F(AboutFormTest, ColoursCarryOverBetweenShowings) {
-    Show();
-    Tick(TimerOf(*form_));
-    Tick(TimerOf(*form_));
+    show();
+    tick(timerOf(*form_));
+    tick(timerOf(*form_));
     form_->hide();
-    ASSERT_FALSE(TimerOf(*form_).enabled());
+    ASSERT_FALSE(timerOf(*form_).enabled());
 
-    Show();
-    EXPECT_TRUE(TimerOf(*form_).enabled());
-    EXPECT_COLOUR(PanelColour(), 239, 237, 240);
-    EXPECT_COLOUR(Label("Label1")->palette().color(QPalette::WindowText), 143, 77, 112);
+    show();
+    EXPECT_TRUE(timerOf(*form_).enabled());
+    EXPECT_COLOUR(panelColour(), 239, 237, 240);
+    EXPECT_COLOUR(labelNamed("Label1")->palette().color(QPalette::WindowText), 143, 77, 112);
     // The generator goes on with its sequence.
-    Tick(TimerOf(*form_));
-    EXPECT_COLOUR(PanelColour(), 240, 238, 235);
+    tick(timerOf(*form_));
+    EXPECT_COLOUR(panelColour(), 240, 238, 235);
 }
 
 TEST_F(AboutFormTest, ShowingAgainWhileShownOnlyRaises) {
-    Show();
-    Tick(TimerOf(*form_));
+    show();
+    tick(timerOf(*form_));
     const QPoint place = form_->pos();
     bringToFront(form_.get());
     EXPECT_TRUE(form_->isVisible());
-    EXPECT_TRUE(TimerOf(*form_).enabled());
-    EXPECT_COLOUR(PanelColour(), 240, 237, 240);
+    EXPECT_TRUE(timerOf(*form_).enabled());
+    EXPECT_COLOUR(panelColour(), 240, 237, 240);
     EXPECT_EQ(form_->pos(), place);
 }
 
 TEST_F(AboutFormTest, CentredOnThePrimaryScreenTheFirstTimeThenKeptThere) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    Show();
+    show();
     EXPECT_EQ(form_->pos(), QPoint(screen.left() + std::max(0, (screen.width() - 130) / 2),
                                    screen.top() + std::max(0, (screen.height() - 59) / 2)));
     form_->hide();
     form_->move(10, 20);
-    Show();
+    show();
     EXPECT_EQ(form_->pos(), QPoint(10, 20));
 }
 
 TEST_F(AboutFormTest, CloseOnlyHides) {
-    Show();
+    show();
     EXPECT_FALSE(form_->close());
     EXPECT_TRUE(form_->isHidden());
-    EXPECT_FALSE(TimerOf(*form_).enabled());
-    Show();
+    EXPECT_FALSE(timerOf(*form_).enabled());
+    show();
     EXPECT_TRUE(form_->isVisible());
 }
 
@@ -310,7 +310,7 @@ TEST_F(AboutFormTest, ClicksHideTheBoxExceptOnTheLink) {
     }};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Show();
+        show();
         opener_.launched.clear();
         auto* target = form_->findChild<QWidget*>(QLatin1String(row.target));
         ASSERT_NE(target, nullptr);
@@ -338,7 +338,7 @@ TEST_F(AboutFormTest, PressAndReleaseMustMeetOnOneComponent) {
     }};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Show();
+        show();
         auto* pressOn = form_->findChild<QWidget*>(QLatin1String(row.pressOn));
         auto* releaseOn = form_->findChild<QWidget*>(QLatin1String(row.releaseOn));
         ASSERT_NE(pressOn, nullptr);
@@ -351,11 +351,11 @@ TEST_F(AboutFormTest, PressAndReleaseMustMeetOnOneComponent) {
 }
 
 TEST_F(AboutFormTest, OnlyWebAddressesAreOpenedFromTheLink) {
-    Show();
+    show();
     for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "www.example.org"}) {
         SCOPED_TRACE(address);
-        Link()->setToolTip(QString::fromLatin1(address));
-        QTest::mouseClick(Link(), Qt::LeftButton, {}, Link()->rect().center());
+        linkLabel()->setToolTip(QString::fromLatin1(address));
+        QTest::mouseClick(linkLabel(), Qt::LeftButton, {}, linkLabel()->rect().center());
         EXPECT_TRUE(form_->isVisible());
         EXPECT_TRUE(opener_.launched.isEmpty()) << opener_.launched.join(u' ').toStdString();
     }
@@ -364,16 +364,16 @@ TEST_F(AboutFormTest, OnlyWebAddressesAreOpenedFromTheLink) {
 // Only the link opens the address: a click on the panel or on the other
 // labels hides the box instead.
 TEST_F(AboutFormTest, OnlyAClickOnTheLinkOpensTheAddress) {
-    for (QWidget* other :
-         std::initializer_list<QWidget*>{Label("Label1"), Label("Label3"), Panel()}) {
+    for (QWidget* other : std::initializer_list<QWidget*>{labelNamed("Label1"),
+                                                          labelNamed("Label3"), panelFrame()}) {
         SCOPED_TRACE(other->objectName().toStdString());
-        Show();
+        show();
         QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(1, 1));
         EXPECT_FALSE(form_->isVisible());
         EXPECT_TRUE(opener_.launched.isEmpty());
     }
-    Show();
-    QTest::mouseClick(Link(), Qt::LeftButton, {}, Link()->rect().center());
+    show();
+    QTest::mouseClick(linkLabel(), Qt::LeftButton, {}, linkLabel()->rect().center());
     EXPECT_EQ(opener_.launched.size(), 1);
 }
 

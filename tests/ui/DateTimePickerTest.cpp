@@ -12,19 +12,19 @@
 namespace memvane {
 namespace {
 
-DateTime At(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+DateTime at(int year, int month, int day, int hour, int minute, int second, int millisecond) {
     return encodeDateTime(DateTimeFields{year, month, day, hour, minute, second, millisecond});
 }
 
 TEST(QtDateTimeTest, ConvertsBothWaysToTheMillisecond) {
     for (const DateTime value :
-         {DateTime(), At(2024, 3, 5, 14, 7, 9, 480), At(1899, 12, 30, 23, 59, 59, 999),
-          At(9999, 12, 31, 23, 59, 59, 999), At(2024, 3, 31, 2, 30, 0, 1)}) {
+         {DateTime(), at(2024, 3, 5, 14, 7, 9, 480), at(1899, 12, 30, 23, 59, 59, 999),
+          at(9999, 12, 31, 23, 59, 59, 999), at(2024, 3, 31, 2, 30, 0, 1)}) {
         SCOPED_TRACE(value.days());
         const QDateTime converted = toQDateTime(value);
         EXPECT_EQ(decodeDateTime(fromQDateTime(converted)), decodeDateTime(value));
     }
-    EXPECT_EQ(toQDateTime(At(2024, 3, 5, 14, 7, 9, 480)),
+    EXPECT_EQ(toQDateTime(at(2024, 3, 5, 14, 7, 9, 480)),
               QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 480), Qt::UTC));
     EXPECT_EQ(fromQDateTime(QDateTime(QDate(1899, 12, 30), QTime(12, 0), Qt::UTC)).days(), 0.5);
 }
@@ -32,8 +32,8 @@ TEST(QtDateTimeTest, ConvertsBothWaysToTheMillisecond) {
 TEST(DateTimePickerTest, TimePickerHoldsTheWholeValueItWasGiven) {
     QWidget parent;
     DateTimePicker picker(DateTimePicker::Kind::Time, &parent);
-    for (const DateTime value : {At(2024, 3, 5, 14, 7, 9, 480), At(2030, 1, 2, 0, 0, 59, 999),
-                                 At(1999, 12, 31, 23, 59, 59, 1)}) {
+    for (const DateTime value : {at(2024, 3, 5, 14, 7, 9, 480), at(2030, 1, 2, 0, 0, 59, 999),
+                                 at(1999, 12, 31, 23, 59, 59, 1)}) {
         SCOPED_TRACE(value.days());
         picker.setValue(value);
         EXPECT_EQ(picker.value(), value);
@@ -44,9 +44,9 @@ TEST(DateTimePickerTest, TimePickerHoldsTheWholeValueItWasGiven) {
 TEST(DateTimePickerTest, DatePickerHoldsWholeDaysWithinItsRange) {
     QWidget parent;
     DateTimePicker picker(DateTimePicker::Kind::Date, &parent);
-    picker.setValue(At(2024, 3, 5, 14, 7, 9, 480));
-    EXPECT_EQ(picker.value(), At(2024, 3, 5, 0, 0, 0, 0));
-    picker.setValue(At(9999, 12, 31, 23, 0, 0, 0));
+    picker.setValue(at(2024, 3, 5, 14, 7, 9, 480));
+    EXPECT_EQ(picker.value(), at(2024, 3, 5, 0, 0, 0, 0));
+    picker.setValue(at(9999, 12, 31, 23, 0, 0, 0));
     EXPECT_EQ(picker.date(), QDate(9999, 12, 31));
     picker.setValue(DateTime::fromDays(0.75));
     EXPECT_EQ(picker.date(), QDate(1899, 12, 30));
@@ -58,7 +58,7 @@ TEST(DateTimePickerTest, EditingTheTimeKeepsSecondsAndMilliseconds) {
     DateTimePicker picker(DateTimePicker::Kind::Time, &parent);
     parent.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
-    picker.setValue(At(2024, 3, 5, 14, 7, 9, 480));
+    picker.setValue(at(2024, 3, 5, 14, 7, 9, 480));
     picker.setFocus(Qt::TabFocusReason);
     picker.setSelectedSection(QDateTimeEdit::HourSection);
     QTest::keyClick(&picker, Qt::Key_Up);
@@ -66,7 +66,7 @@ TEST(DateTimePickerTest, EditingTheTimeKeepsSecondsAndMilliseconds) {
     QTest::keyClick(&picker, Qt::Key_Up);
     picker.setSelectedSection(QDateTimeEdit::HourSection);
     QTest::keyClicks(&picker, "09");
-    EXPECT_EQ(picker.value(), At(2024, 3, 5, 21, 8, 9, 480));
+    EXPECT_EQ(picker.value(), at(2024, 3, 5, 21, 8, 9, 480));
 }
 
 }  // namespace

@@ -25,16 +25,16 @@
 namespace memvane {
 namespace {
 
-using testing::Tick;
-using testing::TimerOf;
-using testing::TrayOf;
+using testing::tick;
+using testing::timerOf;
+using testing::trayOf;
 
 using Lines = std::vector<std::string>;
 
 const QString kIdleHint = QStringLiteral("Memvane");
 const QString kPendingHint = QStringLiteral("Memvane - Pending Reminders");
 
-DateTime At(int hour, int minute, int second, int millisecond = 0) {
+DateTime at(int hour, int minute, int second, int millisecond = 0) {
     return encodeDateTime({2024, 3, 5, hour, minute, second, millisecond});
 }
 
@@ -46,33 +46,33 @@ class DueCheckTest : public ::testing::Test {
 protected:
     DueCheckTest()
         : form_(std::make_unique<TReminderForm>(
-              ReminderFormContext{clock_, LocaleValues{}, dir_.File("Memvane.ini")})) {
+              ReminderFormContext{clock_, LocaleValues{}, dir_.filePath("Memvane.ini")})) {
         form_->setPendingRemindersForm(&pending_);
-        clock_.Set(At(12, 0, 0));
-        Tray().setCycleIcons(false);
+        clock_.set(at(12, 0, 0));
+        tray().setCycleIcons(false);
     }
 
-    void WriteReminders(const Lines& lines) {
+    void writeReminders(const Lines& lines) {
         std::string bytes = "[Reminders]\r\n";
         for (const std::string& line : lines) {
             bytes += line + "\r\n";
         }
-        testing::WriteFileBytes(dir_.File("Memvane.ini"), bytes);
+        testing::writeFileBytes(dir_.filePath("Memvane.ini"), bytes);
     }
 
     // One run; the message of the error it raised, empty when none.
-    std::string Run() {
+    std::string run() {
         try {
-            Tick(TimerOf(*form_));
+            tick(timerOf(*form_));
         } catch (const EConvertError& error) {
             return error.what();
         }
         return {};
     }
 
-    TrayIcon& Tray() { return TrayOf(*form_); }
-    Timer& Timer1() { return TimerOf(*form_); }
-    const Lines& GridLines() { return pending_.lines(); }
+    TrayIcon& tray() { return trayOf(*form_); }
+    Timer& timer1() { return timerOf(*form_); }
+    const Lines& gridLines() { return pending_.lines(); }
 
     testing::TempDir dir_;
     testing::ManualClock clock_;
@@ -101,24 +101,24 @@ class DueCheckRunTest : public DueCheckTest, public ::testing::WithParamInterfac
 TEST_P(DueCheckRunTest, LeavesTrayTimerKeyAndPendingWindowAsDescribed) {
     const RunCase& c = GetParam();
     if (c.before) {
-        WriteReminders(*c.before);
-        ASSERT_EQ(Run(), "");
+        writeReminders(*c.before);
+        ASSERT_EQ(run(), "");
     }
     if (c.file) {
-        WriteReminders(*c.file);
+        writeReminders(*c.file);
     } else {
-        std::filesystem::remove(dir_.File("Memvane.ini"));
+        std::filesystem::remove(dir_.filePath("Memvane.ini"));
     }
 
-    EXPECT_EQ(Run(), c.error);
+    EXPECT_EQ(run(), c.error);
     EXPECT_EQ(form_->currentReminderKey(), c.currentReminderKey);
-    EXPECT_EQ(Tray().hint(), c.hint);
-    EXPECT_EQ(Tray().iconList(), c.alert ? &form_->alertIcons() : &form_->idleIcons());
-    EXPECT_EQ(Tray().cycleIcons(), c.alert);
-    EXPECT_EQ(Tray().iconIndex(), 0);
-    EXPECT_EQ(Timer1().enabled(), c.timerEnabled);
-    EXPECT_EQ(Timer1().interval(), c.interval);
-    EXPECT_EQ(GridLines(), c.pendingLines);
+    EXPECT_EQ(tray().hint(), c.hint);
+    EXPECT_EQ(tray().iconList(), c.alert ? &form_->alertIcons() : &form_->idleIcons());
+    EXPECT_EQ(tray().cycleIcons(), c.alert);
+    EXPECT_EQ(tray().iconIndex(), 0);
+    EXPECT_EQ(timer1().enabled(), c.timerEnabled);
+    EXPECT_EQ(timer1().interval(), c.interval);
+    EXPECT_EQ(gridLines(), c.pendingLines);
 }
 
 const RunCase kRunCases[] = {
@@ -204,65 +204,65 @@ INSTANTIATE_TEST_SUITE_P(Runs, DueCheckRunTest, ::testing::ValuesIn(kRunCases),
                          });
 
 TEST_F(DueCheckTest, AReminderIsDueOnlyOnceItsSecondHasPassed) {
-    WriteReminders({"20240305120000=noon"});
-    clock_.Set(At(12, 0, 0, 999));
-    Run();
-    EXPECT_EQ(Tray().hint(), kIdleHint);
-    EXPECT_EQ(Tray().iconList(), &form_->idleIcons());
+    writeReminders({"20240305120000=noon"});
+    clock_.set(at(12, 0, 0, 999));
+    run();
+    EXPECT_EQ(tray().hint(), kIdleHint);
+    EXPECT_EQ(tray().iconList(), &form_->idleIcons());
 
-    clock_.Set(At(12, 0, 1));
-    Run();
-    EXPECT_EQ(Tray().hint(), kPendingHint);
-    EXPECT_EQ(Tray().iconList(), &form_->alertIcons());
-    EXPECT_TRUE(Tray().cycleIcons());
+    clock_.set(at(12, 0, 1));
+    run();
+    EXPECT_EQ(tray().hint(), kPendingHint);
+    EXPECT_EQ(tray().iconList(), &form_->alertIcons());
+    EXPECT_TRUE(tray().cycleIcons());
 }
 
 TEST_F(DueCheckTest, ARunThatFindsNothingDueLeavesTheBlinkingAndRestoresTheHint) {
-    WriteReminders({"20240305110000=due"});
-    Run();
-    ASSERT_EQ(Tray().hint(), kPendingHint);
+    writeReminders({"20240305110000=due"});
+    run();
+    ASSERT_EQ(tray().hint(), kPendingHint);
 
-    WriteReminders({"20240305130000=later"});
-    Run();
-    EXPECT_EQ(Tray().hint(), kIdleHint);
-    EXPECT_EQ(Tray().iconList(), &form_->alertIcons());
-    EXPECT_TRUE(Tray().cycleIcons());
+    writeReminders({"20240305130000=later"});
+    run();
+    EXPECT_EQ(tray().hint(), kIdleHint);
+    EXPECT_EQ(tray().iconList(), &form_->alertIcons());
+    EXPECT_TRUE(tray().cycleIcons());
 }
 
 TEST_F(DueCheckTest, AFailedRunRaisesTheConversionError) {
-    WriteReminders({"20240305ab0000=broken"});
-    EXPECT_THROW(Tick(TimerOf(*form_)), EConvertError);
+    writeReminders({"20240305ab0000=broken"});
+    EXPECT_THROW(tick(timerOf(*form_)), EConvertError);
 }
 
 TEST_F(DueCheckTest, TheHiddenWindowIsRefreshedAndTheShownOneKeptUntilHidden) {
-    WriteReminders({"20240305130000=first"});
-    Run();
+    writeReminders({"20240305130000=first"});
+    run();
     const Lines first{"2024-03-05 01:00:00 pm=first"};
-    ASSERT_EQ(GridLines(), first);
+    ASSERT_EQ(gridLines(), first);
 
-    WriteReminders({"20240305140000=second"});
-    Run();
+    writeReminders({"20240305140000=second"});
+    run();
     const Lines second{"2024-03-05 02:00:00 pm=second"};
-    EXPECT_EQ(GridLines(), second);
+    EXPECT_EQ(gridLines(), second);
 
     pending_.show();
-    WriteReminders({"20240305110000=due now"});
-    Run();
-    EXPECT_EQ(GridLines(), second) << "the open window changed under the user";
-    EXPECT_EQ(Tray().hint(), kPendingHint) << "the run itself went on";
+    writeReminders({"20240305110000=due now"});
+    run();
+    EXPECT_EQ(gridLines(), second) << "the open window changed under the user";
+    EXPECT_EQ(tray().hint(), kPendingHint) << "the run itself went on";
 
     pending_.hide();
-    Run();
-    EXPECT_EQ(GridLines(), Lines{"2024-03-05 11:00:00 am=due now"});
+    run();
+    EXPECT_EQ(gridLines(), Lines{"2024-03-05 11:00:00 am=due now"});
 }
 
 TEST_F(DueCheckTest, TheOpenWindowKeepsItsLinesThroughAFailedRun) {
-    WriteReminders({"20240305130000=kept"});
-    Run();
+    writeReminders({"20240305130000=kept"});
+    run();
     pending_.show();
-    WriteReminders({"20240305130000=other", "2024030513000x=broken"});
-    EXPECT_NE(Run(), "");
-    EXPECT_EQ(GridLines(), Lines{"2024-03-05 01:00:00 pm=kept"});
+    writeReminders({"20240305130000=other", "2024030513000x=broken"});
+    EXPECT_NE(run(), "");
+    EXPECT_EQ(gridLines(), Lines{"2024-03-05 01:00:00 pm=kept"});
 }
 
 // Fired by the timer from the message loop: the first run comes at the
@@ -274,15 +274,15 @@ TEST_F(DueCheckTest, TheTimerRunsTheCheckAndAFailureReachesTheErrorBox) {
     std::vector<QString> reported;
     application->setErrorReporter([&reported](const QString& text) { reported.push_back(text); });
 
-    WriteReminders({"20240305130000=A", "20240305ab0000=broken"});
-    Timer1().setInterval(10);
-    const bool ran = QTest::qWaitFor([this] { return !Timer1().enabled(); }, 5000);
+    writeReminders({"20240305130000=A", "20240305ab0000=broken"});
+    timer1().setInterval(10);
+    const bool ran = QTest::qWaitFor([this] { return !timer1().enabled(); }, 5000);
     application->setErrorReporter({});
 
     ASSERT_TRUE(ran) << "the timer never ran the due check";
     EXPECT_EQ(reported, std::vector<QString>{QStringLiteral("'ab' is not a valid integer value.")});
-    EXPECT_EQ(Timer1().interval(), 10) << "a failed run keeps the interval";
-    EXPECT_EQ(GridLines(), Lines{"2024-03-05 01:00:00 pm=A"});
+    EXPECT_EQ(timer1().interval(), 10) << "a failed run keeps the interval";
+    EXPECT_EQ(gridLines(), Lines{"2024-03-05 01:00:00 pm=A"});
     EXPECT_EQ(form_->currentReminderKey(), "20240305ab0000");
 }
 
@@ -291,17 +291,17 @@ TEST_F(DueCheckTest, TheTimerRunsTheCheckAndAFailureReachesTheErrorBox) {
 // large, and the checks go on every 30 seconds, so reminders come back once
 // the file is small enough; a file that grows too large again is told again.
 TEST_F(DueCheckTest, AFileTooLargeToBeReadIsReportedOnceAndTheChecksGoOn) {
-    const std::string path = dir_.File("Memvane.ini").string();
+    const std::string path = dir_.filePath("Memvane.ini").string();
     const std::string message = "Unable to read " + path +
                                 ": the reminder file is larger than 16 MiB and is left untouched";
     const auto makeTooLarge = [this] {
         std::string bytes = "[Reminders]\r\n20240305110000=due\r\n; ";
         bytes.resize(AtomicFile::kMaxSize + 1, 'x');
-        testing::WriteFileBytes(dir_.File("Memvane.ini"), bytes);
+        testing::writeFileBytes(dir_.filePath("Memvane.ini"), bytes);
     };
     const auto runOnce = [this]() -> std::string {
         try {
-            Tick(TimerOf(*form_));
+            tick(timerOf(*form_));
         } catch (const EIniFileException& error) {
             return error.what();
         }
@@ -309,27 +309,27 @@ TEST_F(DueCheckTest, AFileTooLargeToBeReadIsReportedOnceAndTheChecksGoOn) {
     };
     makeTooLarge();
     EXPECT_EQ(runOnce(), message);
-    EXPECT_TRUE(Timer1().enabled());
-    EXPECT_EQ(Timer1().interval(), 30000);
+    EXPECT_TRUE(timer1().enabled());
+    EXPECT_EQ(timer1().interval(), 30000);
     EXPECT_EQ(runOnce(), "");
     EXPECT_EQ(runOnce(), "");
-    EXPECT_TRUE(Timer1().enabled());
+    EXPECT_TRUE(timer1().enabled());
 
-    WriteReminders({"20240305110000=due"});
+    writeReminders({"20240305110000=due"});
     EXPECT_EQ(runOnce(), "");
-    EXPECT_EQ(Tray().hint(), kPendingHint);
+    EXPECT_EQ(tray().hint(), kPendingHint);
     makeTooLarge();
     EXPECT_EQ(runOnce(), message);
 }
 
 TEST_F(DueCheckTest, ACompletedRunFromTheTimerRearmsItForThirtySeconds) {
-    WriteReminders({"20240305110000=due"});
-    Timer1().setInterval(10);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Timer1().interval() == 30000; }, 5000));
-    EXPECT_TRUE(Timer1().enabled());
-    EXPECT_TRUE(Timer1().isCounting());
-    EXPECT_EQ(Tray().hint(), kPendingHint);
-    EXPECT_TRUE(Tray().isCycleTimerRunning());
+    writeReminders({"20240305110000=due"});
+    timer1().setInterval(10);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return timer1().interval() == 30000; }, 5000));
+    EXPECT_TRUE(timer1().enabled());
+    EXPECT_TRUE(timer1().isCounting());
+    EXPECT_EQ(tray().hint(), kPendingHint);
+    EXPECT_TRUE(tray().isCycleTimerRunning());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace memvane::testing {
 // A window's component, found by its object name as a user finds a control
 // by its caption. A missing one fails the test that asked for it.
 template <typename T>
-T& Part(const QObject& window, const char* name) {
+T& findPart(const QObject& window, const char* name) {
     T* part = window.findChild<T*>(QString::fromLatin1(name));
     if (part == nullptr) {
         throw std::logic_error(std::string("no component named ") + name);
@@ -23,16 +23,16 @@ T& Part(const QObject& window, const char* name) {
 
 // The reminder window's due-check timer and tray icon; the about window's
 // drift timer.
-inline Timer& TimerOf(const QObject& window) {
-    return Part<Timer>(window, "Timer1");
+inline Timer& timerOf(const QObject& window) {
+    return findPart<Timer>(window, "Timer1");
 }
-inline TrayIcon& TrayOf(const QObject& window) {
-    return Part<TrayIcon>(window, "CoolTrayIcon1");
+inline TrayIcon& trayOf(const QObject& window) {
+    return findPart<TrayIcon>(window, "CoolTrayIcon1");
 }
 
 // One tick of the timer, as its count running out gives it: runs the
 // handler connected to it. What the handler raises reaches the caller.
-inline void Tick(Timer& timer) {
+inline void tick(Timer& timer) {
     emit timer.timeout();
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 // Letters that change from one character to the next, so that a piece out
 // of place or lost shows.
-QString Letters(qsizetype length) {
+QString letters(qsizetype length) {
     QString text(length, Qt::Uninitialized);
     for (qsizetype i = 0; i < length; ++i) {
         text[i] = QChar(static_cast<char16_t>(u'a' + i % 26));
@@ -24,7 +24,7 @@ QString Letters(qsizetype length) {
     return text;
 }
 
-qsizetype LongestBlock(const QTextDocument& document) {
+qsizetype longestBlock(const QTextDocument& document) {
     qsizetype longest = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         longest = std::max<qsizetype>(longest, block.text().size());
@@ -49,7 +49,7 @@ TEST_P(MemoBlocksTest, GivesTheTextBackFromBlocksOfBoundedLength) {
     setMemoText(memo, row.text);
     EXPECT_TRUE(memoTextOf(memo) == row.memoText) << memoTextOf(memo).size();
     EXPECT_EQ(memo.document()->blockCount(), row.blocks);
-    EXPECT_LE(LongestBlock(*memo.document()), kMemoBlockLength);
+    EXPECT_LE(longestBlock(*memo.document()), kMemoBlockLength);
     // Undo would lose the marks of a line held in several blocks.
     EXPECT_EQ(memo.isUndoRedoEnabled(), row.text.size() <= kMemoBlockLength);
 }
@@ -59,18 +59,18 @@ const QString kEmoji = QString::fromUtf8("\xF0\x9F\x94\x94");  // a surrogate pa
 const MemoCase kMemoCases[] = {
     {"Empty", QString(), QString(), 1},
     {"ShortLines", QStringLiteral("Call Bob\nat 10\n"), QStringLiteral("Call Bob\nat 10\n"), 3},
-    {"LineOfTheBlockLength", Letters(kMemoBlockLength), Letters(kMemoBlockLength), 1},
-    {"LineOneLonger", Letters(kMemoBlockLength + 1), Letters(kMemoBlockLength + 1), 2},
-    {"TenMegabytesOnOneLine", Letters(10'000'000) + u'\n', Letters(10'000'000) + u'\n',
+    {"LineOfTheBlockLength", letters(kMemoBlockLength), letters(kMemoBlockLength), 1},
+    {"LineOneLonger", letters(kMemoBlockLength + 1), letters(kMemoBlockLength + 1), 2},
+    {"TenMegabytesOnOneLine", letters(10'000'000) + u'\n', letters(10'000'000) + u'\n',
      10'000'000 / kMemoBlockLength + 2},
     {"LongLinesAmongShortOnes",
-     QStringLiteral("a\n") + Letters(3 * kMemoBlockLength) + QStringLiteral("\nb"),
-     QStringLiteral("a\n") + Letters(3 * kMemoBlockLength) + QStringLiteral("\nb"), 5},
-    {"CrLfIsOneLineBreak", QStringLiteral("x\r\n") + Letters(2 * kMemoBlockLength),
-     QStringLiteral("x\n") + Letters(2 * kMemoBlockLength), 3},
+     QStringLiteral("a\n") + letters(3 * kMemoBlockLength) + QStringLiteral("\nb"),
+     QStringLiteral("a\n") + letters(3 * kMemoBlockLength) + QStringLiteral("\nb"), 5},
+    {"CrLfIsOneLineBreak", QStringLiteral("x\r\n") + letters(2 * kMemoBlockLength),
+     QStringLiteral("x\n") + letters(2 * kMemoBlockLength), 3},
     // The block ends after the pair, never between its two halves.
-    {"SurrogatePairAtTheBlockEnd", Letters(kMemoBlockLength - 1) + kEmoji + u'z',
-     Letters(kMemoBlockLength - 1) + kEmoji + u'z', 2},
+    {"SurrogatePairAtTheBlockEnd", letters(kMemoBlockLength - 1) + kEmoji + u'z',
+     letters(kMemoBlockLength - 1) + kEmoji + u'z', 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, MemoBlocksTest, ::testing::ValuesIn(kMemoCases),
@@ -79,12 +79,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, MemoBlocksTest, ::testing::ValuesIn(kMemoCases),
 class MemoBlocksTypingTest : public ::testing::Test {
 protected:
     MemoBlocksTypingTest() {
-        setMemoText(memo, Letters(3 * kMemoBlockLength));
+        setMemoText(memo, letters(3 * kMemoBlockLength));
         memo.show();
     }
 
     // Puts the cursor at a position of the text.
-    void MoveTo(qsizetype position) {
+    void moveTo(qsizetype position) {
         QTextCursor cursor = memo.textCursor();
         // Two block breaks stand before the third block's characters.
         cursor.setPosition(static_cast<int>(position + position / kMemoBlockLength));
@@ -95,17 +95,17 @@ protected:
 };
 
 TEST_F(MemoBlocksTypingTest, TextTypedIntoALongLineStaysInThatLine) {
-    MoveTo(2 * kMemoBlockLength + 5);
+    moveTo(2 * kMemoBlockLength + 5);
     QTest::keyClicks(&memo, "XY");
-    QString expected = Letters(3 * kMemoBlockLength);
+    QString expected = letters(3 * kMemoBlockLength);
     expected.insert(2 * kMemoBlockLength + 5, QStringLiteral("XY"));
     EXPECT_TRUE(memoTextOf(memo) == expected);
 }
 
 TEST_F(MemoBlocksTypingTest, EnterInAContinuingBlockBreaksTheLineThere) {
-    MoveTo(kMemoBlockLength + 10);
+    moveTo(kMemoBlockLength + 10);
     QTest::keyClick(&memo, Qt::Key_Return);
-    QString expected = Letters(3 * kMemoBlockLength);
+    QString expected = letters(3 * kMemoBlockLength);
     expected.insert(kMemoBlockLength + 10, u'\n');
     EXPECT_TRUE(memoTextOf(memo) == expected);
 }

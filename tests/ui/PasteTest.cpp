@@ -18,11 +18,11 @@ namespace {
 
 // What the clipboard offers when the program that copied has ended, or a
 // middle-click finds no selection: data with no format at all.
-void OfferEmptyClipboard() {
+void offerEmptyClipboard() {
     QGuiApplication::clipboard()->setMimeData(new QMimeData);
 }
 
-void PressPaste(QWidget* control) {
+void pressPaste(QWidget* control) {
     control->setFocus();
     QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
 }
@@ -37,13 +37,13 @@ protected:
 };
 
 TEST_F(PasteTest, APasteWithoutTextLeavesTheMemoAsTyped) {
-    QPlainTextEdit* memo = Memo();
+    QPlainTextEdit* memo = memoEdit();
     ASSERT_NE(memo, nullptr);
     memo->setFocus();
     QTest::keyClicks(memo, "Buy milk");
-    OfferEmptyClipboard();
+    offerEmptyClipboard();
 
-    PressPaste(memo);  // Qt 6.4's own editor ends the program here
+    pressPaste(memo);  // Qt 6.4's own editor ends the program here
     memo->paste();
 
     EXPECT_EQ(memo->toPlainText(), "Buy milk");
@@ -51,26 +51,26 @@ TEST_F(PasteTest, APasteWithoutTextLeavesTheMemoAsTyped) {
 }
 
 TEST_F(PasteTest, APasteWithTextStillGoesIntoTheMemo) {
-    QPlainTextEdit* memo = Memo();
+    QPlainTextEdit* memo = memoEdit();
     ASSERT_NE(memo, nullptr);
     memo->setFocus();
     QTest::keyClicks(memo, "Buy ");
     QGuiApplication::clipboard()->setText(QStringLiteral("milk"));
 
-    PressPaste(memo);
+    pressPaste(memo);
 
     EXPECT_EQ(memo->toPlainText(), "Buy milk");
 }
 
 TEST_F(PasteTest, APasteWithoutTextLeavesThePickersAsTheyWere) {
-    for (DateTimePicker* picker : {DatePicker(), TimePicker()}) {
+    for (DateTimePicker* picker : {datePicker(), timePicker()}) {
         ASSERT_NE(picker, nullptr);
         SCOPED_TRACE(picker->objectName().toStdString());
         const QString shown = picker->text();
         const DateTime value = picker->value();
-        OfferEmptyClipboard();
+        offerEmptyClipboard();
 
-        PressPaste(picker);
+        pressPaste(picker);
 
         EXPECT_EQ(picker->text().toStdString(), shown.toStdString());
         EXPECT_EQ(picker->value(), value);
@@ -82,10 +82,10 @@ TEST(PendingGridPasteTest, APasteWithoutTextLeavesTheGridAsItWas) {
     form.setLines({"2024-03-05 09:00:00 am=Call Bob"});
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    OfferEmptyClipboard();
+    offerEmptyClipboard();
 
-    auto& grid = Part<PendingTable>(form, "ValueListEditor1");
-    PressPaste(&grid);
+    auto& grid = findPart<PendingTable>(form, "ValueListEditor1");
+    pressPaste(&grid);
 
     EXPECT_EQ(form.lines(), std::vector<std::string>{"2024-03-05 09:00:00 am=Call Bob"});
     EXPECT_TRUE(grid.findChildren<QLineEdit*>().isEmpty()) << "an editor opened";

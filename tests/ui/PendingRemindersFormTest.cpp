@@ -25,15 +25,15 @@ constexpr int kReminder = PendingLinesModel::kReminderColumn;
 
 class PendingRemindersFormTest : public ::testing::Test {
 protected:
-    PendingRemindersFormTest() : grid_(BuiltGrid(form_)) {}
+    PendingRemindersFormTest() : grid_(builtGrid(form_)) {}
 
     // Built now, as a first showing would, so that tests reach it.
-    static PendingTable& BuiltGrid(TPendingRemindersForm& form) {
+    static PendingTable& builtGrid(TPendingRemindersForm& form) {
         form.ensureControls();
         return *form.findChild<PendingTable*>("ValueListEditor1");
     }
 
-    QString Cell(int row, int column) const {
+    QString cellText(int row, int column) const {
         return grid_.model()->index(row, column).data().toString();
     }
 
@@ -121,20 +121,20 @@ TEST_F(PendingRemindersFormTest, HasTwoTitledColumnsFixedRowsAndGridLines) {
 
 TEST_F(PendingRemindersFormTest, AnEmptyListShowsOneEmptyRow) {
     EXPECT_EQ(grid_.model()->rowCount(), 1) << "at creation";
-    EXPECT_EQ(Cell(0, kDate), "");
-    EXPECT_EQ(Cell(0, kReminder), "");
+    EXPECT_EQ(cellText(0, kDate), "");
+    EXPECT_EQ(cellText(0, kReminder), "");
 
     grid_.setLines({"a=1", "b=2", "c=3"});
     EXPECT_EQ(grid_.model()->rowCount(), 3);
     grid_.setLines({});
     EXPECT_EQ(grid_.model()->rowCount(), 1);
-    EXPECT_EQ(Cell(0, kReminder), "");
+    EXPECT_EQ(cellText(0, kReminder), "");
     grid_.setLines({"only=one"});
     EXPECT_EQ(grid_.model()->rowCount(), 1);
-    EXPECT_EQ(Cell(0, kReminder), "one");
+    EXPECT_EQ(cellText(0, kReminder), "one");
 }
 
-std::string Repeated(std::string_view piece, int times) {
+std::string repeated(std::string_view piece, int times) {
     std::string text;
     for (int i = 0; i < times; ++i) {
         text += piece;
@@ -155,9 +155,9 @@ class PendingCellTest : public PendingRemindersFormTest,
 TEST_P(PendingCellTest, SplitsTheLineAtItsFirstEqualsSign) {
     const CellCase& c = GetParam();
     grid_.setLines({"2024-03-05 09:00:00 am=before", c.line, "2024-03-05 10:00:00 am=after"});
-    EXPECT_EQ(Cell(1, kDate), c.date);
-    EXPECT_EQ(Cell(1, kReminder), c.reminder);
-    EXPECT_EQ(Cell(2, kReminder), "after") << "rows stay in the order given";
+    EXPECT_EQ(cellText(1, kDate), c.date);
+    EXPECT_EQ(cellText(1, kReminder), c.reminder);
+    EXPECT_EQ(cellText(2, kReminder), "after") << "rows stay in the order given";
 }
 
 const CellCase kCellCases[] = {
@@ -173,7 +173,7 @@ const CellCase kCellCases[] = {
     // would freeze the grid.
     {"LongTextShownFromItsStart", "d=" + std::string(10'000'000, 'x'), "d",
      QString(PendingLinesModel::kCellTextBytes, u'x')},
-    {"LongUtf8TextCutBetweenCharacters", "d=" + Repeated("\xC3\xA9", 5000), "d",
+    {"LongUtf8TextCutBetweenCharacters", "d=" + repeated("\xC3\xA9", 5000), "d",
      QString(PendingLinesModel::kCellTextBytes / 2, QChar(0xE9))},
 };
 
@@ -198,7 +198,7 @@ TEST_F(PendingRemindersFormTest, NoCellCanBeEdited) {
     QTest::keyClick(&grid_, Qt::Key_F2);
     QTest::keyClicks(&grid_, "typed");
     EXPECT_TRUE(grid_.findChildren<QLineEdit*>().isEmpty()) << "a cell editor opened";
-    EXPECT_EQ(Cell(0, kReminder), "text");
+    EXPECT_EQ(cellText(0, kReminder), "text");
     form_.hide();
 }
 

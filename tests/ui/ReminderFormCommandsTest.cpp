@@ -22,32 +22,32 @@ namespace fs = std::filesystem;
 // Present moment: 5 March 2024, 14:07:09.480.
 class ReminderFormCommandsTest : public ReminderFormFixture {
 protected:
-    std::vector<std::string> Entries() const {
-        return ReminderIni(IniPath()).ReadAllEntries(kRemindersSection);
+    std::vector<std::string> fileEntries() const {
+        return ReminderIni(iniPath()).ReadAllEntries(kRemindersSection);
     }
 
     // Opens the window in entry mode, as the tray's "&Open" does.
-    void OpenForEntry() {
-        Open();
+    void openForEntry() {
+        openWindow();
         ASSERT_TRUE(form_->isVisible());
-        ASSERT_TRUE(AddButton()->isEnabled());
+        ASSERT_TRUE(addButton()->isEnabled());
     }
 
     // State after Delete Reminder and Remind Me Later.
-    void ExpectIdleAndHidden() const {
+    void expectIdleAndHidden() const {
         EXPECT_FALSE(form_->isVisible());
-        EXPECT_EQ(TrayOf(*form_).hint(), "Memvane");
-        EXPECT_TRUE(Memo()->toPlainText().isEmpty());
-        EXPECT_TRUE(AddButton()->isEnabled());
-        EXPECT_FALSE(DeleteButton()->isEnabled());
-        EXPECT_FALSE(LaterButton()->isEnabled());
-        EXPECT_EQ(TimerOf(*form_).interval(), 1000);
-        EXPECT_TRUE(TimerOf(*form_).enabled());
+        EXPECT_EQ(trayOf(*form_).hint(), "Memvane");
+        EXPECT_TRUE(memoEdit()->toPlainText().isEmpty());
+        EXPECT_TRUE(addButton()->isEnabled());
+        EXPECT_FALSE(deleteButton()->isEnabled());
+        EXPECT_FALSE(laterButton()->isEnabled());
+        EXPECT_EQ(timerOf(*form_).interval(), 1000);
+        EXPECT_TRUE(timerOf(*form_).enabled());
         EXPECT_TRUE(form_->currentReminderKey().empty());
         EXPECT_TRUE(form_->shownReminderKey().empty());
-        EXPECT_FALSE(TrayOf(*form_).cycleIcons());
-        EXPECT_EQ(TrayOf(*form_).iconList(), &form_->idleIcons());
-        EXPECT_EQ(TrayOf(*form_).iconIndex(), 0);
+        EXPECT_FALSE(trayOf(*form_).cycleIcons());
+        EXPECT_EQ(trayOf(*form_).iconList(), &form_->idleIcons());
+        EXPECT_EQ(trayOf(*form_).iconIndex(), 0);
     }
 };
 
@@ -63,12 +63,12 @@ class AddReminderTextTest : public ReminderFormCommandsTest,
                             public ::testing::WithParamInterface<AddRow> {};
 
 TEST_P(AddReminderTextTest, FilesTrimmedEncodedTextUnderThePickerKeyAsLastEntry) {
-    WriteIni("[Reminders]\r\n20240101000000=older\r\n");
-    OpenForEntry();
-    Memo()->setPlainText(QString::fromUtf8(GetParam().memo));
-    Click(AddButton());
+    writeIni("[Reminders]\r\n20240101000000=older\r\n");
+    openForEntry();
+    memoEdit()->setPlainText(QString::fromUtf8(GetParam().memo));
+    click(addButton());
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
-    EXPECT_EQ(Entries(),
+    EXPECT_EQ(fileEntries(),
               (std::vector<std::string>{"20240101000000=older",
                                         std::string("20240305140709=") + GetParam().stored}));
 }
@@ -86,55 +86,55 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AddRow>& row) { return std::string(row.param.name); });
 
 TEST_F(ReminderFormCommandsTest, AddHidesClearsAndLeavesModeTimerKeyAndIconAlone) {
-    WriteIni("[Reminders]\r\n20240306090000=tomorrow\r\n");
-    RunDueCheck();
+    writeIni("[Reminders]\r\n20240306090000=tomorrow\r\n");
+    runDueCheck();
     ASSERT_EQ(form_->currentReminderKey(), "20240306090000");
-    OpenForEntry();
-    TimerOf(*form_).setEnabled(false);
-    TrayOf(*form_).setHint(QStringLiteral("Memvane - Pending Reminders"));
-    TrayOf(*form_).setCycleIcons(true);
-    Memo()->setPlainText(QStringLiteral("text"));
+    openForEntry();
+    timerOf(*form_).setEnabled(false);
+    trayOf(*form_).setHint(QStringLiteral("Memvane - Pending Reminders"));
+    trayOf(*form_).setCycleIcons(true);
+    memoEdit()->setPlainText(QStringLiteral("text"));
 
-    Click(AddButton());
+    click(addButton());
 
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_EQ(TrayOf(*form_).hint(), "Memvane");
-    EXPECT_TRUE(Memo()->toPlainText().isEmpty());
-    EXPECT_TRUE(AddButton()->isEnabled());
-    EXPECT_FALSE(TimerOf(*form_).enabled());
+    EXPECT_EQ(trayOf(*form_).hint(), "Memvane");
+    EXPECT_TRUE(memoEdit()->toPlainText().isEmpty());
+    EXPECT_TRUE(addButton()->isEnabled());
+    EXPECT_FALSE(timerOf(*form_).enabled());
     EXPECT_EQ(form_->currentReminderKey(), "20240306090000");
-    EXPECT_TRUE(TrayOf(*form_).cycleIcons());
-    EXPECT_EQ(TrayOf(*form_).iconList(), &form_->idleIcons());
+    EXPECT_TRUE(trayOf(*form_).cycleIcons());
+    EXPECT_EQ(trayOf(*form_).iconList(), &form_->idleIcons());
 }
 
 TEST_F(ReminderFormCommandsTest, PickerKeyKeepsTheSecondsWhenTheUserStepsHourAndMinute) {
-    OpenForEntry();
+    openForEntry();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    TimePicker()->setFocus(Qt::TabFocusReason);
-    TimePicker()->setSelectedSection(QDateTimeEdit::HourSection);
-    QTest::keyClick(TimePicker(), Qt::Key_Up);
-    TimePicker()->setSelectedSection(QDateTimeEdit::MinuteSection);
-    QTest::keyClick(TimePicker(), Qt::Key_Down);
-    TimePicker()->setSelectedSection(QDateTimeEdit::AmPmSection);
-    QTest::keyClick(TimePicker(), Qt::Key_Down);
-    ASSERT_EQ(TimePicker()->time(), QTime(3, 6, 9, 480));
-    DatePicker()->setFocus(Qt::TabFocusReason);
-    DatePicker()->setSelectedSection(QDateTimeEdit::DaySection);
-    QTest::keyClick(DatePicker(), Qt::Key_Up);
+    timePicker()->setFocus(Qt::TabFocusReason);
+    timePicker()->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClick(timePicker(), Qt::Key_Up);
+    timePicker()->setSelectedSection(QDateTimeEdit::MinuteSection);
+    QTest::keyClick(timePicker(), Qt::Key_Down);
+    timePicker()->setSelectedSection(QDateTimeEdit::AmPmSection);
+    QTest::keyClick(timePicker(), Qt::Key_Down);
+    ASSERT_EQ(timePicker()->time(), QTime(3, 6, 9, 480));
+    datePicker()->setFocus(Qt::TabFocusReason);
+    datePicker()->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(datePicker(), Qt::Key_Up);
 
-    Click(AddButton());
+    click(addButton());
 
-    EXPECT_EQ(Entries(), std::vector<std::string>{"20240306030609="});
+    EXPECT_EQ(fileEntries(), std::vector<std::string>{"20240306030609="});
 }
 
 TEST_F(ReminderFormCommandsTest, ATakenPickerKeyMovesToTheNextFreeSecond) {
-    WriteIni(
+    writeIni(
         "[Reminders]\r\n20240305140709=first\r\n20240305140710=second\r\n"
         "20240305140712=fourth\r\n");
-    OpenForEntry();
-    Memo()->setPlainText(QStringLiteral("third"));
-    Click(AddButton());
-    EXPECT_EQ(Entries(),
+    openForEntry();
+    memoEdit()->setPlainText(QStringLiteral("third"));
+    click(addButton());
+    EXPECT_EQ(fileEntries(),
               (std::vector<std::string>{"20240305140709=first", "20240305140710=second",
                                         "20240305140712=fourth", "20240305140711=third"}));
 }
@@ -145,15 +145,15 @@ TEST_F(ReminderFormCommandsTest, AFullMinuteFilesNothingAndKeepsTheWindow) {
         file += "202403051407" + std::string(second < 10 ? "0" : "") + std::to_string(second) +
                 "=taken\r\n";
     }
-    WriteIni(file);
-    OpenForEntry();
-    Memo()->setPlainText(QStringLiteral("one too many"));
-    Click(AddButton());
+    writeIni(file);
+    openForEntry();
+    memoEdit()->setPlainText(QStringLiteral("one too many"));
+    click(addButton());
     EXPECT_EQ(errors_, QStringList{QString::fromStdString("Unable to write to " +
-                                                          IniPath().string() + ".")});
-    EXPECT_EQ(IniBytes(), file);
+                                                          iniPath().string() + ".")});
+    EXPECT_EQ(iniBytes(), file);
     EXPECT_TRUE(form_->isVisible());
-    EXPECT_EQ(Memo()->toPlainText(), "one too many");
+    EXPECT_EQ(memoEdit()->toPlainText(), "one too many");
 }
 
 // --- Delete Reminder -------------------------------------------------------
@@ -162,74 +162,74 @@ TEST_F(ReminderFormCommandsTest, AFullMinuteFilesNothingAndKeepsTheWindow) {
 // free second as "Add Reminder" would, the window left as it is, and the
 // next due check within a second, so a reminder already due alerts at once.
 TEST_F(ReminderFormCommandsTest, FileReminderFromAShellMovesOnAndChecksAtOnce) {
-    WriteIni("[Reminders]\r\n20200101100000=a\r\n");
-    TimerOf(*form_).setInterval(30000);
-    TimerOf(*form_).setEnabled(false);
-    Memo()->setPlainText(QStringLiteral("typed, not filed"));
+    writeIni("[Reminders]\r\n20200101100000=a\r\n");
+    timerOf(*form_).setInterval(30000);
+    timerOf(*form_).setEnabled(false);
+    memoEdit()->setPlainText(QStringLiteral("typed, not filed"));
 
     EXPECT_EQ(form_->fileReminder("20200101100000", "Tea&#13;&#10;now"), "20200101100001");
-    EXPECT_EQ(IniBytes(), "[Reminders]\r\n20200101100000=a\r\n20200101100001=Tea&#13;&#10;now\r\n");
-    EXPECT_EQ(TimerOf(*form_).interval(), 1000);
-    EXPECT_TRUE(TimerOf(*form_).enabled());
-    EXPECT_EQ(Memo()->toPlainText(), "typed, not filed");
+    EXPECT_EQ(iniBytes(), "[Reminders]\r\n20200101100000=a\r\n20200101100001=Tea&#13;&#10;now\r\n");
+    EXPECT_EQ(timerOf(*form_).interval(), 1000);
+    EXPECT_TRUE(timerOf(*form_).enabled());
+    EXPECT_EQ(memoEdit()->toPlainText(), "typed, not filed");
     EXPECT_FALSE(form_->isVisible());
 }
 
 TEST_F(ReminderFormCommandsTest, DeleteRemovesTheShownEntryAndReturnsToIdle) {
-    WriteIni("[Reminders]\r\n20240306090000=tomorrow\r\n20240305090000=due\r\n");
-    ShowDueReminder();
-    Click(DeleteButton());
+    writeIni("[Reminders]\r\n20240306090000=tomorrow\r\n20240305090000=due\r\n");
+    showDueReminder();
+    click(deleteButton());
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
-    EXPECT_EQ(Entries(), std::vector<std::string>{"20240306090000=tomorrow"});
-    ExpectIdleAndHidden();
+    EXPECT_EQ(fileEntries(), std::vector<std::string>{"20240306090000=tomorrow"});
+    expectIdleAndHidden();
     // The caption keeps the deleted reminder's date.
     EXPECT_EQ(form_->windowTitle(), "Mar 5, 2024 9:00:00 am");
 }
 
 TEST_F(ReminderFormCommandsTest, DeleteActsOnTheShownReminderAfterADueCheckNamedAnother) {
-    WriteIni("[Reminders]\r\n20240305090000=shown\r\n");
-    ShowDueReminder();
+    writeIni("[Reminders]\r\n20240305090000=shown\r\n");
+    showDueReminder();
     // Meanwhile an earlier entry in the file has become due.
-    WriteIni("[Reminders]\r\n20240305080000=other\r\n20240305090000=shown\r\n");
-    RunDueCheck();
+    writeIni("[Reminders]\r\n20240305080000=other\r\n20240305090000=shown\r\n");
+    runDueCheck();
     ASSERT_EQ(form_->currentReminderKey(), "20240305080000");
-    Click(DeleteButton());
-    EXPECT_EQ(Entries(), std::vector<std::string>{"20240305080000=other"});
+    click(deleteButton());
+    EXPECT_EQ(fileEntries(), std::vector<std::string>{"20240305080000=other"});
 }
 
 // --- Remind Me Later -------------------------------------------------------
 
 TEST_F(ReminderFormCommandsTest, LaterFilesTheEditedTextUnderThePickersAsLastEntry) {
-    WriteIni("[Reminders]\r\n20240305090000=Call Bob\r\n20240306090000=tomorrow\r\n");
-    ShowDueReminder();
+    writeIni("[Reminders]\r\n20240305090000=Call Bob\r\n20240306090000=tomorrow\r\n");
+    showDueReminder();
     // 09:30 PM, typed over the hour and minutes: the seconds stay 00.
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    TimePicker()->setFocus(Qt::TabFocusReason);
-    TimePicker()->setSelectedSection(QDateTimeEdit::HourSection);
-    QTest::keyClicks(TimePicker(), "09");
-    TimePicker()->setSelectedSection(QDateTimeEdit::MinuteSection);
-    QTest::keyClicks(TimePicker(), "30");
-    TimePicker()->setSelectedSection(QDateTimeEdit::AmPmSection);
-    QTest::keyClick(TimePicker(), Qt::Key_Up);
-    ASSERT_EQ(TimePicker()->time(), QTime(21, 30));
-    Memo()->setPlainText(Memo()->toPlainText() + QStringLiteral("about the budget\n"));
+    timePicker()->setFocus(Qt::TabFocusReason);
+    timePicker()->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(timePicker(), "09");
+    timePicker()->setSelectedSection(QDateTimeEdit::MinuteSection);
+    QTest::keyClicks(timePicker(), "30");
+    timePicker()->setSelectedSection(QDateTimeEdit::AmPmSection);
+    QTest::keyClick(timePicker(), Qt::Key_Up);
+    ASSERT_EQ(timePicker()->time(), QTime(21, 30));
+    memoEdit()->setPlainText(memoEdit()->toPlainText() + QStringLiteral("about the budget\n"));
 
-    Click(LaterButton());
+    click(laterButton());
 
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
-    EXPECT_EQ(Entries(),
+    EXPECT_EQ(fileEntries(),
               (std::vector<std::string>{"20240306090000=tomorrow",
                                         "20240305213000=Call Bob&#13;&#10;about the budget"}));
-    ExpectIdleAndHidden();
+    expectIdleAndHidden();
 }
 
 TEST_F(ReminderFormCommandsTest, LaterUnderItsOwnKeyFilesItAgainAsLastEntry) {
-    WriteIni("[Reminders]\r\n20240305090000=Call Bob\r\n20240306090000=tomorrow\r\n");
-    ShowDueReminder();
-    Click(LaterButton());
-    EXPECT_EQ(Entries(),
+    writeIni("[Reminders]\r\n20240305090000=Call Bob\r\n20240306090000=tomorrow\r\n");
+    showDueReminder();
+    click(laterButton());
+    EXPECT_EQ(fileEntries(),
               (std::vector<std::string>{"20240306090000=tomorrow", "20240305090000=Call Bob"}));
-    ExpectIdleAndHidden();
+    expectIdleAndHidden();
 }
 
 // A reminder of 10 MB on one line: the memo holds it in blocks of bounded
@@ -240,35 +240,36 @@ TEST_F(ReminderFormCommandsTest, LaterFilesALongUneditedTextAgainWhole) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         text[i] = static_cast<char>('a' + i % 26);
     }
-    WriteIni("[Reminders]\r\n20240305090000=" + text + "\r\n");
-    ShowDueReminder();
-    for (QTextBlock block = Memo()->document()->begin(); block.isValid(); block = block.next()) {
+    writeIni("[Reminders]\r\n20240305090000=" + text + "\r\n");
+    showDueReminder();
+    for (QTextBlock block = memoEdit()->document()->begin(); block.isValid();
+         block = block.next()) {
         ASSERT_LE(block.text().size(), kMemoBlockLength);
     }
 
-    Click(LaterButton());
+    click(laterButton());
 
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
-    const std::vector<std::string> entries = Entries();
+    const std::vector<std::string> entries = fileEntries();
     ASSERT_EQ(entries.size(), 1U);
     EXPECT_TRUE(entries[0] == "20240305090000=" + text) << entries[0].size() << " bytes";
-    ExpectIdleAndHidden();
+    expectIdleAndHidden();
 }
 
 // A text from the Windows version goes back as the Windows version wrote it.
 TEST_F(ReminderFormCommandsTest, LaterRefilesWindowsTextsAsWindows1252) {
-    WriteIni("[Reminders]\r\n20240305090000=Caf&#233;\r\n");
-    ShowDueReminder();
-    Click(LaterButton());
-    EXPECT_EQ(Entries(), std::vector<std::string>{"20240305090000=Caf&#233;"});
+    writeIni("[Reminders]\r\n20240305090000=Caf&#233;\r\n");
+    showDueReminder();
+    click(laterButton());
+    EXPECT_EQ(fileEntries(), std::vector<std::string>{"20240305090000=Caf&#233;"});
 }
 
 TEST_F(ReminderFormCommandsTest, LaterToAKeyHeldByAnotherReminderTakesTheNextFreeSecond) {
-    WriteIni("[Reminders]\r\n20240305090000=shown\r\n20240305100000=other\r\n");
-    ShowDueReminder();
-    TimePicker()->setValue(At(2024, 3, 5, 10, 0, 0));
-    Click(LaterButton());
-    EXPECT_EQ(Entries(),
+    writeIni("[Reminders]\r\n20240305090000=shown\r\n20240305100000=other\r\n");
+    showDueReminder();
+    timePicker()->setValue(at(2024, 3, 5, 10, 0, 0));
+    click(laterButton());
+    EXPECT_EQ(fileEntries(),
               (std::vector<std::string>{"20240305100000=other", "20240305100001=shown"}));
 }
 
@@ -283,53 +284,53 @@ struct ReadOnlyRow {
 class ReminderFormReadOnlyTest : public ReminderFormCommandsTest,
                                  public ::testing::WithParamInterface<ReadOnlyRow> {
 protected:
-    void MakeReadOnly() {
-        fs::permissions(IniPath(), GetParam().file);
-        fs::permissions(dir_.Path(), GetParam().folder);
+    void makeReadOnly() {
+        fs::permissions(iniPath(), GetParam().file);
+        fs::permissions(dir_.path(), GetParam().folder);
     }
     ~ReminderFormReadOnlyTest() override {
-        fs::permissions(dir_.Path(), fs::perms(0755));
-        fs::permissions(IniPath(), fs::perms(0644));
+        fs::permissions(dir_.path(), fs::perms(0755));
+        fs::permissions(iniPath(), fs::perms(0644));
     }
-    void ExpectErrorAndWindowKept(const std::string& file, const QString& memo) {
+    void expectErrorAndWindowKept(const std::string& file, const QString& memo) {
         EXPECT_EQ(errors_, QStringList{QString::fromStdString("Unable to write to " +
-                                                              IniPath().string() + ".")});
-        EXPECT_EQ(IniBytes(), file);
+                                                              iniPath().string() + ".")});
+        EXPECT_EQ(iniBytes(), file);
         EXPECT_TRUE(form_->isVisible());
-        EXPECT_EQ(Memo()->toPlainText(), memo);
+        EXPECT_EQ(memoEdit()->toPlainText(), memo);
     }
 };
 
 TEST_P(ReminderFormReadOnlyTest, AddReportsAndKeepsTheText) {
     const std::string file = "[Reminders]\r\n20240306090000=tomorrow\r\n";
-    WriteIni(file);
-    OpenForEntry();
-    Memo()->setPlainText(QStringLiteral("keep me"));
-    MakeReadOnly();
-    Click(AddButton());
-    ExpectErrorAndWindowKept(file, QStringLiteral("keep me"));
-    EXPECT_TRUE(AddButton()->isEnabled());
+    writeIni(file);
+    openForEntry();
+    memoEdit()->setPlainText(QStringLiteral("keep me"));
+    makeReadOnly();
+    click(addButton());
+    expectErrorAndWindowKept(file, QStringLiteral("keep me"));
+    EXPECT_TRUE(addButton()->isEnabled());
 }
 
 TEST_P(ReminderFormReadOnlyTest, LaterLeavesTheShownReminderInTheFile) {
     const std::string file = "[Reminders]\r\n20240305090000=Call Bob\r\n";
-    WriteIni(file);
-    ShowDueReminder();
-    TimePicker()->setValue(At(2024, 3, 5, 21, 30, 0));
-    MakeReadOnly();
-    Click(LaterButton());
-    ExpectErrorAndWindowKept(file, QStringLiteral("Call Bob\n"));
-    EXPECT_TRUE(LaterButton()->isEnabled());
+    writeIni(file);
+    showDueReminder();
+    timePicker()->setValue(at(2024, 3, 5, 21, 30, 0));
+    makeReadOnly();
+    click(laterButton());
+    expectErrorAndWindowKept(file, QStringLiteral("Call Bob\n"));
+    EXPECT_TRUE(laterButton()->isEnabled());
     EXPECT_EQ(form_->currentReminderKey(), "20240305090000");
     EXPECT_EQ(form_->shownReminderKey(), "20240305090000");
 
     // Once writing works again, pressing it again files it.
-    fs::permissions(dir_.Path(), fs::perms(0755));
-    fs::permissions(IniPath(), fs::perms(0644));
+    fs::permissions(dir_.path(), fs::perms(0755));
+    fs::permissions(iniPath(), fs::perms(0644));
     errors_.clear();
-    Click(LaterButton());
+    click(laterButton());
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
-    EXPECT_EQ(Entries(), std::vector<std::string>{"20240305213000=Call Bob"});
+    EXPECT_EQ(fileEntries(), std::vector<std::string>{"20240305213000=Call Bob"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -341,20 +342,20 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Close request -------------------------------------------------------
 
 TEST_F(ReminderFormCommandsTest, CloseWhileAReminderIsShownHidesAndKeepsReminderMode) {
-    WriteIni("[Reminders]\r\n20240305090000=Call Bob\r\n");
-    ShowDueReminder();
-    TimerOf(*form_).setEnabled(false);
+    writeIni("[Reminders]\r\n20240305090000=Call Bob\r\n");
+    showDueReminder();
+    timerOf(*form_).setEnabled(false);
     EXPECT_FALSE(form_->close());
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_EQ(TrayOf(*form_).hint(), "Memvane");
-    EXPECT_EQ(TimerOf(*form_).interval(), 1000);
-    EXPECT_TRUE(TimerOf(*form_).enabled());
-    EXPECT_FALSE(AddButton()->isEnabled());
-    EXPECT_TRUE(DeleteButton()->isEnabled());
-    EXPECT_EQ(Memo()->toPlainText(), "Call Bob\n");
+    EXPECT_EQ(trayOf(*form_).hint(), "Memvane");
+    EXPECT_EQ(timerOf(*form_).interval(), 1000);
+    EXPECT_TRUE(timerOf(*form_).enabled());
+    EXPECT_FALSE(addButton()->isEnabled());
+    EXPECT_TRUE(deleteButton()->isEnabled());
+    EXPECT_EQ(memoEdit()->toPlainText(), "Call Bob\n");
     EXPECT_EQ(form_->currentReminderKey(), "20240305090000");
-    EXPECT_EQ(TrayOf(*form_).iconList(), &form_->alertIcons());
-    EXPECT_EQ(Entries(), std::vector<std::string>{"20240305090000=Call Bob"});
+    EXPECT_EQ(trayOf(*form_).iconList(), &form_->alertIcons());
+    EXPECT_EQ(fileEntries(), std::vector<std::string>{"20240305090000=Call Bob"});
     EXPECT_FALSE(Application::instance()->isEnding());
 }
 

@@ -25,7 +25,7 @@ namespace memvane::testing {
 
 // 5 March 2024, 14:07:09.480: the present moment of every test unless it
 // moves the clock.
-inline DateTime At(int year, int month, int day, int hour, int minute, int second,
+inline DateTime at(int year, int month, int day, int hour, int minute, int second,
                    int millisecond = 0) {
     return encodeDateTime(DateTimeFields{year, month, day, hour, minute, second, millisecond});
 }
@@ -36,11 +36,11 @@ inline DateTime At(int year, int month, int day, int hour, int minute, int secon
 // their captions.
 class ReminderFormFixture : public ::testing::Test {
 protected:
-    ReminderFormFixture() : clock_(At(2024, 3, 5, 14, 7, 9, 480)) {
+    ReminderFormFixture() : clock_(at(2024, 3, 5, 14, 7, 9, 480)) {
         Application::instance()->setErrorReporter(
             [this](const QString& text) { errors_.append(text); });
         form_ =
-            std::make_unique<TReminderForm>(ReminderFormContext{clock_, LocaleValues{}, IniPath()});
+            std::make_unique<TReminderForm>(ReminderFormContext{clock_, LocaleValues{}, iniPath()});
         // Built now, as a first showing would, so that tests reach them.
         form_->ensureControls();
     }
@@ -50,47 +50,47 @@ protected:
         Application::instance()->setErrorReporter({});
     }
 
-    std::filesystem::path IniPath() const { return dir_.File("Memvane.ini"); }
-    std::string IniBytes() const {
-        return std::filesystem::exists(IniPath()) ? ReadFileBytes(IniPath()) : std::string();
+    std::filesystem::path iniPath() const { return dir_.filePath("Memvane.ini"); }
+    std::string iniBytes() const {
+        return std::filesystem::exists(iniPath()) ? readFileBytes(iniPath()) : std::string();
     }
-    void WriteIni(std::string_view bytes) const { WriteFileBytes(IniPath(), bytes); }
+    void writeIni(std::string_view bytes) const { writeFileBytes(iniPath(), bytes); }
 
     template <typename T>
-    T* Control(const char* name) const {
+    T* findControl(const char* name) const {
         T* control = form_->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
-    QPushButton* AddButton() const { return Control<QPushButton>("AddReminderButton"); }
-    QPushButton* DeleteButton() const { return Control<QPushButton>("DismissReminderButton"); }
-    QPushButton* LaterButton() const { return Control<QPushButton>("RemindLaterButton"); }
-    QPlainTextEdit* Memo() const { return Control<QPlainTextEdit>("MessageMemo"); }
-    DateTimePicker* DatePicker() const { return Control<DateTimePicker>("DatePicker"); }
-    DateTimePicker* TimePicker() const { return Control<DateTimePicker>("TimePicker"); }
+    QPushButton* addButton() const { return findControl<QPushButton>("AddReminderButton"); }
+    QPushButton* deleteButton() const { return findControl<QPushButton>("DismissReminderButton"); }
+    QPushButton* laterButton() const { return findControl<QPushButton>("RemindLaterButton"); }
+    QPlainTextEdit* memoEdit() const { return findControl<QPlainTextEdit>("MessageMemo"); }
+    DateTimePicker* datePicker() const { return findControl<DateTimePicker>("DatePicker"); }
+    DateTimePicker* timePicker() const { return findControl<DateTimePicker>("TimePicker"); }
 
     // A press of the button with the mouse: goes through the application's
     // event handling, which reports what a command raises.
-    static void Click(QPushButton* button) {
+    static void click(QPushButton* button) {
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
     }
 
     // The due check, as the timer runs it; a run that fails is reported.
-    void RunDueCheck() {
+    void runDueCheck() {
         try {
-            Tick(TimerOf(*form_));
+            tick(timerOf(*form_));
         } catch (...) {
             Application::instance()->reportCurrentException();
         }
     }
 
     // The tray menu's "&Open".
-    void Open() { form_->open(); }
+    void openWindow() { form_->open(); }
 
     // A due reminder shown: the due check has named it, then "&Open".
-    void ShowDueReminder() {
-        RunDueCheck();
-        Open();
+    void showDueReminder() {
+        runDueCheck();
+        openWindow();
         ASSERT_TRUE(form_->isVisible());
         ASSERT_FALSE(form_->shownReminderKey().empty()) << errors_.join('\n').toStdString();
     }

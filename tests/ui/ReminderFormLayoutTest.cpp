@@ -38,7 +38,7 @@ TEST_F(ReminderFormLayoutTest, ControlsStandWhereTheWindowPlacesThem) {
     };
     for (const ControlRow& row : rows) {
         SCOPED_TRACE(row.name);
-        const QWidget* control = Control<QWidget>(row.name);
+        const QWidget* control = findControl<QWidget>(row.name);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->parentWidget()->objectName().toStdString(), row.parent);
         EXPECT_EQ(control->geometry(), row.geometry);
@@ -53,7 +53,7 @@ TEST_F(ReminderFormLayoutTest, ControlsWithoutVisibleLabelsCarryAccessibleNames)
     };
     for (const auto& [name, accessibleName] : rows) {
         SCOPED_TRACE(name);
-        const QWidget* control = Control<QWidget>(name);
+        const QWidget* control = findControl<QWidget>(name);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->accessibleName().toStdString(), accessibleName);
     }
@@ -74,7 +74,7 @@ TEST_F(ReminderFormLayoutTest, WindowIsAFixedToolWindowOnTopWithItsStartCaption)
 TEST_F(ReminderFormLayoutTest, PanelsHaveALoweredOuterAndARaisedInnerBevel) {
     for (const char* name : {"DateTimeSelectorPanel", "Panel1"}) {
         SCOPED_TRACE(name);
-        const QFrame* panel = Control<QFrame>(name);
+        const QFrame* panel = findControl<QFrame>(name);
         ASSERT_NE(panel, nullptr);
         // A sunken box of one-pixel lines: dark outside, light inside.
         EXPECT_EQ(panel->frameShape(), QFrame::Box);
@@ -90,19 +90,19 @@ TEST_F(ReminderFormLayoutTest, StartsInEntryModeWithCaptionsThatFitTheButtons) {
         bool enabled;
     };
     for (const Row& row :
-         {Row{DeleteButton(), "Delete Reminder", false},
-          Row{LaterButton(), "Remind Me Later", false}, Row{AddButton(), "Add Reminder", true}}) {
+         {Row{deleteButton(), "Delete Reminder", false},
+          Row{laterButton(), "Remind Me Later", false}, Row{addButton(), "Add Reminder", true}}) {
         SCOPED_TRACE(row.caption);
         EXPECT_EQ(row.button->text().toStdString(), row.caption);
         EXPECT_EQ(row.button->isEnabled(), row.enabled);
         EXPECT_LE(QFontMetrics(row.button->font()).horizontalAdvance(row.button->text()),
                   row.button->width() - 4);
     }
-    EXPECT_TRUE(Memo()->toPlainText().isEmpty());
+    EXPECT_TRUE(memoEdit()->toPlainText().isEmpty());
 }
 
 TEST_F(ReminderFormLayoutTest, MemoWrapsScrollsVerticallyAndTakesEnterButNotTab) {
-    QPlainTextEdit* memo = Memo();
+    QPlainTextEdit* memo = memoEdit();
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -120,7 +120,7 @@ TEST_F(ReminderFormLayoutTest, MemoWrapsScrollsVerticallyAndTakesEnterButNotTab)
 }
 
 // The control that has the keyboard focus (a picker, not its inner editor).
-QWidget* FocusedControl(QWidget* window) {
+QWidget* focusedControl(QWidget* window) {
     QWidget* focused = window->focusWidget();
     while (focused != nullptr && focused->parentWidget() != nullptr &&
            qobject_cast<QAbstractSpinBox*>(focused->parentWidget()) != nullptr) {
@@ -131,50 +131,51 @@ QWidget* FocusedControl(QWidget* window) {
 
 TEST_F(ReminderFormLayoutTest, TabGoesFromMemoThroughPickersToAddDeleteLater) {
     // All three buttons enabled, so that Tab reaches each of them.
-    DeleteButton()->setEnabled(true);
-    LaterButton()->setEnabled(true);
+    deleteButton()->setEnabled(true);
+    laterButton()->setEnabled(true);
     bringToFront(form_.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    const std::vector<QWidget*> expected = {
-        Memo(), DatePicker(), TimePicker(), AddButton(), DeleteButton(), LaterButton(), Memo()};
-    std::vector<QWidget*> visited = {FocusedControl(form_.get())};
+    const std::vector<QWidget*> expected = {memoEdit(),  datePicker(),   timePicker(),
+                                            addButton(), deleteButton(), laterButton(),
+                                            memoEdit()};
+    std::vector<QWidget*> visited = {focusedControl(form_.get())};
     for (std::size_t i = 1; i < expected.size(); ++i) {
         QTest::keyClick(form_->focusWidget(), Qt::Key_Tab);
-        visited.push_back(FocusedControl(form_.get()));
+        visited.push_back(focusedControl(form_.get()));
     }
     EXPECT_EQ(visited, expected);
 }
 
 TEST_F(ReminderFormLayoutTest, TabLeavesATimePickerInsteadOfSteppingItsFields) {
-    AddButton()->setEnabled(true);
+    addButton()->setEnabled(true);
     bringToFront(form_.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    TimePicker()->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(TimePicker()->hasFocus());
-    QTest::keyClick(TimePicker(), Qt::Key_Tab);
-    EXPECT_TRUE(AddButton()->hasFocus());
-    QTest::keyClick(AddButton(), Qt::Key_Backtab);
-    EXPECT_TRUE(TimePicker()->hasFocus());
-    QTest::keyClick(TimePicker(), Qt::Key_Backtab);
-    EXPECT_TRUE(DatePicker()->hasFocus());
+    timePicker()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(timePicker()->hasFocus());
+    QTest::keyClick(timePicker(), Qt::Key_Tab);
+    EXPECT_TRUE(addButton()->hasFocus());
+    QTest::keyClick(addButton(), Qt::Key_Backtab);
+    EXPECT_TRUE(timePicker()->hasFocus());
+    QTest::keyClick(timePicker(), Qt::Key_Backtab);
+    EXPECT_TRUE(datePicker()->hasFocus());
 }
 
 TEST_F(ReminderFormLayoutTest, PickersShowLongDateWithCalendarAndTimeWithSpin) {
-    EXPECT_EQ(DatePicker()->displayFormat(), QLocale().dateFormat(QLocale::LongFormat));
-    EXPECT_TRUE(DatePicker()->calendarPopup());
-    EXPECT_EQ(DatePicker()->minimumDate(), QDate(1899, 12, 30));
-    EXPECT_EQ(DatePicker()->maximumDate(), QDate(9999, 12, 31));
-    EXPECT_EQ(TimePicker()->displayFormat(), "hh:mm AP");
-    EXPECT_EQ(TimePicker()->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
-    EXPECT_FALSE(TimePicker()->calendarPopup());
+    EXPECT_EQ(datePicker()->displayFormat(), QLocale().dateFormat(QLocale::LongFormat));
+    EXPECT_TRUE(datePicker()->calendarPopup());
+    EXPECT_EQ(datePicker()->minimumDate(), QDate(1899, 12, 30));
+    EXPECT_EQ(datePicker()->maximumDate(), QDate(9999, 12, 31));
+    EXPECT_EQ(timePicker()->displayFormat(), "hh:mm AP");
+    EXPECT_EQ(timePicker()->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
+    EXPECT_FALSE(timePicker()->calendarPopup());
 }
 
 TEST_F(ReminderFormLayoutTest, CreationSetsThePickersToThePresentMoment) {
-    EXPECT_EQ(DatePicker()->date(), QDate(2024, 3, 5));
-    EXPECT_EQ(TimePicker()->time(), QTime(14, 7, 9, 480));
-    EXPECT_EQ(TimePicker()->text(), "02:07 PM");
+    EXPECT_EQ(datePicker()->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(timePicker()->time(), QTime(14, 7, 9, 480));
+    EXPECT_EQ(timePicker()->text(), "02:07 PM");
     // Creation touches no file.
-    EXPECT_FALSE(std::filesystem::exists(IniPath()));
+    EXPECT_FALSE(std::filesystem::exists(iniPath()));
 }
 
 TEST_F(ReminderFormLayoutTest, CentredFirstThenBackWhereItWas) {

@@ -15,31 +15,31 @@ namespace {
 // 2024, 14:07:09.480.
 class ReminderFormNotificationTest : public ReminderFormFixture {
 protected:
-    std::vector<std::string> Entries() const {
-        return ReminderIni(IniPath()).ReadAllEntries(kRemindersSection);
+    std::vector<std::string> fileEntries() const {
+        return ReminderIni(iniPath()).ReadAllEntries(kRemindersSection);
     }
-    void ExpectIdleIcon() const {
-        EXPECT_EQ(TrayOf(*form_).hint(), "Memvane");
-        EXPECT_EQ(TimerOf(*form_).interval(), 1000);
-        EXPECT_TRUE(TimerOf(*form_).enabled());
+    void expectIdleIcon() const {
+        EXPECT_EQ(trayOf(*form_).hint(), "Memvane");
+        EXPECT_EQ(timerOf(*form_).interval(), 1000);
+        EXPECT_TRUE(timerOf(*form_).enabled());
         EXPECT_TRUE(form_->currentReminderKey().empty());
-        EXPECT_FALSE(TrayOf(*form_).cycleIcons());
-        EXPECT_EQ(TrayOf(*form_).iconList(), &form_->idleIcons());
+        EXPECT_FALSE(trayOf(*form_).cycleIcons());
+        EXPECT_EQ(trayOf(*form_).iconList(), &form_->idleIcons());
     }
 };
 
 TEST_F(ReminderFormNotificationTest, TheClickShowsThatReminderWhileItIsDue) {
-    WriteIni("[Reminders]\r\n20240305080000=first\r\n20240305090000=second\r\n");
-    RunDueCheck();
+    writeIni("[Reminders]\r\n20240305080000=first\r\n20240305090000=second\r\n");
+    runDueCheck();
     form_->openNotifiedReminder("20240305090000");
     ASSERT_TRUE(form_->isVisible());
     EXPECT_EQ(form_->shownReminderKey(), "20240305090000");
     EXPECT_EQ(form_->windowTitle(), "Mar 5, 2024 9:00:00 am");
-    EXPECT_EQ(Memo()->toPlainText(), "second\n");
+    EXPECT_EQ(memoEdit()->toPlainText(), "second\n");
 
     // The request does not outlive that showing: "&Open" shows the first.
     form_->hide();
-    Open();
+    openWindow();
     EXPECT_EQ(form_->shownReminderKey(), "20240305080000");
 
     // Gone from the file: the first due one instead.
@@ -50,49 +50,49 @@ TEST_F(ReminderFormNotificationTest, TheClickShowsThatReminderWhileItIsDue) {
 }
 
 TEST_F(ReminderFormNotificationTest, TheClickLeavesAnOpenWindowAsItIs) {
-    WriteIni("[Reminders]\r\n20240305080000=first\r\n20240305090000=second\r\n");
-    ShowDueReminder();
+    writeIni("[Reminders]\r\n20240305080000=first\r\n20240305090000=second\r\n");
+    showDueReminder();
     form_->openNotifiedReminder("20240305090000");
     EXPECT_EQ(form_->shownReminderKey(), "20240305080000");
 }
 
 TEST_F(ReminderFormNotificationTest, TenMinutesLaterTakesTheNextFreeSecondInOneReplacement) {
-    WriteIni(
+    writeIni(
         "[Reminders]\r\n20240305090000=due&#38;co\r\n20240305141709=taken\r\n"
         "20991231000000=far\r\n");
-    RunDueCheck();
-    ASSERT_TRUE(TrayOf(*form_).cycleIcons());
+    runDueCheck();
+    ASSERT_TRUE(trayOf(*form_).cycleIcons());
     form_->remindInTenMinutes("20240305090000");
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"20240305141709=taken", "20991231000000=far",
-                                                   "20240305141710=due&#38;co"}));
-    ExpectIdleIcon();
+    EXPECT_EQ(fileEntries(), (std::vector<std::string>{"20240305141709=taken", "20991231000000=far",
+                                                       "20240305141710=due&#38;co"}));
+    expectIdleIcon();
     EXPECT_FALSE(form_->isVisible());
 }
 
 TEST_F(ReminderFormNotificationTest, TenMinutesLaterForTheShownReminderActsAsRemindMeLater) {
-    WriteIni("[Reminders]\r\n20240305090000=due\r\n");
-    ShowDueReminder();
+    writeIni("[Reminders]\r\n20240305090000=due\r\n");
+    showDueReminder();
     form_->remindInTenMinutes("20240305090000");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"20240305141709=due"});
-    ExpectIdleIcon();
+    EXPECT_EQ(fileEntries(), std::vector<std::string>{"20240305141709=due"});
+    expectIdleIcon();
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_TRUE(Memo()->toPlainText().isEmpty());
-    EXPECT_TRUE(AddButton()->isEnabled());
-    EXPECT_FALSE(DeleteButton()->isEnabled());
+    EXPECT_TRUE(memoEdit()->toPlainText().isEmpty());
+    EXPECT_TRUE(addButton()->isEnabled());
+    EXPECT_FALSE(deleteButton()->isEnabled());
     EXPECT_TRUE(form_->shownReminderKey().empty());
 }
 
 TEST_F(ReminderFormNotificationTest, TenMinutesLaterLeavesAnotherShownReminderInTheWindow) {
-    WriteIni("[Reminders]\r\n20240305080000=first\r\n20240305090000=second\r\n");
-    ShowDueReminder();
+    writeIni("[Reminders]\r\n20240305080000=first\r\n20240305090000=second\r\n");
+    showDueReminder();
     form_->remindInTenMinutes("20240305090000");
-    EXPECT_EQ(Entries(),
+    EXPECT_EQ(fileEntries(),
               (std::vector<std::string>{"20240305080000=first", "20240305141709=second"}));
     EXPECT_TRUE(form_->isVisible());
     EXPECT_EQ(form_->shownReminderKey(), "20240305080000");
-    EXPECT_EQ(Memo()->toPlainText(), "first\n");
-    EXPECT_TRUE(DeleteButton()->isEnabled());
+    EXPECT_EQ(memoEdit()->toPlainText(), "first\n");
+    EXPECT_TRUE(deleteButton()->isEnabled());
 }
 
 }  // namespace

@@ -13,130 +13,130 @@ namespace {
 // Present moment: 5 March 2024, 14:07:09.480.
 class ReminderFormShowTest : public ReminderFormFixture {
 protected:
-    bool InReminderMode() const {
-        return !AddButton()->isEnabled() && DeleteButton()->isEnabled() &&
-               LaterButton()->isEnabled();
+    bool inReminderMode() const {
+        return !addButton()->isEnabled() && deleteButton()->isEnabled() &&
+               laterButton()->isEnabled();
     }
-    bool InEntryMode() const {
-        return AddButton()->isEnabled() && !DeleteButton()->isEnabled() &&
-               !LaterButton()->isEnabled();
+    bool inEntryMode() const {
+        return addButton()->isEnabled() && !deleteButton()->isEnabled() &&
+               !laterButton()->isEnabled();
     }
-    void ExpectPickersAt(const QDate& date, const QTime& time) const {
-        EXPECT_EQ(DatePicker()->date(), date);
-        EXPECT_EQ(TimePicker()->time(), time);
+    void expectPickersAt(const QDate& date, const QTime& time) const {
+        EXPECT_EQ(datePicker()->date(), date);
+        EXPECT_EQ(timePicker()->time(), time);
     }
-    void ExpectPickersAtPresent() const {
-        ExpectPickersAt(QDate(2024, 3, 5), QTime(14, 7, 9, 480));
+    void expectPickersAtPresent() const {
+        expectPickersAt(QDate(2024, 3, 5), QTime(14, 7, 9, 480));
     }
 };
 
 TEST_F(ReminderFormShowTest, ShowsTheFirstDueReminderAndHoldsTheBlinking) {
-    WriteIni(
+    writeIni(
         "[Reminders]\r\n"
         "20240306090000=not yet\r\n"
         "20240305090000=Call Bob&#13;&#10;re: budget\r\n"
         "20240305070000=due too, but later in the file\r\n");
-    RunDueCheck();
-    ASSERT_EQ(TrayOf(*form_).iconList(), &form_->alertIcons());
-    ASSERT_TRUE(TrayOf(*form_).cycleIcons());
-    TrayOf(*form_).cycleStep();
-    ASSERT_EQ(TrayOf(*form_).iconIndex(), 1);
+    runDueCheck();
+    ASSERT_EQ(trayOf(*form_).iconList(), &form_->alertIcons());
+    ASSERT_TRUE(trayOf(*form_).cycleIcons());
+    trayOf(*form_).cycleStep();
+    ASSERT_EQ(trayOf(*form_).iconIndex(), 1);
 
-    Open();
+    openWindow();
 
     EXPECT_TRUE(form_->isVisible());
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
     EXPECT_EQ(form_->windowTitle(), "Mar 5, 2024 9:00:00 am");
-    ExpectPickersAt(QDate(2024, 3, 5), QTime(9, 0, 0, 0));
-    EXPECT_EQ(Memo()->toPlainText(), "Call Bob\nre: budget\n");
-    EXPECT_EQ(Memo()->blockCount(), 3);
-    EXPECT_TRUE(InReminderMode());
+    expectPickersAt(QDate(2024, 3, 5), QTime(9, 0, 0, 0));
+    EXPECT_EQ(memoEdit()->toPlainText(), "Call Bob\nre: budget\n");
+    EXPECT_EQ(memoEdit()->blockCount(), 3);
+    EXPECT_TRUE(inReminderMode());
     EXPECT_EQ(form_->currentReminderKey(), "20240305090000");
     EXPECT_EQ(form_->shownReminderKey(), "20240305090000");
     // The alert set stays, steady on its first picture.
-    EXPECT_EQ(TrayOf(*form_).iconList(), &form_->alertIcons());
-    EXPECT_EQ(TrayOf(*form_).iconIndex(), 0);
-    EXPECT_FALSE(TrayOf(*form_).cycleIcons());
-    EXPECT_FALSE(TrayOf(*form_).isCycleTimerRunning());
-    EXPECT_TRUE(TimerOf(*form_).enabled());
+    EXPECT_EQ(trayOf(*form_).iconList(), &form_->alertIcons());
+    EXPECT_EQ(trayOf(*form_).iconIndex(), 0);
+    EXPECT_FALSE(trayOf(*form_).cycleIcons());
+    EXPECT_FALSE(trayOf(*form_).isCycleTimerRunning());
+    EXPECT_TRUE(timerOf(*form_).enabled());
 }
 
 TEST_F(ReminderFormShowTest, AReminderIsDueOnlyOnceItsSecondHasPassed) {
-    WriteIni("[Reminders]\r\n20240305140709=this second\r\n20240305140708=last second\r\n");
-    RunDueCheck();
-    Open();
+    writeIni("[Reminders]\r\n20240305140709=this second\r\n20240305140708=last second\r\n");
+    runDueCheck();
+    openWindow();
     EXPECT_EQ(form_->shownReminderKey(), "20240305140708");
-    EXPECT_EQ(Memo()->toPlainText(), "last second\n");
+    EXPECT_EQ(memoEdit()->toPlainText(), "last second\n");
 }
 
 TEST_F(ReminderFormShowTest, TextsWrittenOnWindowsAreReadAsWindows1252) {
-    WriteIni("[Reminders]\r\n20240305090000=Caf&#233; &#128;5&#13;&#10;&#9;done\r\n");
-    RunDueCheck();
-    Open();
-    EXPECT_EQ(Memo()->toPlainText(), QString::fromUtf8("Caf\u00e9 \u20ac5\n\tdone\n"));
+    writeIni("[Reminders]\r\n20240305090000=Caf&#233; &#128;5&#13;&#10;&#9;done\r\n");
+    runDueCheck();
+    openWindow();
+    EXPECT_EQ(memoEdit()->toPlainText(), QString::fromUtf8("Caf\u00e9 \u20ac5\n\tdone\n"));
 }
 
 TEST_F(ReminderFormShowTest, CaptionMonthNamesInTheLocalesEightBitCharacterSet) {
     LocaleValues german;
     german.shortMonthNames[2] = "M\xE4r";  // Latin-1, as a de_DE locale without UTF-8 gives it
-    TReminderForm form(ReminderFormContext{clock_, german, IniPath()});
-    WriteIni("[Reminders]\r\n20240305090000=x\r\n");
-    Tick(TimerOf(form));
+    TReminderForm form(ReminderFormContext{clock_, german, iniPath()});
+    writeIni("[Reminders]\r\n20240305090000=x\r\n");
+    tick(timerOf(form));
     form.open();
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("M\u00e4r 5, 2024 9:00:00 am"));
 }
 
 TEST_F(ReminderFormShowTest, NothingDueLeavesWindowAsItWasButStillStopsTheBlinking) {
-    WriteIni("[Reminders]\r\n20240306090000=tomorrow\r\n");
-    RunDueCheck();
+    writeIni("[Reminders]\r\n20240306090000=tomorrow\r\n");
+    runDueCheck();
     ASSERT_EQ(form_->currentReminderKey(), "20240306090000");
-    Memo()->setPlainText("draft");
-    clock_.AdvanceSeconds(5);
+    memoEdit()->setPlainText("draft");
+    clock_.advanceSeconds(5);
 
-    Open();
+    openWindow();
 
     EXPECT_TRUE(form_->isVisible());
     EXPECT_EQ(form_->windowTitle(), "Memvane v0.2.0");
-    EXPECT_EQ(Memo()->toPlainText(), "draft");
-    EXPECT_TRUE(InEntryMode());
-    ExpectPickersAt(QDate(2024, 3, 5), QTime(14, 7, 14, 480));
-    EXPECT_FALSE(TrayOf(*form_).cycleIcons());
+    EXPECT_EQ(memoEdit()->toPlainText(), "draft");
+    EXPECT_TRUE(inEntryMode());
+    expectPickersAt(QDate(2024, 3, 5), QTime(14, 7, 14, 480));
+    EXPECT_FALSE(trayOf(*form_).cycleIcons());
     EXPECT_TRUE(form_->shownReminderKey().empty());
 }
 
 TEST_F(ReminderFormShowTest, WithoutCurrentKeyNothingIsLookedForAndTheTimerIsLeftAlone) {
-    WriteIni("[Reminders]\r\n20240305090000=due, but no due check has run\r\n");
-    TimerOf(*form_).setEnabled(false);
-    Open();
+    writeIni("[Reminders]\r\n20240305090000=due, but no due check has run\r\n");
+    timerOf(*form_).setEnabled(false);
+    openWindow();
     EXPECT_TRUE(form_->isVisible());
-    EXPECT_TRUE(InEntryMode());
+    EXPECT_TRUE(inEntryMode());
     EXPECT_EQ(form_->windowTitle(), "Memvane v0.2.0");
-    ExpectPickersAtPresent();
-    EXPECT_TRUE(TrayOf(*form_).cycleIcons());
-    EXPECT_FALSE(TimerOf(*form_).enabled());
+    expectPickersAtPresent();
+    EXPECT_TRUE(trayOf(*form_).cycleIcons());
+    EXPECT_FALSE(timerOf(*form_).enabled());
 }
 
 TEST_F(ReminderFormShowTest, ShowingRestartsATimerThatAFailedCheckLeftStopped) {
-    WriteIni("[Reminders]\r\n20240305090000=x\r\n");
-    RunDueCheck();
-    TimerOf(*form_).setEnabled(false);
-    const int interval = TimerOf(*form_).interval();
-    Open();
-    EXPECT_TRUE(TimerOf(*form_).enabled());
-    EXPECT_EQ(TimerOf(*form_).interval(), interval);
+    writeIni("[Reminders]\r\n20240305090000=x\r\n");
+    runDueCheck();
+    timerOf(*form_).setEnabled(false);
+    const int interval = timerOf(*form_).interval();
+    openWindow();
+    EXPECT_TRUE(timerOf(*form_).enabled());
+    EXPECT_EQ(timerOf(*form_).interval(), interval);
 }
 
 TEST_F(ReminderFormShowTest, OpenWhileVisibleChangesNothing) {
-    WriteIni("[Reminders]\r\n20240305090000=x\r\n");
-    RunDueCheck();
-    Open();
-    TimePicker()->setValue(At(2024, 3, 5, 21, 30, 0));
-    Memo()->setPlainText("edited");
-    TrayOf(*form_).setCycleIcons(true);
-    Open();
-    EXPECT_EQ(TimePicker()->time(), QTime(21, 30));
-    EXPECT_EQ(Memo()->toPlainText(), "edited");
-    EXPECT_TRUE(TrayOf(*form_).cycleIcons());
+    writeIni("[Reminders]\r\n20240305090000=x\r\n");
+    runDueCheck();
+    openWindow();
+    timePicker()->setValue(at(2024, 3, 5, 21, 30, 0));
+    memoEdit()->setPlainText("edited");
+    trayOf(*form_).setCycleIcons(true);
+    openWindow();
+    EXPECT_EQ(timePicker()->time(), QTime(21, 30));
+    EXPECT_EQ(memoEdit()->toPlainText(), "edited");
+    EXPECT_TRUE(trayOf(*form_).cycleIcons());
 }
 
 // A due line the show logic cannot convert: the error is shown, the window
@@ -156,31 +156,31 @@ class ReminderFormShowFailureTest : public ReminderFormShowTest,
 TEST_P(ReminderFormShowFailureTest, ErrorIsReportedAndTheWindowShowsAllTheSame) {
     const FailureRow& row = GetParam();
     // An earlier reminder was shown and the window closed: reminder mode.
-    WriteIni("[Reminders]\r\n20240305080000=earlier\r\n");
-    ShowDueReminder();
+    writeIni("[Reminders]\r\n20240305080000=earlier\r\n");
+    showDueReminder();
     form_->close();
     ASSERT_FALSE(form_->isVisible());
-    WriteIni(row.file);
-    RunDueCheck();  // fails on the same line and leaves the timer stopped
+    writeIni(row.file);
+    runDueCheck();  // fails on the same line and leaves the timer stopped
     ASSERT_EQ(errors_.size(), 1);
-    ASSERT_FALSE(TimerOf(*form_).enabled());
+    ASSERT_FALSE(timerOf(*form_).enabled());
     errors_.clear();
 
-    Open();
+    openWindow();
 
     EXPECT_TRUE(form_->isVisible());
     ASSERT_EQ(errors_.size(), 1);
     EXPECT_EQ(errors_.front().toStdString(), row.error);
     EXPECT_EQ(form_->currentReminderKey(), row.key);
-    EXPECT_FALSE(TrayOf(*form_).cycleIcons());
+    EXPECT_FALSE(trayOf(*form_).cycleIcons());
     EXPECT_EQ(form_->windowTitle().toStdString(), row.caption);
-    EXPECT_EQ(TimePicker()->time(), row.pickerTime);
+    EXPECT_EQ(timePicker()->time(), row.pickerTime);
     // Memo and mode still those of the reminder shown before, and so is the
     // reminder the buttons act on.
-    EXPECT_EQ(Memo()->toPlainText(), "earlier\n");
-    EXPECT_FALSE(AddButton()->isEnabled());
+    EXPECT_EQ(memoEdit()->toPlainText(), "earlier\n");
+    EXPECT_FALSE(addButton()->isEnabled());
     EXPECT_EQ(form_->shownReminderKey(), "20240305080000");
-    EXPECT_FALSE(TimerOf(*form_).enabled());
+    EXPECT_FALSE(timerOf(*form_).enabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(

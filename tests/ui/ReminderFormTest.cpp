@@ -30,13 +30,13 @@
 namespace memvane {
 namespace {
 
-using memvane::testing::Part;
-using memvane::testing::TimerOf;
-using memvane::testing::TrayOf;
+using memvane::testing::findPart;
+using memvane::testing::timerOf;
+using memvane::testing::trayOf;
 
 using memvane::testing::kLoopTimedOut;
 using memvane::testing::ManualClock;
-using memvane::testing::RunLoop;
+using memvane::testing::runLoop;
 using memvane::testing::TempDir;
 
 // A reminder window on a file in a fresh folder, with the other windows.
@@ -44,17 +44,17 @@ class ReminderFormTest : public ::testing::Test {
 protected:
     ReminderFormTest() {
         // No tray on the offscreen platform: the watch must not report it.
-        TrayOf(form).watch().stop();
+        trayOf(form).watch().stop();
         form.setAboutForm(&about);
         form.setPendingRemindersForm(&pending);
     }
 
-    QMenu& Menu() { return Part<QMenu>(form, "PopupMenu1"); }
-    QAction& Item(const char* name) { return Part<QAction>(form, name); }
+    QMenu& menu() { return findPart<QMenu>(form, "PopupMenu1"); }
+    QAction& item(const char* name) { return findPart<QAction>(form, name); }
 
     TempDir folder;
     ManualClock clock;
-    TReminderForm form{ReminderFormContext{clock, LocaleValues{}, folder.File("Memvane.ini")}};
+    TReminderForm form{ReminderFormContext{clock, LocaleValues{}, folder.filePath("Memvane.ini")}};
     TAboutForm about;
     TPendingRemindersForm pending;
 };
@@ -89,13 +89,13 @@ TEST_F(ReminderFormTest, EveryWindowShowsTheBellAsItsIcon) {
 }
 
 TEST_F(ReminderFormTest, TheDueCheckTimerCountsASecondFromCreation) {
-    EXPECT_EQ(TimerOf(form).interval(), 1000);
-    EXPECT_TRUE(TimerOf(form).enabled());
-    EXPECT_TRUE(TimerOf(form).isCounting());
+    EXPECT_EQ(timerOf(form).interval(), 1000);
+    EXPECT_TRUE(timerOf(form).enabled());
+    EXPECT_TRUE(timerOf(form).isCounting());
 }
 
 TEST_F(ReminderFormTest, TheTrayIconStartsIdleWithItsHintAndMenu) {
-    TrayIcon& tray = TrayOf(form);
+    TrayIcon& tray = trayOf(form);
     EXPECT_TRUE(tray.isVisible());
     EXPECT_EQ(tray.iconList(), &form.idleIcons());
     EXPECT_EQ(tray.iconIndex(), 0);
@@ -103,14 +103,14 @@ TEST_F(ReminderFormTest, TheTrayIconStartsIdleWithItsHintAndMenu) {
     EXPECT_TRUE(tray.cycleIcons());
     EXPECT_EQ(tray.cycleInterval(), 500);
     EXPECT_EQ(tray.hint(), QStringLiteral("Memvane"));
-    EXPECT_EQ(tray.popupMenu(), &Menu());
+    EXPECT_EQ(tray.popupMenu(), &menu());
     EXPECT_EQ(form.idleIcons().count(), 1);
     EXPECT_EQ(form.alertIcons().count(), 2);
 }
 
 TEST_F(ReminderFormTest, FormCreateOpensTheGivenFileWithoutTouchingIt) {
-    EXPECT_EQ(form.reminderIni().fileName(), folder.File("Memvane.ini"));
-    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    EXPECT_EQ(form.reminderIni().fileName(), folder.filePath("Memvane.ini"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 TEST_F(ReminderFormTest, ControlsBuiltAtTheFirstShowingShowTheMomentOfCreationUntilOpened) {
@@ -119,14 +119,14 @@ TEST_F(ReminderFormTest, ControlsBuiltAtTheFirstShowingShowTheMomentOfCreationUn
     EXPECT_EQ(form.findChild<QPlainTextEdit*>(QStringLiteral("MessageMemo")), nullptr);
     EXPECT_EQ(form.findChild<DateTimePicker*>(QStringLiteral("DatePicker")), nullptr);
 
-    clock.AdvanceSeconds(3600);
+    clock.advanceSeconds(3600);
     form.ensureControls();
-    auto& datePicker = Part<DateTimePicker>(form, "DatePicker");
-    auto& timePicker = Part<DateTimePicker>(form, "TimePicker");
+    auto& datePicker = findPart<DateTimePicker>(form, "DatePicker");
+    auto& timePicker = findPart<DateTimePicker>(form, "TimePicker");
     EXPECT_EQ(pickerKey(datePicker.value(), timePicker.value()).substr(0, 12),
               created.substr(0, 12));
-    EXPECT_TRUE(Part<QPushButton>(form, "AddReminderButton").isEnabled());
-    EXPECT_FALSE(Part<QPushButton>(form, "DismissReminderButton").isEnabled());
+    EXPECT_TRUE(findPart<QPushButton>(form, "AddReminderButton").isEnabled());
+    EXPECT_FALSE(findPart<QPushButton>(form, "DismissReminderButton").isEnabled());
 
     form.open();
     EXPECT_EQ(pickerKey(datePicker.value(), timePicker.value()).substr(0, 12),
@@ -142,7 +142,7 @@ TEST(ReminderFormDefaultFileTest, TheReminderFileIsBesideTheRealExecutableAndNot
     }
     ManualClock clock;
     TReminderForm form(ReminderFormContext{clock, LocaleValues{}, {}});
-    TrayOf(form).watch().stop();
+    trayOf(form).watch().stop();
     EXPECT_EQ(form.reminderIni().fileName(), expected);
     EXPECT_FALSE(std::filesystem::exists(expected));
 }
@@ -150,10 +150,10 @@ TEST(ReminderFormDefaultFileTest, TheReminderFileIsBesideTheRealExecutableAndNot
 // --- Menu --------------------------------------------------------------------
 
 TEST_F(ReminderFormTest, TheMenuHasItsFiveItemsInOrderWithoutShortcuts) {
-    const QList<QAction*> items = Menu().actions();
+    const QList<QAction*> items = menu().actions();
     ASSERT_EQ(items.size(), 5);
-    const QList<QAction*> expected{&Item("Open1"), &Item("Pending1"), &Item("N1"), &Item("About1"),
-                                   &Item("Exit1")};
+    const QList<QAction*> expected{&item("Open1"), &item("Pending1"), &item("N1"), &item("About1"),
+                                   &item("Exit1")};
     EXPECT_EQ(items, expected);
     const char* captions[] = {"&Open", "&Pending", "", "&About", "E&xit"};
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -166,27 +166,27 @@ TEST_F(ReminderFormTest, TheMenuHasItsFiveItemsInOrderWithoutShortcuts) {
 }
 
 TEST_F(ReminderFormTest, OpenIsTheDefaultItemDrawnInBold) {
-    EXPECT_EQ(Menu().defaultAction(), &Item("Open1"));
+    EXPECT_EQ(menu().defaultAction(), &item("Open1"));
 }
 
 TEST_F(ReminderFormTest, OpenShowsTheHiddenWindow) {
-    Item("Open1").trigger();
+    item("Open1").trigger();
     EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(ReminderFormTest, ADoubleClickOnTheIconOpensTheWindow) {
-    TrayOf(form).handleActivation(QSystemTrayIcon::DoubleClick);
+    trayOf(form).handleActivation(QSystemTrayIcon::DoubleClick);
     EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(ReminderFormTest, PendingAndAboutShowTheirWindows) {
-    Item("Pending1").trigger();
+    item("Pending1").trigger();
     EXPECT_TRUE(pending.isVisible());
     EXPECT_FALSE(about.isVisible());
-    Item("About1").trigger();
+    item("About1").trigger();
     EXPECT_TRUE(about.isVisible());
     // Already visible: shown again, still there.
-    Item("About1").trigger();
+    item("About1").trigger();
     EXPECT_TRUE(about.isVisible());
     EXPECT_FALSE(form.isVisible());
 }
@@ -199,12 +199,12 @@ TEST_F(ReminderFormTest, EveryWayOfOpeningRestoresAMinimisedWindow) {
         std::function<void()> open;
     };
     const std::vector<Way> ways = {
-        {"Open", &form, [&] { Item("Open1").trigger(); }},
+        {"Open", &form, [&] { item("Open1").trigger(); }},
         {"DoubleClick", &form,
-         [&] { TrayOf(form).handleActivation(QSystemTrayIcon::DoubleClick); }},
+         [&] { trayOf(form).handleActivation(QSystemTrayIcon::DoubleClick); }},
         {"SecondStart", &form, [&] { form.open(); }},
-        {"Pending", &pending, [&] { Item("Pending1").trigger(); }},
-        {"About", &about, [&] { Item("About1").trigger(); }},
+        {"Pending", &pending, [&] { item("Pending1").trigger(); }},
+        {"About", &about, [&] { item("About1").trigger(); }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -224,7 +224,7 @@ TEST_F(ReminderFormTest, EveryWayOfOpeningRestoresAMinimisedWindow) {
 // control had it when the window was last hidden: a key typed after
 // opening goes into the text, never to a button.
 TEST_F(ReminderFormTest, TheMemoHasTheFocusWheneverTheWindowIsShown) {
-    Item("Open1").trigger();
+    item("Open1").trigger();
     auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("MessageMemo"));
     ASSERT_NE(memo, nullptr);
     EXPECT_EQ(form.focusWidget(), memo);
@@ -237,65 +237,65 @@ TEST_F(ReminderFormTest, TheMemoHasTheFocusWheneverTheWindowIsShown) {
     ASSERT_FALSE(form.isVisible());
     ASSERT_EQ(form.focusWidget(), add);
 
-    Item("Open1").trigger();
+    item("Open1").trigger();
 
     EXPECT_EQ(form.focusWidget(), memo);
 }
 
 TEST_F(ReminderFormTest, ExitEndsTheProgramWithoutTheCloseQuery) {
-    Item("Open1").trigger();
-    TrayOf(form).setHint(QStringLiteral("Memvane - Pending Reminders"));
-    const int code = RunLoop([&] { Item("Exit1").trigger(); });
+    item("Open1").trigger();
+    trayOf(form).setHint(QStringLiteral("Memvane - Pending Reminders"));
+    const int code = runLoop([&] { item("Exit1").trigger(); });
     EXPECT_EQ(code, 0);
     // The close query would have hidden the window and reset the hint.
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(TrayOf(form).hint(), QStringLiteral("Memvane - Pending Reminders"));
+    EXPECT_EQ(trayOf(form).hint(), QStringLiteral("Memvane - Pending Reminders"));
 }
 
 // --- Close query -------------------------------------------------------------
 
 TEST_F(ReminderFormTest, ACloseRequestToTheVisibleWindowHidesItAndAsksForAQuickCheck) {
-    Item("Open1").trigger();
-    TrayOf(form).setHint(QStringLiteral("Memvane - Pending Reminders"));
-    TimerOf(form).setInterval(30000);
-    TimerOf(form).setEnabled(false);
+    item("Open1").trigger();
+    trayOf(form).setHint(QStringLiteral("Memvane - Pending Reminders"));
+    timerOf(form).setInterval(30000);
+    timerOf(form).setEnabled(false);
 
-    const int code = RunLoop([&] { form.close(); }, 200);
+    const int code = runLoop([&] { form.close(); }, 200);
 
     EXPECT_EQ(code, kLoopTimedOut);  // the program goes on
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(TrayOf(form).hint(), QStringLiteral("Memvane"));
-    EXPECT_EQ(TimerOf(form).interval(), 1000);
-    EXPECT_TRUE(TimerOf(form).enabled());
+    EXPECT_EQ(trayOf(form).hint(), QStringLiteral("Memvane"));
+    EXPECT_EQ(timerOf(form).interval(), 1000);
+    EXPECT_TRUE(timerOf(form).enabled());
 }
 
 // Also what a wake-up from sleep asks for: after a completed check, and
 // after a failed one that left the timer off.
 TEST_F(ReminderFormTest, AQuickCheckRequestRearmsTheTimerForASecond) {
     for (const bool enabled : {true, false}) {
-        TimerOf(form).setInterval(30000);
-        TimerOf(form).setEnabled(enabled);
+        timerOf(form).setInterval(30000);
+        timerOf(form).setEnabled(enabled);
         form.requestQuickCheck();
-        EXPECT_EQ(TimerOf(form).interval(), 1000);
-        EXPECT_TRUE(TimerOf(form).enabled());
-        EXPECT_TRUE(TimerOf(form).isCounting());
+        EXPECT_EQ(timerOf(form).interval(), 1000);
+        EXPECT_TRUE(timerOf(form).enabled());
+        EXPECT_TRUE(timerOf(form).isCounting());
     }
 }
 
 TEST_F(ReminderFormTest, TheVisiblePathRefusesTheClose) {
-    Item("Open1").trigger();
+    item("Open1").trigger();
     EXPECT_FALSE(form.queryClose());
     EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(ReminderFormTest, ACloseRequestToTheHiddenWindowEndsTheProgram) {
-    const int code = RunLoop([&] { form.close(); });
+    const int code = runLoop([&] { form.close(); });
     EXPECT_EQ(code, 0);
 }
 
 TEST_F(ReminderFormTest, TheHiddenPathAcceptsTheClose) {
     bool canClose = false;
-    const int code = RunLoop([&] { canClose = form.queryClose(); });
+    const int code = runLoop([&] { canClose = form.queryClose(); });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(canClose);
 }

@@ -65,7 +65,7 @@ TEST(MemoTextTest, RoundTripOfWhatTheMemoHolds) {
 // The file the Windows version wrote shows here as it shows there, and a
 // text typed here is stored with the very bytes it stored.
 TEST(MemoTextTest, SharesTextWithTheWindowsVersion) {
-    const std::string file = testing::ReadFileBytes(MEMVANE_TEST_DATA_DIR "/windows-written.ini");
+    const std::string file = testing::readFileBytes(MEMVANE_TEST_DATA_DIR "/windows-written.ini");
     EXPECT_NE(file.find("20240307120000=Caf&#233; \xE9t\xE9\r\n"), std::string::npos);
     EXPECT_EQ(memoTextOfStored("Caf&#233; \xE9t\xE9"),
               QString::fromUtf8("Caf\u00e9 \u00e9t\u00e9"));

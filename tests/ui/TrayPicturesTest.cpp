@@ -13,13 +13,13 @@
 namespace memvane {
 namespace {
 
-using testing::TrayOf;
+using testing::trayOf;
 
-QImage Render(const QIcon& icon, int size) {
+QImage render(const QIcon& icon, int size) {
     return icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-int DifferingPixels(const QImage& a, const QImage& b) {
+int differingPixels(const QImage& a, const QImage& b) {
     int count = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
@@ -31,7 +31,7 @@ int DifferingPixels(const QImage& a, const QImage& b) {
     return count;
 }
 
-int OpaquePixels(const QImage& image) {
+int opaquePixels(const QImage& image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -43,11 +43,11 @@ int OpaquePixels(const QImage& image) {
 
 class TrayPicturesTest : public ::testing::Test {
 protected:
-    TrayPicturesTest() { TrayOf(form).watch().stop(); }
+    TrayPicturesTest() { trayOf(form).watch().stop(); }
 
     testing::TempDir folder;
     testing::ManualClock clock;
-    TReminderForm form{ReminderFormContext{clock, LocaleValues{}, folder.File("Memvane.ini")}};
+    TReminderForm form{ReminderFormContext{clock, LocaleValues{}, folder.filePath("Memvane.ini")}};
 };
 
 TEST_F(TrayPicturesTest, EveryPictureIsDrawnAt16AndAtHighDensity) {
@@ -55,23 +55,23 @@ TEST_F(TrayPicturesTest, EveryPictureIsDrawnAt16AndAtHighDensity) {
         SCOPED_TRACE(size);
         for (const QIcon* icon :
              {&form.idleIcons().icon(0), &form.alertIcons().icon(0), &form.alertIcons().icon(1)}) {
-            const QImage image = Render(*icon, size);
+            const QImage image = render(*icon, size);
             ASSERT_EQ(image.size(), QSize(size, size));
             // A picture, not an empty or a full square.
-            EXPECT_GT(OpaquePixels(image), size * size / 5);
-            EXPECT_LT(OpaquePixels(image), size * size * 9 / 10);
+            EXPECT_GT(opaquePixels(image), size * size / 5);
+            EXPECT_LT(opaquePixels(image), size * size * 9 / 10);
         }
     }
 }
 
 TEST_F(TrayPicturesTest, TheThreePicturesAreToldApartAtAGlance) {
-    const QImage idle = Render(form.idleIcons().icon(0), 16);
-    const QImage first = Render(form.alertIcons().icon(0), 16);
-    const QImage second = Render(form.alertIcons().icon(1), 16);
+    const QImage idle = render(form.idleIcons().icon(0), 16);
+    const QImage first = render(form.alertIcons().icon(0), 16);
+    const QImage second = render(form.alertIcons().icon(1), 16);
     // A quarter of the 256 pixels or more differ between any two.
-    EXPECT_GE(DifferingPixels(first, second), 64);
-    EXPECT_GE(DifferingPixels(idle, first), 64);
-    EXPECT_GE(DifferingPixels(idle, second), 64);
+    EXPECT_GE(differingPixels(first, second), 64);
+    EXPECT_GE(differingPixels(idle, first), 64);
+    EXPECT_GE(differingPixels(idle, second), 64);
 }
 
 }  // namespace
