@@ -3,8 +3,8 @@
 #include <array>
 #include <ostream>
 
-#include "platform/RandomGenerator.h"
-#include "ui/ColourDrift.h"
+#include "store/ColourDrift.h"
+#include "store/RandomGenerator.h"
 
 namespace memvane {
 
