@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "store/Errors.h"
+#include "store/EConvertError.h"
 #include "store/IntConversion.h"
 
 namespace memvane {

@@ -24,6 +24,7 @@
 #include "platform/UrlOpener.h"
 #include "store/ColourDrift.h"
 #include "store/RandomGenerator.h"
+#include "store/RgbColour.h"
 
 #ifndef MEMVANE_HOMEPAGE_URL
 #error "MEMVANE_HOMEPAGE_URL must be defined by the build"

@@ -5,6 +5,7 @@
 
 #include "store/ColourDrift.h"
 #include "store/RandomGenerator.h"
+#include "store/RgbColour.h"
 
 namespace memvane {
 
