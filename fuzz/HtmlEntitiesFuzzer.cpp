@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/Errors.h"
+#include "store/EConvertError.h"
 #include "store/HtmlEntities.h"
 
 namespace {

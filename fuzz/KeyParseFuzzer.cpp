@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "store/DateTime.h"
-#include "store/Errors.h"
+#include "store/EConvertError.h"
 #include "store/IntConversion.h"
 #include "store/LocaleValues.h"
 #include "store/ReminderKey.h"

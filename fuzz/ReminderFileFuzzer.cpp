@@ -29,7 +29,7 @@
 
 #include "check/DueScan.h"
 #include "check/PendingLineCollator.h"
-#include "store/Errors.h"
+#include "store/EConvertError.h"
 #include "store/HtmlEntities.h"
 #include "store/IniDocument.h"
 #include "store/IniSection.h"

@@ -9,6 +9,7 @@
 #include "check/PendingList.h"
 #include "store/DateFormat.h"
 #include "store/DateTime.h"
+#include "store/FileReadResult.h"
 #include "store/HtmlEntities.h"
 #include "store/ReminderKey.h"
 

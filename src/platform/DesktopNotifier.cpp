@@ -5,6 +5,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QIcon>
+#include <QImage>
 #include <QVariantMap>
 #include <cstdio>
 #include <utility>

@@ -1,35 +1,16 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <utility>
-#include <vector>
+
+#include "platform/DesktopNotification.h"
 
 namespace memvane {
-
-// One desktop notification as the program means it; DesktopNotifier fits it
-// to what the server offers.
-struct DesktopNotification {
-    QString appName;
-    QString summary;
-    // Plain text: escaped for a server that reads markup, and cut.
-    QString body;
-    // An icon theme name, and the picture sent as well when the icon theme
-    // has no icon of that name (the program is not installed, say).
-    QString iconName;
-    QImage picture;
-    QString desktopEntry;
-    QString category;
-    // Action key and label, in order; sent only to a server that offers
-    // actions. The key "default" is the click on the notification itself.
-    std::vector<std::pair<QString, QString>> actions;
-};
 
 // A client of the desktop's notification server (org.freedesktop.Notifications
 // on the session bus). Every call is asynchronous, so a slow or hung server

@@ -4,6 +4,8 @@
 #include <QSessionManager>
 #include <utility>
 
+#include "platform/SessionEndRequest.h"
+
 namespace memvane {
 
 namespace {

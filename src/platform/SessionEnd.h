@@ -6,16 +6,7 @@ class QGuiApplication;
 
 namespace memvane {
 
-// The session manager's request to save before the session ends, as far as
-// the program answers it.
-class SessionEndRequest {
-public:
-    virtual ~SessionEndRequest() = default;
-    // Asks for permission to interact with the user (and so to refuse).
-    virtual bool allowsInteraction() = 0;
-    // Refuses the end of the session.
-    virtual void cancel() = 0;
-};
+class SessionEndRequest;
 
 // Asks the close query; when it refuses and the session manager allows
 // interaction, the end of the session is refused.

@@ -3,24 +3,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
 
+#include "store/FileReadResult.h"
+
 namespace memvane {
-
-// What a reading of a file found.
-enum class FileReadStatus {
-    Missing,     // no file under the path
-    Read,        // a regular file, read whole
-    NotRegular,  // a folder, a pipe, a device, ...: never read, never replaced
-    Unreadable,  // there, but could not be read whole
-    TooLarge,    // larger than AtomicFile::kMaxSize: never read, never replaced
-};
-
-struct FileReadResult {
-    FileReadStatus status = FileReadStatus::Missing;
-    std::string bytes;
-};
 
 // A small file that is read whole and changed only by replacing it whole:
 // the new content goes to a temporary file in the same folder, is flushed to

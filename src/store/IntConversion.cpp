@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "store/Errors.h"
+#include "store/EConvertError.h"
 
 namespace memvane {
 

@@ -3,7 +3,9 @@
 #include <optional>
 #include <utility>
 
-#include "store/Errors.h"
+#include "store/AtomicFile.h"
+#include "store/EIniFileException.h"
+#include "store/FileReadResult.h"
 #include "store/IniDocument.h"
 #include "store/ReminderFileLock.h"
 #include "store/TextCodec.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/AtomicFile.h"
+#include "store/FileReadResult.h"
 #include "store/IniSection.h"
 
 namespace memvane {

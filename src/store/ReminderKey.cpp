@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "store/Errors.h"
+#include "store/EConvertError.h"
 #include "store/IntConversion.h"
 
 namespace memvane {

@@ -20,10 +20,11 @@
 #include <initializer_list>
 #include <utility>
 
-#include "platform/RandomGenerator.h"
 #include "platform/Timer.h"
 #include "platform/UrlOpener.h"
-#include "ui/ColourDrift.h"
+#include "store/ColourDrift.h"
+#include "store/RandomGenerator.h"
+#include "store/RgbColour.h"
 
 #ifndef MEMVANE_HOMEPAGE_URL
 #error "MEMVANE_HOMEPAGE_URL must be defined by the build"

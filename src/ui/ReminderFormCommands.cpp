@@ -4,7 +4,7 @@
 
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
-#include "store/Errors.h"
+#include "store/EIniFileException.h"
 #include "store/FreeKey.h"
 #include "store/IniSection.h"
 #include "store/ReminderKey.h"

@@ -6,7 +6,7 @@
 #include "check/DueScan.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
-#include "store/Errors.h"
+#include "store/EIniFileException.h"
 #include "store/ReminderIni.h"
 #include "ui/PendingRemindersForm.h"
 #include "ui/ReminderForm.h"

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/DesktopNotification.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"

@@ -10,7 +10,7 @@
 #include "check/DueScan.h"
 #include "check/PendingLineCollator.h"
 #include "store/DateTime.h"
-#include "store/Errors.h"
+#include "store/EConvertError.h"
 #include "store/LocaleValues.h"
 #include "store/ReminderIni.h"
 

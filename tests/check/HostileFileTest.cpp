@@ -17,7 +17,8 @@
 #include "check/PendingLineCollator.h"
 #include "store/AtomicFile.h"
 #include "store/DateTime.h"
-#include "store/Errors.h"
+#include "store/EConvertError.h"
+#include "store/EIniFileException.h"
 #include "store/LocaleValues.h"
 #include "store/ReminderIni.h"
 

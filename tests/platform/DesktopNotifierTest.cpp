@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PrivateBus.h"
+#include "platform/DesktopNotification.h"
 #include "platform/DesktopNotifier.h"
 
 namespace memvane {

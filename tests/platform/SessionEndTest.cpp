@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/SessionEnd.h"
+#include "platform/SessionEndRequest.h"
 
 namespace memvane {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "store/Errors.h"
+#include "store/EIniFileException.h"
 #include "store/ReminderIni.h"
 
 namespace memvane {

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "store/Errors.h"
+#include "store/EConvertError.h"
 #include "store/IntConversion.h"
 
 namespace memvane {

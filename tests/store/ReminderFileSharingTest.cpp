@@ -16,7 +16,8 @@
 #include "ChildProcess.h"
 #include "TempDir.h"
 #include "store/AtomicFile.h"
-#include "store/Errors.h"
+#include "store/EIniFileException.h"
+#include "store/FileReadResult.h"
 #include "store/ReminderFileLock.h"
 #include "store/ReminderIni.h"
 

@@ -16,7 +16,7 @@
 
 #include "ChildProcess.h"
 #include "TempDir.h"
-#include "store/Errors.h"
+#include "store/EIniFileException.h"
 #include "store/ReminderIni.h"
 
 namespace memvane {

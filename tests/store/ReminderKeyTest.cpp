@@ -8,7 +8,7 @@
 
 #include "ManualClock.h"
 #include "store/DateFormat.h"
-#include "store/Errors.h"
+#include "store/EConvertError.h"
 #include "store/ReminderKey.h"
 #include "store/SystemClock.h"
 

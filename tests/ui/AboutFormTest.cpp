@@ -21,9 +21,9 @@
 
 #include "FormParts.h"
 #include "platform/BringToFront.h"
-#include "platform/RandomGenerator.h"
 #include "platform/Timer.h"
 #include "platform/UrlOpener.h"
+#include "store/RandomGenerator.h"
 #include "ui/AboutForm.h"
 
 namespace memvane {

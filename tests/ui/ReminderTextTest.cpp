@@ -4,7 +4,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "store/Errors.h"
+#include "store/EConvertError.h"
 #include "ui/ReminderText.h"
 
 namespace memvane {

@@ -1,6 +1,6 @@
-#include "ui/ColourDrift.h"
+#include "store/ColourDrift.h"
 
-#include "platform/RandomGenerator.h"
+#include "store/RandomGenerator.h"
 
 namespace memvane {
 

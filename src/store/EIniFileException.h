@@ -4,13 +4,6 @@
 
 namespace memvane {
 
-// A text that is not a number, a key that is no valid date and time, or a
-// character reference whose digits are not a number.
-class EConvertError final : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // A change to the reminder file that could not be written. Its message is
 // "Unable to write to <full path>", or tells that the file is left untouched
 // because it is, or would grow, larger than the program reads; the due

@@ -1,19 +1,10 @@
 #pragma once
 
-#include <cstdint>
+#include "store/RgbColour.h"
 
 namespace memvane {
 
 class RandomGenerator;
-
-// A plain colour, one byte per channel.
-struct RgbColour {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-
-    friend bool operator==(const RgbColour&, const RgbColour&) = default;
-};
 
 // The colours of the about box after one drift step.
 struct DriftedColours {

@@ -1,4 +1,4 @@
-#include "platform/RandomGenerator.h"
+#include "store/RandomGenerator.h"
 
 namespace memvane {
 

@@ -3,8 +3,9 @@
 #include <array>
 #include <ostream>
 
-#include "platform/RandomGenerator.h"
-#include "ui/ColourDrift.h"
+#include "store/ColourDrift.h"
+#include "store/RandomGenerator.h"
+#include "store/RgbColour.h"
 
 namespace memvane {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/RandomGenerator.h"
+#include "store/RandomGenerator.h"
 
 namespace memvane {
 namespace {
