@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EventLoop.h"
 #include "ReminderFormFixture.h"
 #include "platform/BringToFront.h"
 #include "platform/Timer.h"
@@ -345,7 +346,11 @@ TEST_F(ReminderFormCommandsTest, CloseWhileAReminderIsShownHidesAndKeepsReminder
     writeIni("[Reminders]\r\n20240305090000=Call Bob\r\n");
     showDueReminder();
     timerOf(*form_).setEnabled(false);
-    EXPECT_FALSE(form_->close());
+    // Ending the program would end the loop at once; a close that keeps it
+    // running leaves the loop to its safety timeout.
+    bool closed = true;
+    EXPECT_EQ(runLoop([&] { closed = form_->close(); }, 100), kLoopTimedOut);
+    EXPECT_FALSE(closed);
     EXPECT_FALSE(form_->isVisible());
     EXPECT_EQ(trayOf(*form_).hint(), "Memvane");
     EXPECT_EQ(timerOf(*form_).interval(), 1000);
@@ -356,7 +361,6 @@ TEST_F(ReminderFormCommandsTest, CloseWhileAReminderIsShownHidesAndKeepsReminder
     EXPECT_EQ(form_->currentReminderKey(), "20240305090000");
     EXPECT_EQ(trayOf(*form_).iconList(), &form_->alertIcons());
     EXPECT_EQ(fileEntries(), std::vector<std::string>{"20240305090000=Call Bob"});
-    EXPECT_FALSE(Application::instance()->isEnding());
 }
 
 }  // namespace
