@@ -126,7 +126,7 @@ public:
     ReminderIni& ini() { return ini_; }
     // A key in the middle of the file, and one that is free.
     std::string takenKey() const { return std::to_string(20240101000000 + entries_ / 2); }
-    static std::string freeKey() { return "20300101120000"; }
+    static std::string unusedKey() { return "20300101120000"; }
     void restore(benchmark::State& state) {
         state.PauseTiming();
         std::ofstream(path_, std::ios::binary | std::ios::trunc)
@@ -148,10 +148,10 @@ void BM_AddReminder(benchmark::State& state) {
     CommandFile file(folder, state.range(0));
     for (auto _ : state) {
         const memvane::IniSection section = file.ini().readSection(kRemindersSection);
-        if (section.contains(CommandFile::freeKey())) {
+        if (section.contains(CommandFile::unusedKey())) {
             state.SkipWithError("the free key is taken");
         }
-        file.ini().WriteEntry(kRemindersSection, CommandFile::freeKey(),
+        file.ini().WriteEntry(kRemindersSection, CommandFile::unusedKey(),
                               "Call Ann&#13;&#10;Room 4 &#38; 5");
         file.restore(state);
     }
@@ -176,10 +176,10 @@ void BM_RemindMeLater(benchmark::State& state) {
     const std::string key = file.takenKey();
     for (auto _ : state) {
         const memvane::IniSection section = file.ini().readSection(kRemindersSection);
-        if (section.contains(CommandFile::freeKey())) {
+        if (section.contains(CommandFile::unusedKey())) {
             state.SkipWithError("the free key is taken");
         }
-        file.ini().replaceEntry(kRemindersSection, key, CommandFile::freeKey(),
+        file.ini().replaceEntry(kRemindersSection, key, CommandFile::unusedKey(),
                                 "Call Ann later&#13;&#10;Room 4 &#38; 5");
         file.restore(state);
     }

@@ -23,19 +23,11 @@ namespace memvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::folderEntries;
 using testing::inChild;
 
 const std::string kContent =
     "; keep\r\n[Reminders]\r\n20240305140709=Call Ann\r\n[Other]\r\nx=1\r\n";
-
-std::vector<std::string> folderEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Expects every change to fail and leave the file as it was.
 void expectNothingWritten(const fs::path& file) {

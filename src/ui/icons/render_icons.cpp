@@ -23,7 +23,7 @@
 
 namespace {
 
-QImage Render(QSvgRenderer& renderer, int size) {
+QImage render(QSvgRenderer& renderer, int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -49,7 +49,7 @@ int WritePngs(QSvgRenderer& renderer, const QDir& output, const QString& name,
     for (const int size : sizes) {
         const QString folder = QStringLiteral("%1x%1/apps").arg(size);
         const QString file = output.filePath(folder + QLatin1Char('/') + name + ".png");
-        if (!output.mkpath(folder) || !Render(renderer, size).save(file, "PNG")) {
+        if (!output.mkpath(folder) || !render(renderer, size).save(file, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
         }
@@ -69,7 +69,7 @@ int WriteSource(QSvgRenderer& renderer, const QString& path, const QString& vari
         << "#include \"ui/TrayPictureData.h\"\n\n"
         << "namespace memvane {\n\nnamespace {\n\n";
     for (const int size : sizes) {
-        const QImage image = Render(renderer, size);
+        const QImage image = render(renderer, size);
         out << "const std::uint32_t kPixels" << size << "[] = {";
         for (int y = 0; y < size; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
