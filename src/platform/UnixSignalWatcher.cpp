@@ -18,7 +18,7 @@ volatile int gWriteEnd = -1;
 int gReadEnd = -1;
 std::map<int, struct sigaction> gPreviousActions;
 
-extern "C" void WriteSignalNumber(int signalNumber) {
+extern "C" void writeSignalNumber(int signalNumber) {
     // Only async-signal-safe calls here.
     const int savedErrno = errno;
     const auto byte = static_cast<unsigned char>(signalNumber);
@@ -43,7 +43,7 @@ UnixSignalWatcher::UnixSignalWatcher(std::initializer_list<int> signalNumbers, Q
 
     for (const int number : signalNumbers_) {
         struct sigaction action {};
-        action.sa_handler = &WriteSignalNumber;
+        action.sa_handler = &writeSignalNumber;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
         struct sigaction previous {};

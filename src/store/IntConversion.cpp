@@ -8,7 +8,7 @@ namespace memvane {
 
 namespace {
 
-[[noreturn]] void ThrowNotAnInteger(std::string_view text) {
+[[noreturn]] void throwNotAnInteger(std::string_view text) {
     std::string message;
     message.reserve(text.size() + 32);
     message += '\'';
@@ -49,17 +49,17 @@ std::int32_t parseInt(std::string_view text) {
     if (hexStart != 0) {
         const std::string_view digits = rest.substr(hexStart);
         if (digits.empty()) {
-            ThrowNotAnInteger(text);
+            throwNotAnInteger(text);
         }
         std::uint64_t value = 0;
         for (const char c : digits) {
             const int digit = hexDigitValue(c);
             if (digit < 0) {
-                ThrowNotAnInteger(text);
+                throwNotAnInteger(text);
             }
             value = value * 16 + static_cast<std::uint64_t>(digit);
             if (value > 0xFFFF'FFFFu) {
-                ThrowNotAnInteger(text);
+                throwNotAnInteger(text);
             }
         }
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
@@ -72,18 +72,18 @@ std::int32_t parseInt(std::string_view text) {
         digits.remove_prefix(1);
     }
     if (digits.empty()) {
-        ThrowNotAnInteger(text);
+        throwNotAnInteger(text);
     }
     // The magnitude of the most negative value is one more than the largest.
     const std::uint64_t limit = negative ? 0x8000'0000u : 0x7FFF'FFFFu;
     std::uint64_t value = 0;
     for (const char c : digits) {
         if (c < '0' || c > '9') {
-            ThrowNotAnInteger(text);
+            throwNotAnInteger(text);
         }
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
         if (value > limit) {
-            ThrowNotAnInteger(text);
+            throwNotAnInteger(text);
         }
     }
     const auto magnitude = static_cast<std::int64_t>(value);

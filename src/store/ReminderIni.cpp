@@ -48,7 +48,7 @@ FileText readText(const AtomicFile& file) {
     return result;
 }
 
-[[noreturn]] void RaiseWriteError(const std::filesystem::path& path) {
+[[noreturn]] void raiseWriteError(const std::filesystem::path& path) {
     throw EIniFileException("Unable to write to " + path.string());
 }
 
@@ -60,11 +60,11 @@ template <typename Edit>
 void change(const std::filesystem::path& path, Edit edit) {
     const std::optional<std::filesystem::path> target = AtomicFile::resolveLinks(path);
     if (!target) {
-        RaiseWriteError(path);
+        raiseWriteError(path);
     }
     const ReminderFileLock lock(*target);
     if (lock.state() == ReminderFileLock::State::Unavailable) {
-        RaiseWriteError(path);
+        raiseWriteError(path);
     }
     const AtomicFile file(path);
     FileText current = readText(file);
@@ -73,7 +73,7 @@ void change(const std::filesystem::path& path, Edit edit) {
     }
     if (current.status == FileReadStatus::NotRegular ||
         current.status == FileReadStatus::Unreadable) {
-        RaiseWriteError(path);
+        raiseWriteError(path);
     }
     IniDocument document(std::move(current.text));
     if (!edit(document)) {
@@ -83,7 +83,7 @@ void change(const std::filesystem::path& path, Edit edit) {
     if (current.encoding != FileTextEncoding::Bytes) {
         utf16 = utf8ToUtf16(document.bytes(), current.encoding);
         if (!utf16) {
-            RaiseWriteError(path);
+            raiseWriteError(path);
         }
     }
     const std::string_view bytes = utf16 ? std::string_view(*utf16) : document.bytes();
@@ -91,7 +91,7 @@ void change(const std::filesystem::path& path, Edit edit) {
         throw EIniFileException(ReminderIni::tooLargeToWriteMessage(path));
     }
     if (!file.replace(bytes)) {
-        RaiseWriteError(path);
+        raiseWriteError(path);
     }
 }
 

@@ -31,7 +31,7 @@ QImage render(QSvgRenderer& renderer, int size) {
     return image;
 }
 
-bool ParseSizes(int argc, char** argv, int first, std::vector<int>& sizes) {
+bool parseSizes(int argc, char** argv, int first, std::vector<int>& sizes) {
     for (int i = first; i < argc; ++i) {
         bool ok = false;
         const int size = QString::fromLocal8Bit(argv[i]).toInt(&ok);
@@ -44,7 +44,7 @@ bool ParseSizes(int argc, char** argv, int first, std::vector<int>& sizes) {
     return true;
 }
 
-int WritePngs(QSvgRenderer& renderer, const QDir& output, const QString& name,
+int writePngs(QSvgRenderer& renderer, const QDir& output, const QString& name,
               const std::vector<int>& sizes) {
     for (const int size : sizes) {
         const QString folder = QStringLiteral("%1x%1/apps").arg(size);
@@ -57,7 +57,7 @@ int WritePngs(QSvgRenderer& renderer, const QDir& output, const QString& name,
     return 0;
 }
 
-int WriteSource(QSvgRenderer& renderer, const QString& path, const QString& variable,
+int writeSource(QSvgRenderer& renderer, const QString& path, const QString& variable,
                 const std::vector<int>& sizes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
@@ -114,11 +114,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<int> sizes;
-    if (!ParseSizes(argc, argv, first + 3, sizes)) {
+    if (!parseSizes(argc, argv, first + 3, sizes)) {
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[first + 1]);
     const QString name = QString::fromLocal8Bit(argv[first + 2]);
-    return source ? WriteSource(renderer, output, name, sizes)
-                  : WritePngs(renderer, QDir(output), name, sizes);
+    return source ? writeSource(renderer, output, name, sizes)
+                  : writePngs(renderer, QDir(output), name, sizes);
 }
