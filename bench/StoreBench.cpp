@@ -18,6 +18,7 @@
 #include "store/HtmlEntities.h"
 #include "store/IniSection.h"
 #include "store/LocaleValues.h"
+#include "store/ReminderBook.h"
 #include "store/ReminderFileLock.h"
 #include "store/ReminderIni.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using memvane::kRemindersSection;
+using memvane::ReminderBook;
 using memvane::ReminderIni;
 
 // A scratch folder for the benchmark's files, removed at the end.
@@ -113,17 +115,17 @@ void BM_ChangeLock(benchmark::State& state) {
     }
 }
 
-// The file updates of the reminder window's three commands, the flush to
-// disk and the rename included. Each iteration starts from the same file:
-// it is put back, untimed, after each command.
+// The file updates of the reminder window's three commands through the
+// reminder book, the lock, the flush to disk and the rename included. Each iteration starts from
+// the same file: it is put back, untimed, after each command.
 class CommandFile final {
 public:
     CommandFile(const ScratchFolder& folder, std::int64_t entries)
-        : path_(makeFile(folder, entries)), ini_(path_), entries_(entries) {
+        : path_(makeFile(folder, entries)), book_({path_, false}), entries_(entries) {
         std::ifstream in(path_, std::ios::binary);
         original_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    ReminderIni& ini() { return ini_; }
+    ReminderBook& book() { return book_; }
     // A key in the middle of the file, and one that is free.
     std::string takenKey() const { return std::to_string(20240101000000 + entries_ / 2); }
     static std::string unusedKey() { return "20300101120000"; }
@@ -136,23 +138,21 @@ public:
 
 private:
     fs::path path_;
-    ReminderIni ini_;
+    ReminderBook book_;
     std::int64_t entries_;
     std::string original_;
 };
 
-// "Add Reminder": one reading to find a free second for the picked key,
+// "Add Reminder": the free second found in the reading under the lock,
 // then the new line written after the last one.
 void BM_AddReminder(benchmark::State& state) {
     const ScratchFolder folder;
     CommandFile file(folder, state.range(0));
     for (auto _ : state) {
-        const memvane::IniSection section = file.ini().readSection(kRemindersSection);
-        if (section.contains(CommandFile::unusedKey())) {
+        if (file.book().add(CommandFile::unusedKey(), "Call Ann&#13;&#10;Room 4 &#38; 5") !=
+            CommandFile::unusedKey()) {
             state.SkipWithError("the free key is taken");
         }
-        file.ini().WriteEntry(kRemindersSection, CommandFile::unusedKey(),
-                              "Call Ann&#13;&#10;Room 4 &#38; 5");
         file.restore(state);
     }
 }
@@ -163,24 +163,23 @@ void BM_DeleteReminder(benchmark::State& state) {
     CommandFile file(folder, state.range(0));
     const std::string key = file.takenKey();
     for (auto _ : state) {
-        file.ini().DeleteEntry(kRemindersSection, key);
+        file.book().remove(key);
         file.restore(state);
     }
 }
 
-// "Remind Me Later": one reading to find a free second, then the shown
-// entry replaced by the new one in a single rewrite of the file.
+// "Remind Me Later": the free second found in the reading under the lock,
+// then the shown entry replaced by the new one in a single rewrite.
 void BM_RemindMeLater(benchmark::State& state) {
     const ScratchFolder folder;
     CommandFile file(folder, state.range(0));
     const std::string key = file.takenKey();
     for (auto _ : state) {
-        const memvane::IniSection section = file.ini().readSection(kRemindersSection);
-        if (section.contains(CommandFile::unusedKey())) {
+        if (file.book().refile(key, CommandFile::unusedKey(),
+                               "Call Ann later&#13;&#10;Room 4 &#38; 5") !=
+            CommandFile::unusedKey()) {
             state.SkipWithError("the free key is taken");
         }
-        file.ini().replaceEntry(kRemindersSection, key, CommandFile::unusedKey(),
-                                "Call Ann later&#13;&#10;Room 4 &#38; 5");
         file.restore(state);
     }
 }

@@ -5,8 +5,8 @@
 // file is a useful input as it stands). Each run:
 //   1. reads section "Reminders" and runs the due check's scan over it: the
 //      scan may fail only with a conversion error;
-//   2. applies WriteEntry, DeleteEntry or replaceEntry (the edits behind
-//      them) with a key taken from the file, a reminder key, the same key in
+//   2. applies WriteEntry, DeleteEntry or the reminder book's refile (the
+//      edits behind them) with a key taken from the file, a reminder key, the same key in
 //      another letter case, or a short hand-made key, and an encoded value;
 //   3. compares the result byte for byte with an independent model of the
 //      edit (every line it does not name keeps its bytes), and reads the
@@ -324,7 +324,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             deletedKey = chooseKey(choices, names);
             writtenKey = chooseKey(choices, names);
             value = chooseValue(choices);
-            // What replaceEntry does in its one replacement of the file.
+            // What the book's refile does in its one replacement of the file.
             const bool deleted = document.deleteKey(kRemindersSection, deletedKey);
             changed = document.setKey(kRemindersSection, writtenKey, value) || deleted;
             expected = modelWrite(modelDelete(before, deletedKey), writtenKey, value);

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QString>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,19 +13,17 @@
 #include <string>
 #include <system_error>
 
-#include "check/DueScan.h"
-#include "platform/SingleInstance.h"
+#include "platform/InstanceClient.h"
 #include "store/AtomicFile.h"
+#include "store/DueLine.h"
 #include "store/EConvertError.h"
 #include "store/FileReadResult.h"
-#include "store/FreeKey.h"
 #include "store/IniSection.h"
 #include "store/LocaleValues.h"
 #include "store/ReminderIni.h"
 #include "store/ReminderKey.h"
 #include "store/ShellTime.h"
-#include "store/SystemClock.h"
-#include "ui/ReminderText.h"
+#include "store/StoredText.h"
 
 namespace memvane {
 
@@ -35,8 +32,8 @@ namespace {
 constexpr int kBadInput = 2;
 constexpr int kFailed = 1;
 
-std::string shownName(const ReminderFileLocation& location) {
-    return location.file.string();
+std::string shownName(const ReminderBook& book) {
+    return book.fileName().string();
 }
 
 // Why the file could not be read whole, in the words of the system where
@@ -73,17 +70,26 @@ std::string listDate(std::string_view line) {
 // The text as the window shows it, each line break written "\n"; the
 // stored value as it stands when it does not decode.
 std::string listText(std::string_view stored) {
-    QString text;
+    std::string text;
     try {
-        text = memoTextOfStored(stored);
+        text = typedTextOfStored(stored);
     } catch (const EConvertError&) {
         return std::string(stored);
     }
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    return text.toStdString();
+    std::string listed;
+    listed.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\n') {
+            listed += "\\n";
+        } else {
+            listed += c;
+        }
+    }
+    return listed;
 }
 
-std::optional<std::string> wantedKey(const CommandLine& commandLine, std::string& error) {
+std::optional<std::string> wantedKey(const CommandLine& commandLine, std::time_t now,
+                                     std::string& error) {
     if (commandLine.hasAt()) {
         return keyOfLocalTime(commandLine.at().toStdString(), error);
     }
@@ -91,7 +97,7 @@ std::optional<std::string> wantedKey(const CommandLine& commandLine, std::string
     if (!seconds) {
         return std::nullopt;
     }
-    return keyAfter(std::time(nullptr), *seconds, error);
+    return keyAfter(now, *seconds, error);
 }
 
 // The reminder would take the file past the size that is still read.
@@ -104,76 +110,54 @@ bool overSizeLimit(const std::filesystem::path& file, std::size_t lineSize) {
     return present > AtomicFile::kMaxSize || added > AtomicFile::kMaxSize - present;
 }
 
-int writeDirectly(const ReminderFileLocation& location, const std::string& key,
-                  const std::string& stored, std::ostream& out, std::ostream& err) {
-    createReminderFolder(location);
-    ReminderIni reminderIni(location.file);
-    std::optional<std::string> filed;
-    try {
-        // The free key is chosen under the file's lock, so two --add at once
-        // never take the same one.
-        filed = reminderIni.addEntry(
-            kRemindersSection,
-            [&](const KeyTakenTest& isTaken) { return firstFreeKey(key, isTaken); }, stored);
-    } catch (const std::exception& error) {
-        err << "memvane: " << error.what() << "\n";
-        return kFailed;
-    }
-    if (!filed) {
-        err << "memvane: every second of that minute holds a reminder already; nothing is "
-               "filed\n";
-        return kFailed;
-    }
-    out << *filed << "\n";
-    return 0;
-}
-
 }  // namespace
 
-int runAddCommand(const CommandLine& commandLine, const ReminderFileLocation& location,
-                  std::ostream& out, std::ostream& err) {
+int runAddCommand(const CommandLine& commandLine, ReminderBook& book, std::time_t now,
+                  const CheckRequest& askForCheck, std::ostream& out, std::ostream& err) {
     std::string error;
-    const std::optional<std::string> key = wantedKey(commandLine, error);
+    const std::optional<std::string> key = wantedKey(commandLine, now, error);
     if (!key) {
         err << "memvane: " << error << "\n";
         return kBadInput;
     }
-    const std::string stored = storedTextOfMemo(commandLine.addText());
-    if (overSizeLimit(location.file, key->size() + 1 + stored.size())) {
-        err << "memvane: " << shownName(location) << " would grow beyond the size limit of "
+    const std::string stored = storedTextOfTyped(commandLine.addText().toStdString());
+    if (overSizeLimit(book.fileName(), key->size() + 1 + stored.size())) {
+        err << "memvane: " << shownName(book) << " would grow beyond the size limit of "
             << AtomicFile::kMaxSize << " bytes; nothing is filed\n";
         return kBadInput;
     }
-
-    // The running program files it itself, so that its next due check,
-    // which comes at once, sees it.
-    SingleInstance instance(location.file);
-    const SingleInstance::AddResult result =
-        instance.addToRunningInstance(QString::fromStdString(*key), QString::fromStdString(stored));
-    switch (result.outcome) {
-        case SingleInstance::AddResult::Outcome::Filed:
-            out << result.text.toStdString() << "\n";
-            return 0;
-        case SingleInstance::AddResult::Outcome::Failed:
-            err << "memvane: the running Memvane could not file the reminder: "
-                << result.text.toStdString() << "\n";
-            return kFailed;
-        case SingleInstance::AddResult::Outcome::NotRunning:
-            break;
-    }
-    return writeDirectly(location, *key, stored, out, err);
-}
-
-int runListCommand(const CommandLine& commandLine, const ReminderFileLocation& location,
-                   std::ostream& out, std::ostream& err) {
-    FileReadStatus status = FileReadStatus::Missing;
-    const IniSection section = ReminderIni(location.file).readSection(kRemindersSection, &status);
-    if (status != FileReadStatus::Read && status != FileReadStatus::Missing) {
-        err << "memvane: cannot read " << shownName(location) << ": "
-            << whyUnreadable(location.file, status) << "\n";
+    std::string filed;
+    try {
+        // The free second is chosen under the file's lock, so two --add at
+        // once, or --add and the window, never take the same one.
+        filed = book.add(*key, stored);
+    } catch (const FullMinuteError&) {
+        err << "memvane: every second of that minute holds a reminder already; nothing is "
+               "filed\n";
+        return kFailed;
+    } catch (const std::exception& failure) {
+        err << "memvane: " << failure.what() << "\n";
         return kFailed;
     }
-    const std::string presentKey = presentMomentKey(SystemClock());
+    out << filed << "\n";
+    const std::string notTold = askForCheck ? askForCheck() : std::string();
+    if (!notTold.empty()) {
+        err << "memvane: the reminder is filed; the running Memvane sees it at its next check ("
+            << notTold << ")\n";
+    }
+    return 0;
+}
+
+int runListCommand(const CommandLine& commandLine, const ReminderBook& book, const Clock& clock,
+                   std::ostream& out, std::ostream& err) {
+    FileReadStatus status = FileReadStatus::Missing;
+    const IniSection section = book.file().readSection(kRemindersSection, &status);
+    if (status != FileReadStatus::Read && status != FileReadStatus::Missing) {
+        err << "memvane: cannot read " << shownName(book) << ": "
+            << whyUnreadable(book.fileName(), status) << "\n";
+        return kFailed;
+    }
+    const std::string presentKey = presentMomentKey(clock);
     for (std::size_t i = 0; i < section.size(); ++i) {
         const std::string_view line = section.lineAt(i);
         if (commandLine.dueOnly() && !isDue(presentKey, line)) {
@@ -185,13 +169,20 @@ int runListCommand(const CommandLine& commandLine, const ReminderFileLocation& l
     return out ? 0 : kFailed;
 }
 
-int runOpenCommand(const ReminderFileLocation& location, std::ostream& err) {
-    SingleInstance instance(location.file);
-    if (!instance.openRunningInstance()) {
-        err << "memvane: no reminder window was opened for " << shownName(location) << "\n";
-        return kFailed;
+int runOpenCommand(const std::filesystem::path& reminderFile, std::ostream& err) {
+    const InstanceClient::Answer answer = InstanceClient(reminderFile).open();
+    switch (answer.outcome) {
+        case InstanceClient::Answer::Outcome::Done:
+            return 0;
+        case InstanceClient::Answer::Outcome::NotRunning:
+            err << "memvane: no Memvane is running on this reminder file\n";
+            break;
+        case InstanceClient::Answer::Outcome::Failed:
+            err << "memvane: " << answer.error.toStdString() << "\n";
+            break;
     }
-    return 0;
+    err << "memvane: no reminder window was opened for " << reminderFile.string() << "\n";
+    return kFailed;
 }
 
 }  // namespace memvane

@@ -1,10 +1,13 @@
 #pragma once
 
-#include <filesystem>
+#include <ctime>
+#include <functional>
 #include <iosfwd>
+#include <string>
 
 #include "app/CommandLine.h"
-#include "platform/ReminderFileLocation.h"
+#include "store/Clock.h"
+#include "store/ReminderBook.h"
 
 namespace memvane {
 
@@ -12,16 +15,22 @@ namespace memvane {
 // given and returns the exit code: 0 done, 2 bad input (nothing written),
 // 1 anything else that failed.
 
-// --add: the key comes from --at or --in (now: std::time(nullptr)); the
-// program running on the same file files it, else the file is written here.
-int runAddCommand(const CommandLine& commandLine, const ReminderFileLocation& location,
-                  std::ostream& out, std::ostream& err);
+// Asks a program running on the reminder file to check it at once. Gives
+// why that could not be done; empty when it was done or none is running.
+using CheckRequest = std::function<std::string()>;
 
-// --list [--due]: reads the file only.
-int runListCommand(const CommandLine& commandLine, const ReminderFileLocation& location,
+// --add: the key comes from --at, or from --in counted from `now`. Files the
+// reminder through the book under the file's lock, prints the key and then
+// asks a running program to check at once; failing to tell it is no failure
+// to file, since its next regular check sees the reminder.
+int runAddCommand(const CommandLine& commandLine, ReminderBook& book, std::time_t now,
+                  const CheckRequest& askForCheck, std::ostream& out, std::ostream& err);
+
+// --list [--due]: reads the file only; due against the clock's present key.
+int runListCommand(const CommandLine& commandLine, const ReminderBook& book, const Clock& clock,
                    std::ostream& out, std::ostream& err);
 
-// --open: asks the running program to open its reminder window.
-int runOpenCommand(const ReminderFileLocation& location, std::ostream& err);
+// --open: asks the program running on the reminder file to open its window.
+int runOpenCommand(const std::filesystem::path& reminderFile, std::ostream& err);
 
 }  // namespace memvane

@@ -5,22 +5,26 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/ShellCommands.h"
 #include "platform/Application.h"
+#include "platform/DefaultReminderFileLocation.h"
 #include "platform/DesktopNotifier.h"
+#include "platform/InstanceClient.h"
+#include "platform/InstanceServer.h"
 #include "platform/OpenFileLimit.h"
-#include "platform/ReminderFileLocation.h"
 #include "platform/SessionEnd.h"
-#include "platform/SingleInstance.h"
 #include "platform/UnixSignalWatcher.h"
 #include "platform/WakeWatch.h"
 #include "store/LocaleValues.h"
+#include "store/ReminderBook.h"
 #include "store/SystemClock.h"
 #include "ui/AboutForm.h"
 #include "ui/PendingRemindersForm.h"
@@ -46,15 +50,24 @@ int main(int argc, char** argv) try {
         case CommandLine::Action::Run:
             break;
         case CommandLine::Action::List:
-            return runListCommand(commandLine, location, std::cout, std::cerr);
+            return runListCommand(commandLine, ReminderBook(location), SystemClock(), std::cout,
+                                  std::cerr);
         case CommandLine::Action::Add: {
             // The session bus needs an application object, though no display.
             const QCoreApplication core(argc, argv);
-            return runAddCommand(commandLine, location, std::cout, std::cerr);
+            ReminderBook book(location);
+            const auto askForCheck = [&location]() -> std::string {
+                const InstanceClient::Answer answer = InstanceClient(location.file).check();
+                return answer.outcome == InstanceClient::Answer::Outcome::Failed
+                           ? answer.error.toStdString()
+                           : std::string();
+            };
+            return runAddCommand(commandLine, book, std::time(nullptr), askForCheck, std::cout,
+                                 std::cerr);
         }
         case CommandLine::Action::Open: {
             const QCoreApplication core(argc, argv);
-            return runOpenCommand(location, std::cerr);
+            return runOpenCommand(location.file, std::cerr);
         }
         case CommandLine::Action::Help:
         case CommandLine::Action::Version:
@@ -66,8 +79,8 @@ int main(int argc, char** argv) try {
 
     // A second start on the same reminder file opens the running program's
     // reminder window instead of adding a second icon.
-    SingleInstance singleInstance(location.file);
-    if (!singleInstance.claim()) {
+    InstanceServer instanceServer(location.file);
+    if (!instanceServer.claim()) {
         return 0;
     }
 
@@ -76,20 +89,18 @@ int main(int argc, char** argv) try {
     const SystemClock clock;
     TReminderForm reminderForm(
         ReminderFormContext{clock, readSystemLocaleValues(), location.file, location.inUserData});
-    // `memvane --add` while this one runs: filed here, seen by the next due
-    // check at once. Calls arrive from the message loop, which starts below.
-    singleInstance.setAddHandler([&reminderForm](const std::string& key, const std::string& text) {
-        return reminderForm.fileReminder(key, text);
-    });
     TAboutForm aboutForm;
     TPendingRemindersForm pendingRemindersForm;
     reminderForm.setAboutForm(&aboutForm);
     reminderForm.setPendingRemindersForm(&pendingRemindersForm);
-    DesktopNotifier notifier;  // due reminders reach the desktop's notifications too
-    reminderForm.setNotifier(&notifier);
+    // Due reminders reach the desktop's notifications too.
+    reminderForm.setNotifier(std::make_unique<DesktopNotifier>());
 
-    QObject::connect(&singleInstance, &SingleInstance::openRequested, &reminderForm,
+    QObject::connect(&instanceServer, &InstanceServer::openRequested, &reminderForm,
                      &TReminderForm::open);
+    // `memvane --add` has filed a reminder: the due check sees it at once.
+    QObject::connect(&instanceServer, &InstanceServer::checkRequested, &reminderForm,
+                     &TReminderForm::requestQuickCheck);
 
     // Right after a sleep, a reminder that came due during it shows at once.
     const WakeWatch wakeWatch;

@@ -15,12 +15,6 @@
 
 namespace memvane {
 
-bool isDue(std::string_view presentKey, std::string_view line) {
-    // std::string_view compares with char_traits<char>, whose order is that
-    // of unsigned char, and a proper prefix sorts first.
-    return presentKey.compare(line) >= 0;
-}
-
 namespace {
 
 // The value that a read of `key` gives, `key` being the first characters of
@@ -37,24 +31,6 @@ std::string_view valueOfKey(const IniSection& section, std::size_t index, std::s
 }
 
 }  // namespace
-
-std::optional<std::size_t> firstDueLine(const std::vector<std::string>& lines,
-                                        std::string_view presentKey,
-                                        std::string_view requestedKey) {
-    std::optional<std::size_t> first;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!isDue(presentKey, lines[i])) {
-            continue;
-        }
-        if (requestedKey.empty() || keyOfLine(lines[i]) == requestedKey) {
-            return i;
-        }
-        if (!first) {
-            first = i;
-        }
-    }
-    return first;
-}
 
 DueScanResult scanReminders(const IniSection& section, std::string_view presentKey,
                             const LocaleValues& locale, const PendingLineCollator& collator) {

@@ -8,7 +8,7 @@ namespace memvane {
 // "Unable to write to <full path>", or tells that the file is left untouched
 // because it is, or would grow, larger than the program reads; the due
 // check raises the latter once when it finds the file too large.
-class EIniFileException final : public std::runtime_error {
+class EIniFileException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };

@@ -57,7 +57,7 @@ FileText readText(const AtomicFile& file) {
 // EIniFileException when the change cannot be made; a file that is there
 // but could not be read whole, or is no regular file, is never replaced.
 template <typename Edit>
-void change(const std::filesystem::path& path, Edit edit) {
+void changeFile(const std::filesystem::path& path, Edit edit) {
     const std::optional<std::filesystem::path> target = AtomicFile::resolveLinks(path);
     if (!target) {
         raiseWriteError(path);
@@ -131,34 +131,21 @@ std::string ReminderIni::ReadEntry(std::string_view section, std::string_view ke
 
 void ReminderIni::WriteEntry(std::string_view section, std::string_view key,
                              std::string_view value) {
-    change(filePath_, [&](IniDocument& document) { return document.setKey(section, key, value); });
-}
-
-std::optional<std::string> ReminderIni::addEntry(std::string_view section, const KeyChoice& choose,
-                                                 std::string_view value) {
-    std::optional<std::string> chosen;
-    change(filePath_, [&](IniDocument& document) {
-        const IniSection held = document.readSection(section);
-        chosen = choose([&](std::string_view key) { return held.contains(key); });
-        return chosen && document.setKey(section, *chosen, value);
-    });
-    return chosen;
+    changeFile(filePath_,
+               [&](IniDocument& document) { return document.setKey(section, key, value); });
 }
 
 void ReminderIni::DeleteEntry(std::string_view section, std::string_view key) noexcept {
     try {
-        change(filePath_, [&](IniDocument& document) { return document.deleteKey(section, key); });
+        changeFile(filePath_,
+                   [&](IniDocument& document) { return document.deleteKey(section, key); });
     } catch (...) {
         // A failed delete is not reported; the key stays in the file.
     }
 }
 
-void ReminderIni::replaceEntry(std::string_view section, std::string_view oldKey,
-                               std::string_view newKey, std::string_view value) {
-    change(filePath_, [&](IniDocument& document) {
-        const bool deleted = document.deleteKey(section, oldKey);
-        return document.setKey(section, newKey, value) || deleted;
-    });
+void ReminderIni::change(const Edit& edit) {
+    changeFile(filePath_, edit);
 }
 
 }  // namespace memvane

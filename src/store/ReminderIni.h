@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +10,8 @@
 #include "store/IniSection.h"
 
 namespace memvane {
+
+class IniDocument;
 
 inline constexpr std::string_view kRemindersSection = "Reminders";
 
@@ -53,24 +54,15 @@ public:
     // that the change would make larger, raises with tooLargeToReadMessage
     // or tooLargeToWriteMessage and is left untouched too.
     void WriteEntry(std::string_view section, std::string_view key, std::string_view value);
-    // Gives the key to write under, from a test of the keys the section
-    // holds; none to write nothing.
-    using KeyChoice = std::function<std::optional<std::string>(
-        const std::function<bool(std::string_view key)>& isTaken)>;
-    // Chooses a key and writes value under it in one change: the choice sees
-    // the file as the change reads it, under the lock, so a key chosen as
-    // free is still free when it is written even while other processes add
-    // reminders. Gives the key written, or none when `choose` gave none (the
-    // file is then left as it was). Raises as WriteEntry.
-    std::optional<std::string> addEntry(std::string_view section, const KeyChoice& choose,
-                                        std::string_view value);
     // Removes the key's first line; the section header stays. Never reports
     // a failure: a key that cannot be removed stays in the file.
     void DeleteEntry(std::string_view section, std::string_view key) noexcept;
-    // Deletes oldKey and writes value under newKey in one replacement of the
-    // file: when it raises, the file is as it was.
-    void replaceEntry(std::string_view section, std::string_view oldKey, std::string_view newKey,
-                      std::string_view value);
+    // Any change in one step under the lock: `edit` gets the file as it is
+    // read under the lock and tells whether it changed it; only then is the
+    // file replaced. Raises as WriteEntry; whatever `edit` raises leaves the
+    // file as it was.
+    using Edit = std::function<bool(IniDocument& document)>;
+    void change(const Edit& edit);
 
     // The messages that tell why a file is left untouched because of its
     // size, with its path and the limit.

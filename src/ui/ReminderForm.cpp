@@ -12,11 +12,14 @@
 
 #include "platform/Application.h"
 #include "platform/BringToFront.h"
+#include "platform/DefaultReminderFileLocation.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/NamedIconEngine.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "ui/AboutForm.h"
 #include "ui/PendingRemindersForm.h"
+#include "ui/ReminderNotifications.h"
 #include "ui/TrayPictureData.h"
 
 namespace memvane {
@@ -63,7 +66,8 @@ TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent
       reminderFile_(
           context.reminderFilePath.empty()
               ? defaultReminderFileLocation()
-              : ReminderFileLocation{context.reminderFilePath, context.reminderFileInUserData}) {
+              : ReminderFileLocation{context.reminderFilePath, context.reminderFileInUserData}),
+      notifications_(new ReminderNotifications(locale_, this)) {
     setObjectName(QStringLiteral("ReminderForm"));
     setWindowTitle(initialCaption());
     // Every window of the program shows the bell in its title bar and in
@@ -87,6 +91,10 @@ TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent
     connect(Timer1, &Timer::timeout, this, &TReminderForm::Timer1Timer);
     createMenu();
     createTrayIcon();
+    connect(notifications_, &ReminderNotifications::openRequested, this,
+            &TReminderForm::openNotifiedReminder);
+    connect(notifications_, &ReminderNotifications::remindLaterRequested, this,
+            &TReminderForm::remindInTenMinutes);
 
     // An error in the creation handler is shown like any other; the program
     // starts all the same.
@@ -139,7 +147,7 @@ void TReminderForm::createTrayIcon() {
 
 void TReminderForm::FormCreate() {
     // Records the path only: nothing is read, created or locked here.
-    reminderIni_ = std::make_unique<ReminderIni>(reminderFile_.file);
+    book_ = std::make_unique<ReminderBook>(reminderFile_);
     setPickersToNow();
 }
 
@@ -174,6 +182,10 @@ void TReminderForm::hideTrayIcon() {
     CoolTrayIcon1->hide();
 }
 
+void TReminderForm::setNotifier(std::unique_ptr<DesktopNotifier> notifier) {
+    notifications_->setNotifier(std::move(notifier));
+}
+
 void TReminderForm::Pending1Click() {
     if (pendingRemindersForm_) {
         bringToFront(pendingRemindersForm_);
@@ -202,8 +214,7 @@ void TReminderForm::FormCloseQuery(bool& canClose) {
     }
     hide();
     CoolTrayIcon1->setHint(idleHint());
-    Timer1->setInterval(kQuickCheckInterval);
-    Timer1->setEnabled(true);
+    requestQuickCheck();
     canClose = false;
 }
 

@@ -4,14 +4,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <string_view>
 
-#include "check/NotifiedReminders.h"
 #include "check/PendingLineCollator.h"
 #include "platform/IconList.h"
-#include "platform/ReminderFileLocation.h"
 #include "store/DateTime.h"
-#include "store/ReminderIni.h"
+#include "store/ReminderBook.h"
+#include "store/ReminderFileLocation.h"
 #include "ui/ReminderFormContext.h"
 
 class QAction;
@@ -26,6 +24,7 @@ namespace memvane {
 
 class DateTimePicker;
 class DesktopNotifier;
+class ReminderNotifications;
 class TAboutForm;
 class TPendingRemindersForm;
 class Timer;
@@ -42,7 +41,8 @@ class TrayIcon;
 //   ReminderFormLayout.cpp    the window's controls
 //   ReminderFormShow.cpp      the show logic (FormShow)
 //   ReminderFormCommands.cpp  Add Reminder, Delete Reminder, Remind Me Later
-//   ReminderFormNotification.cpp  a desktop notification for each due reminder
+// The reminder file is changed only through the reminder book, and the
+// desktop notifications are ReminderNotifications' job.
 class TReminderForm final : public QWidget {
     Q_OBJECT
 
@@ -62,8 +62,8 @@ public:
     void setAboutForm(TAboutForm* form) { aboutForm_ = form; }
     void setPendingRemindersForm(TPendingRemindersForm* form) { pendingRemindersForm_ = form; }
     // Where due reminders are announced as desktop notifications besides the
-    // tray icon; none without it. Not owned.
-    void setNotifier(DesktopNotifier* notifier);
+    // tray icon; none without it.
+    void setNotifier(std::unique_ptr<DesktopNotifier> notifier);
 
     // --- Verbs for the program and the tray menu ----------------------------
     // The tray menu's "&Open": shows the window, or brings it to the front.
@@ -80,18 +80,12 @@ public:
     // The quick re-check that the commands ask for, also after the machine
     // wakes from a sleep: the due check's timer stood still during it.
     void requestQuickCheck();
-    // A notification's actions (ReminderFormNotification.cpp): the click on it
-    // opens the window as "&Open" does, on that reminder while it is due;
-    // "Remind me in 10 minutes" files it again like "Remind Me Later".
+    // A notification's actions: the click on it opens the window as "&Open"
+    // does, on that reminder while it is due (ReminderFormShow.cpp);
+    // "Remind me in 10 minutes" files it again like "Remind Me Later", with
+    // the text the file holds (ReminderFormCommands.cpp).
     void openNotifiedReminder(const std::string& key);
     void remindInTenMinutes(const std::string& key);
-
-    // Files a reminder that `memvane --add` hands over: `storedText` (already
-    // in its stored form) under `key`, moved on to a free second of its
-    // minute as "Add Reminder" does, then asks for a quick re-check so the
-    // due check sees it. Leaves the window as it is. Gives the key filed;
-    // raises EIniFileException as "Add Reminder" does.
-    std::string fileReminder(const std::string& key, const std::string& storedText);
 
     // Builds the controls now unless they are built already.
     void ensureControls();
@@ -103,8 +97,8 @@ public:
     // pictures that alternate).
     const IconList& idleIcons() const { return ImageList1; }
     const IconList& alertIcons() const { return ImageList2; }
-    // The reminder file; exists once FormCreate has run.
-    ReminderIni& reminderIni() { return *reminderIni_; }
+    // The reminder file's book; exists once FormCreate has run.
+    const ReminderBook& reminderBook() const { return *book_; }
     const std::string& currentReminderKey() const { return CurrentReminderKey; }
     // The key of the reminder the window shows in reminder mode; empty in
     // entry mode. Delete Reminder and Remind Me Later act on it, whatever
@@ -179,24 +173,11 @@ private:
     // What every command does once the file holds the change: hide, hint
     // "Memvane", clear the memo.
     void hideAfterFiling();
-    // What Delete Reminder and Remind Me Later do next: entry mode, a quick
-    // re-check, no current reminder, the idle icon.
+    // What Delete Reminder and Remind Me Later do next: entry mode, no shown
+    // reminder, then stopAlert.
     void returnToIdle();
-    // The key to file the memo under: the pickers' key, moved on to a free
-    // second of its minute when another reminder holds it. `ownKey` is the
-    // key of the entry being replaced, free for this purpose.
-    std::string freePickerKey(std::string_view ownKey) const;
-    // The first free key for `wanted` by the same rule, or EIniFileException.
-    std::string freeKey(const std::string& wanted, std::string_view ownKey) const;
-
-    // Announces the due reminder unless this run has already done so.
-    void notifyDueReminder(const std::string& key, const std::string& storedText);
-    // Withdraws the notification of a reminder that was deleted or filed
-    // again, so that it is announced again when it falls due again.
-    void withdrawNotification(std::string_view key);
-    // The same for announced reminders no longer in the file (edited away).
-    void withdrawVanishedNotifications();
-    void onNotificationAction(std::uint32_t id, const QString& actionKey);
+    // A quick re-check, no current reminder, the idle icon.
+    void stopAlert();
 
     // Injected
     const Clock& clock_;
@@ -208,7 +189,7 @@ private:
     TPendingRemindersForm* pendingRemindersForm_ = nullptr;
 
     // Shared by the due check and the window's commands
-    std::unique_ptr<ReminderIni> reminderIni_;
+    std::unique_ptr<ReminderBook> book_;
     std::string CurrentReminderKey;
     std::string shownReminderKey_;
     // The due check has told the user that the reminder file is too large
@@ -217,8 +198,7 @@ private:
     // The reminder the next show logic shows if it is still due, instead of
     // the first due one: set by a click on its notification.
     std::string requestedReminderKey_;
-    DesktopNotifier* notifier_ = nullptr;
-    NotifiedReminders notifiedReminders_;
+    ReminderNotifications* notifications_;
     // What the pickers show once they are built.
     DateTime pickerMoment_;
 

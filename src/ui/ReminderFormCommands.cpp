@@ -1,35 +1,79 @@
 #include <QPlainTextEdit>
-#include <optional>
 #include <string>
 
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
-#include "store/EIniFileException.h"
-#include "store/FreeKey.h"
-#include "store/IniSection.h"
+#include "store/ReminderBook.h"
 #include "store/ReminderKey.h"
 #include "ui/DateTimePicker.h"
 #include "ui/MemoText.h"
 #include "ui/ReminderForm.h"
+#include "ui/ReminderNotifications.h"
 #include "ui/ReminderText.h"
 
 namespace memvane {
 
-std::string TReminderForm::freePickerKey(std::string_view ownKey) const {
-    return freeKey(pickerKey(DatePicker->value(), TimePicker->value()), ownKey);
+namespace {
+
+constexpr double kTenMinutesInSeconds = 10 * 60;
+
+}  // namespace
+
+// Each command is one change through the reminder book, which chooses the
+// free second and reads what the change depends on under the file's lock;
+// then the window shows what became of it.
+
+void TReminderForm::AddReminderButtonClick() {
+    ensureControls();
+    const std::string key = book_->add(pickerKey(DatePicker->value(), TimePicker->value()),
+                                       storedTextOfMemo(memoTextOf(*MessageMemo)));
+    // A notification left from an earlier reminder of that second.
+    notifications_->withdraw(key);
+    hideAfterFiling();
 }
 
-std::string TReminderForm::freeKey(const std::string& key, std::string_view ownKey) const {
-    const IniSection section = reminderIni_->readSection(kRemindersSection);
-    const std::optional<std::string> free = firstFreeKey(key, [&](std::string_view candidate) {
-        return candidate != ownKey && section.contains(candidate);
-    });
-    if (!free) {
-        // Every second of the chosen minute holds a reminder: nothing is
-        // overwritten and nothing is filed; the window keeps the text.
-        throw EIniFileException("Unable to write to " + reminderIni_->fileName().string());
+void TReminderForm::DismissReminderButtonClick() {
+    ensureControls();
+    book_->remove(shownReminderKey_);
+    notifications_->withdraw(shownReminderKey_);
+    hideAfterFiling();
+    returnToIdle();
+}
+
+void TReminderForm::RemindLaterButtonClick() {
+    ensureControls();
+    // If writing fails, the file still holds the shown reminder, and the
+    // window keeps it with the text typed.
+    const std::string key =
+        book_->refile(shownReminderKey_, pickerKey(DatePicker->value(), TimePicker->value()),
+                      storedTextOfMemo(memoTextOf(*MessageMemo)));
+    notifications_->withdraw(shownReminderKey_);
+    notifications_->withdraw(key);
+    hideAfterFiling();
+    returnToIdle();
+}
+
+void TReminderForm::remindInTenMinutes(const std::string& key) {
+    // Remind Me Later's filing ten minutes on, with the text the file holds.
+    const std::optional<std::string> filed =
+        book_->move(key, makeKey(clock_.now().addSeconds(kTenMinutesInSeconds)));
+    notifications_->withdraw(key);
+    if (!filed) {
+        // Dealt with elsewhere meanwhile.
+        return;
     }
-    return *free;
+    notifications_->withdraw(*filed);
+    if (shownReminderKey_ == key) {
+        // The window holds this reminder: as after "Remind Me Later".
+        ensureControls();
+        hideAfterFiling();
+        returnToIdle();
+        return;
+    }
+    // The window holds something else, which stays; the icon goes back to
+    // idle and a quick re-check looks for other due reminders.
+    CoolTrayIcon1->setHint(idleHint());
+    stopAlert();
 }
 
 void TReminderForm::hideAfterFiling() {
@@ -40,56 +84,20 @@ void TReminderForm::hideAfterFiling() {
 
 void TReminderForm::returnToIdle() {
     enterEntryMode();
-    Timer1->setInterval(kQuickCheckInterval);
-    Timer1->setEnabled(true);
-    CurrentReminderKey.clear();
     shownReminderKey_.clear();
+    stopAlert();
+}
+
+void TReminderForm::stopAlert() {
+    requestQuickCheck();
+    CurrentReminderKey.clear();
     CoolTrayIcon1->setCycleIcons(false);
     CoolTrayIcon1->setIconList(&ImageList1);
 }
 
-void TReminderForm::AddReminderButtonClick() {
-    ensureControls();
-    const std::string key = freePickerKey({});
-    const std::string stored = storedTextOfMemo(memoTextOf(*MessageMemo));
-    createReminderFolder(reminderFile_);
-    reminderIni_->WriteEntry(kRemindersSection, key, stored);
-    withdrawNotification(key);
-    hideAfterFiling();
-}
-
-std::string TReminderForm::fileReminder(const std::string& key, const std::string& storedText) {
-    createReminderFolder(reminderFile_);
-    const std::optional<std::string> filed = reminderIni_->addEntry(
-        kRemindersSection, [&](const KeyTakenTest& isTaken) { return firstFreeKey(key, isTaken); },
-        storedText);
-    if (!filed) {
-        // Every second of the minute holds a reminder; nothing is overwritten.
-        throw EIniFileException("Unable to write to " + reminderIni_->fileName().string());
-    }
-    requestQuickCheck();
-    return *filed;
-}
-
-void TReminderForm::DismissReminderButtonClick() {
-    ensureControls();
-    reminderIni_->DeleteEntry(kRemindersSection, shownReminderKey_);
-    withdrawNotification(shownReminderKey_);
-    hideAfterFiling();
-    returnToIdle();
-}
-
-void TReminderForm::RemindLaterButtonClick() {
-    ensureControls();
-    // The shown entry gives way to the new one in a single replacement of
-    // the file: if writing fails, the file still holds the shown reminder.
-    const std::string key = freePickerKey(shownReminderKey_);
-    const std::string stored = storedTextOfMemo(memoTextOf(*MessageMemo));
-    reminderIni_->replaceEntry(kRemindersSection, shownReminderKey_, key, stored);
-    withdrawNotification(shownReminderKey_);
-    withdrawNotification(key);
-    hideAfterFiling();
-    returnToIdle();
+void TReminderForm::requestQuickCheck() {
+    Timer1->setInterval(kQuickCheckInterval);
+    Timer1->setEnabled(true);
 }
 
 }  // namespace memvane

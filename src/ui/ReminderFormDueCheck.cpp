@@ -10,6 +10,7 @@
 #include "store/ReminderIni.h"
 #include "ui/PendingRemindersForm.h"
 #include "ui/ReminderForm.h"
+#include "ui/ReminderNotifications.h"
 
 namespace memvane {
 
@@ -52,7 +53,7 @@ void TReminderForm::Timer1Timer() {
     std::vector<std::string> pendingLines;
     std::exception_ptr failure;
     try {
-        DueScanResult result = checkReminderFile(*reminderIni_, clock_, locale_, pendingCollator_);
+        DueScanResult result = checkReminderFile(book_->file(), clock_, locale_, pendingCollator_);
         pendingLines = std::move(result.pendingLines);
         if (result.currentReminderKey) {
             CurrentReminderKey = std::move(*result.currentReminderKey);
@@ -67,9 +68,9 @@ void TReminderForm::Timer1Timer() {
             pendingHint = result.dueFound;
             // Beside the icon: the desktop's own notification, once per
             // reminder while it stays due.
-            withdrawVanishedNotifications();
+            notifications_->withdrawVanished(*book_);
             if (result.dueFound) {
-                notifyDueReminder(CurrentReminderKey, result.dueValue);
+                notifications_->announce(CurrentReminderKey, result.dueValue);
             }
             Timer1->setInterval(kRegularCheckInterval);
             Timer1->setEnabled(true);
@@ -79,7 +80,7 @@ void TReminderForm::Timer1Timer() {
         // reminders come back once the file is small enough.
         if (result.fileTooLarge && !fileTooLargeReported_ && !failure) {
             failure = std::make_exception_ptr(
-                EIniFileException(ReminderIni::tooLargeToReadMessage(reminderIni_->fileName())));
+                EIniFileException(ReminderIni::tooLargeToReadMessage(book_->fileName())));
         }
         fileTooLargeReported_ = result.fileTooLarge;
     } catch (...) {
@@ -95,11 +96,6 @@ void TReminderForm::Timer1Timer() {
     if (failure) {
         std::rethrow_exception(failure);
     }
-}
-
-void TReminderForm::requestQuickCheck() {
-    Timer1->setInterval(kQuickCheckInterval);
-    Timer1->setEnabled(true);
 }
 
 }  // namespace memvane

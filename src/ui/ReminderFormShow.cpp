@@ -2,15 +2,13 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QString>
-#include <cstddef>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "check/DueScan.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "store/DateFormat.h"
+#include "store/ReminderBook.h"
 #include "store/ReminderKey.h"
 #include "store/TextCodec.h"
 #include "ui/DateTimePicker.h"
@@ -74,30 +72,42 @@ void TReminderForm::FormShow() {
     CoolTrayIcon1->setCycleIcons(false);
     setPickersToNow();
 
-    const std::vector<std::string> lines = reminderIni().ReadAllEntries(kRemindersSection);
-    const std::string presentKey = presentMomentKey(clock_);
-    // The first due line in file order is the one shown, unless a click on
-    // a notification asked for another one that is due.
-    const std::optional<std::size_t> shown = firstDueLine(lines, presentKey, requestedReminderKey_);
+    // The first due reminder in file order is the one shown, unless a click
+    // on a notification asked for another one that is due.
+    const std::optional<DueReminder> shown =
+        book_->dueReminder(presentMomentKey(clock_), requestedReminderKey_);
     requestedReminderKey_.clear();
     if (shown) {
-        const std::string& line = lines[*shown];
-        const std::string key(keyOfLine(line));
-        CurrentReminderKey = key;
-        const DateTime due = parseKey(line, locale_);
+        CurrentReminderKey = shown->key;
+        const DateTime due = parseKey(shown->line, locale_);
         setWindowTitle(
             qStringOfUtf8(storedTextToUtf8(formatDateTime(kCaptionDateFormat, due, locale_))));
         DatePicker->setValue(due);
         TimePicker->setValue(due);
-        const QString text = memoTextOfStored(reminderIni().ReadEntry(kRemindersSection, key, {}));
+        const QString text = memoTextOfStored(shown->storedText);
         // The text as one line of its own: it ends with a line break.
         setMemoText(*MessageMemo, text + QLatin1Char('\n'));
         enterReminderMode();
-        shownReminderKey_ = key;
+        shownReminderKey_ = shown->key;
     }
     // Not reached when the scan failed: a timer that a failed due check left
     // stopped stays stopped.
     Timer1->setEnabled(true);
+}
+
+void TReminderForm::openNotifiedReminder(const std::string& key) {
+    // As "&Open": nothing while the window is open. Otherwise the show
+    // logic shows this reminder if it is still due, else the first due one.
+    if (isVisible()) {
+        return;
+    }
+    requestedReminderKey_ = key;
+    if (CurrentReminderKey.empty()) {
+        // The due check named it before the window went back to idle.
+        CurrentReminderKey = key;
+    }
+    Open1Click();
+    requestedReminderKey_.clear();
 }
 
 }  // namespace memvane

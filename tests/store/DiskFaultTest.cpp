@@ -15,6 +15,7 @@
 
 #include "TempDir.h"
 #include "store/EIniFileException.h"
+#include "store/ReminderBook.h"
 #include "store/ReminderIni.h"
 
 namespace memvane {
@@ -112,11 +113,12 @@ std::string expectNothingWritten(const fs::path& file) {
         }
     }
     try {
-        ini.replaceEntry(kRemindersSection, "20240305140709", "20240306090000", "Call Ann");
-        return "ReplaceEntry did not raise";
+        ReminderBook(ReminderFileLocation{file, false})
+            .refile("20240305140709", "20240306090000", "Call Ann");
+        return "refile did not raise";
     } catch (const EIniFileException& error) {
         if (error.what() != message) {
-            return std::string("ReplaceEntry raised ") + error.what();
+            return std::string("refile raised ") + error.what();
         }
     }
     ini.DeleteEntry(kRemindersSection, "20240305140709");

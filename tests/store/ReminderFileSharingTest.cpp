@@ -18,6 +18,7 @@
 #include "store/AtomicFile.h"
 #include "store/EIniFileException.h"
 #include "store/FileReadResult.h"
+#include "store/ReminderBook.h"
 #include "store/ReminderFileLock.h"
 #include "store/ReminderIni.h"
 
@@ -271,7 +272,9 @@ TEST(FileTooLarge, ChangesSayWhyTheFileIsLeftUntouched) {
     EXPECT_EQ(status, FileReadStatus::TooLarge);
     for (const auto& change : std::vector<std::function<void()>>{
              [&] { ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist"); },
-             [&] { ini.replaceEntry(kRemindersSection, "20240305140709", "20240306090000", "X"); },
+             [&] {
+                 ReminderBook({file, false}).refile("20240305140709", "20240306090000", "X");
+             },
          }) {
         try {
             change();

@@ -17,6 +17,7 @@
 #include "ChildProcess.h"
 #include "TempDir.h"
 #include "store/EIniFileException.h"
+#include "store/ReminderBook.h"
 #include "store/ReminderIni.h"
 
 namespace memvane {
@@ -40,8 +41,8 @@ void expectNothingWritten(const fs::path& file) {
         EXPECT_EQ(error.what(), message);
     }
     try {
-        ini.replaceEntry(kRemindersSection, "20240305140709", "20240306090000", "Call Ann");
-        ADD_FAILURE() << "ReplaceEntry did not raise";
+        ReminderBook({file, false}).refile("20240305140709", "20240306090000", "Call Ann");
+        ADD_FAILURE() << "refile did not raise";
     } catch (const EIniFileException& error) {
         EXPECT_EQ(error.what(), message);
     }
@@ -227,7 +228,7 @@ TEST(ReminderIniSafety, InterruptedWriteLeavesTheOldFile) {
         ReminderIni ini(file);
         ini.DeleteEntry(kRemindersSection, "20240000000000");
         try {
-            ini.replaceEntry(kRemindersSection, "20240000000001", "20250000000000", "x");
+            ReminderBook({file, false}).refile("20240000000001", "20250000000000", "x");
             return 11;
         } catch (const EIniFileException&) {
             return 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "store/ReminderBook.h"
 #include "store/ReminderIni.h"
 
 namespace memvane {
@@ -50,6 +51,12 @@ TEST_P(ReminderIniChange, KeepsEveryOtherByte) {
 
 void writeReminder(ReminderIni& ini, const char* key, const char* value) {
     ini.WriteEntry(kRemindersSection, key, value);
+}
+
+// "Remind Me Later" on the same file: the old entry gives way to the new
+// one in one replacement.
+void refile(const ReminderIni& ini, const char* oldKey, const char* newKey, const char* value) {
+    ReminderBook({ini.fileName(), false}).refile(oldKey, newKey, value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,13 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"DeleteInMissingSectionChangesNothing", "[O]\nk=1\n",
                   [](ReminderIni& ini) { ini.DeleteEntry(kRemindersSection, "k"); }, "[O]\nk=1\n"},
         WriteCase{"ReplaceMovesToTheEnd", "[Reminders]\r\na=1\r\nk=old\r\nb=2\r\n",
-                  [](ReminderIni& ini) { ini.replaceEntry(kRemindersSection, "k", "n", "new"); },
+                  [](ReminderIni& ini) { refile(ini, "k", "n", "new"); },
                   "[Reminders]\r\na=1\r\nb=2\r\nn=new\r\n"},
         WriteCase{"ReplaceUnderTheSameKey", "[Reminders]\r\nk=old\r\nb=2\r\n",
-                  [](ReminderIni& ini) { ini.replaceEntry(kRemindersSection, "k", "k", "old"); },
+                  [](ReminderIni& ini) { refile(ini, "k", "k", "old"); },
                   "[Reminders]\r\nb=2\r\nk=old\r\n"},
         WriteCase{"ReplaceOfMissingKeyWrites", "[Reminders]\r\nb=2\r\n",
-                  [](ReminderIni& ini) { ini.replaceEntry(kRemindersSection, "k", "n", "v"); },
+                  [](ReminderIni& ini) { refile(ini, "k", "n", "v"); },
                   "[Reminders]\r\nb=2\r\nn=v\r\n"}),
     [](const auto& named) { return std::string(named.param.name); });
 
@@ -161,7 +168,7 @@ TEST(ReminderIniWrite, ProgramWrittenFileHasTheWindowsLayout) {
     ini.WriteEntry(kRemindersSection, "20240305140709", "Call Ann&#13;&#10;Room 4 &#38; 5");
     ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist");
     ini.WriteEntry(kRemindersSection, "20991231235959", "");
-    ini.replaceEntry(kRemindersSection, "20240306090000", "20240307090000", "Dentist");
+    refile(ini, "20240306090000", "20240307090000", "Dentist");
     EXPECT_EQ(testing::readFileBytes(file),
               "[Reminders]\r\n20240305140709=Call Ann&#13;&#10;Room 4 &#38; 5\r\n"
               "20991231235959=\r\n20240307090000=Dentist\r\n");

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/ReminderBook.h"
 #include "store/ReminderIni.h"
 
 namespace {
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     memvane::ReminderIni ini(argv[1]);
+    memvane::ReminderBook book({argv[1], false});
     // O_APPEND and one write per line: a kill can cut the log only after a
     // whole line.
     const int log = ::open(argv[2], O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
@@ -75,7 +77,7 @@ int main(int argc, char** argv) {
             std::string& key = anyKey();
             const std::string filed = newKey();
             logLine(log, "B " + std::to_string(n) + " R " + key + " " + filed + " " + value);
-            ini.replaceEntry(memvane::kRemindersSection, key, filed, value);
+            book.refile(key, filed, value);
             key = filed;
         }
         logLine(log, "E " + std::to_string(n));

@@ -4,14 +4,17 @@
 #include <QTextDocument>
 #include <QTime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "CompetingWriter.h"
 #include "EventLoop.h"
 #include "ReminderFormFixture.h"
 #include "platform/BringToFront.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
+#include "store/IniDocument.h"
 #include "store/ReminderIni.h"
 #include "ui/MemoText.h"
 
@@ -159,21 +162,67 @@ TEST_F(ReminderFormCommandsTest, AFullMinuteFilesNothingAndKeepsTheWindow) {
 
 // --- Delete Reminder -------------------------------------------------------
 
-// What `memvane --add` hands to the running program: filed under the next
-// free second as "Add Reminder" would, the window left as it is, and the
-// next due check within a second, so a reminder already due alerts at once.
-TEST_F(ReminderFormCommandsTest, FileReminderFromAShellMovesOnAndChecksAtOnce) {
-    writeIni("[Reminders]\r\n20200101100000=a\r\n");
+// `memvane --add` files through the book itself and then asks the running
+// program to check: the next due check comes within a second, and the
+// window is left as it is.
+TEST_F(ReminderFormCommandsTest, ACheckAskedForFromAShellComesWithinASecond) {
     timerOf(*form_).setInterval(30000);
     timerOf(*form_).setEnabled(false);
     memoEdit()->setPlainText(QStringLiteral("typed, not filed"));
 
-    EXPECT_EQ(form_->fileReminder("20200101100000", "Tea&#13;&#10;now"), "20200101100001");
-    EXPECT_EQ(iniBytes(), "[Reminders]\r\n20200101100000=a\r\n20200101100001=Tea&#13;&#10;now\r\n");
+    form_->requestQuickCheck();
     EXPECT_EQ(timerOf(*form_).interval(), 1000);
     EXPECT_TRUE(timerOf(*form_).enabled());
     EXPECT_EQ(memoEdit()->toPlainText(), "typed, not filed");
     EXPECT_FALSE(form_->isVisible());
+}
+
+// Another writer (`memvane --add`, a second Memvane on a synced file) files
+// the second the window's command wants while the command waits for the
+// file's lock: the command takes the next free second, and both reminders
+// stay.
+TEST_F(ReminderFormCommandsTest, ACommandNeverOverwritesWhatAnotherWriterFiledMeanwhile) {
+    struct Command {
+        const char* name;
+        const char* before;
+        std::function<void()> run;
+    };
+    const char* const dueMine = "[Reminders]\r\n20240305090000=mine\r\n";
+    const auto theirs = [](IniDocument& document) {
+        document.setKey(kRemindersSection, "20240305140709", "theirs");
+    };
+    for (const Command& command : {
+             Command{"AddReminder", "[Reminders]\r\n",
+                     [this] {
+                         openForEntry();
+                         memoEdit()->setPlainText(QStringLiteral("mine"));
+                         click(addButton());
+                     }},
+             Command{"RemindMeLater", dueMine,
+                     [this] {
+                         showDueReminder();
+                         timePicker()->setValue(at(2024, 3, 5, 14, 7, 9));
+                         click(laterButton());
+                     }},
+             // Ten minutes after 13:57:09 is the second the other writer files.
+             Command{"RemindInTenMinutes", dueMine,
+                     [this] {
+                         clock_.set(at(2024, 3, 5, 13, 57, 9, 480));
+                         form_->remindInTenMinutes("20240305090000");
+                         clock_.set(at(2024, 3, 5, 14, 7, 9, 480));
+                     }},
+         }) {
+        SCOPED_TRACE(command.name);
+        writeIni(command.before);
+        CompetingWriter other(iniPath(), theirs);
+        ASSERT_TRUE(other.holdsLock());
+        command.run();
+        EXPECT_TRUE(other.editedWhileQueued());
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+        EXPECT_EQ(fileEntries(),
+                  (std::vector<std::string>{"20240305140709=theirs", "20240305140710=mine"}));
+        form_->hide();
+    }
 }
 
 TEST_F(ReminderFormCommandsTest, DeleteRemovesTheShownEntryAndReturnsToIdle) {

@@ -109,7 +109,7 @@ TEST_F(ReminderFormTest, TheTrayIconStartsIdleWithItsHintAndMenu) {
 }
 
 TEST_F(ReminderFormTest, FormCreateOpensTheGivenFileWithoutTouchingIt) {
-    EXPECT_EQ(form.reminderIni().fileName(), folder.filePath("Memvane.ini"));
+    EXPECT_EQ(form.reminderBook().fileName(), folder.filePath("Memvane.ini"));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
@@ -143,7 +143,7 @@ TEST(ReminderFormDefaultFileTest, TheReminderFileIsBesideTheRealExecutableAndNot
     ManualClock clock;
     TReminderForm form(ReminderFormContext{clock, LocaleValues{}, {}});
     trayOf(form).watch().stop();
-    EXPECT_EQ(form.reminderIni().fileName(), expected);
+    EXPECT_EQ(form.reminderBook().fileName(), expected);
     EXPECT_FALSE(std::filesystem::exists(expected));
 }
 

@@ -1,78 +1,29 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <string>
 
-#include "TempDir.h"
 #include "store/EConvertError.h"
 #include "ui/ReminderText.h"
 
 namespace memvane {
 namespace {
 
-struct TextRow {
-    const char* name;
-    const char* memo;  // UTF-8
-    const char* stored;
-};
+// A text document may give the memo's line breaks as Unicode paragraph and
+// line separators, and characters beyond the BMP come as surrogate pairs;
+// each comes back as typed.
+TEST(MemoTextTest, WhatTheMemoHoldsRoundTrips) {
+    const QString typed = QString::fromUtf8("Zo\u00eb & Co\n\u00c3\u00a9 \U0001F514 bell");
+    EXPECT_EQ(memoTextOfStored(storedTextOfMemo(typed)), typed);
 
-class StoredTextTest : public ::testing::TestWithParam<TextRow> {};
-
-TEST_P(StoredTextTest, MemoTextBecomesTrimmedEncodedUtf8WithCrLf) {
-    EXPECT_EQ(storedTextOfMemo(QString::fromUtf8(GetParam().memo)), GetParam().stored);
+    QString separated = typed;
+    separated.replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
+    separated += QChar::LineSeparator + QStringLiteral("x");
+    EXPECT_EQ(memoTextOfStored(storedTextOfMemo(separated)), typed + QStringLiteral("\nx"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, StoredTextTest,
-    ::testing::Values(
-        TextRow{"Plain", "Call Bob", "Call Bob"},
-        TextRow{"InnerLineBreaksAsCrLf", "a\nb\r\nc", "a&#13;&#10;b&#13;&#10;c"},
-        TextRow{"ParagraphAndLineSeparators", "a\u2029b\u2028c", "a&#13;&#10;b&#13;&#10;c"},
-        TextRow{"TrimsBytesUpTo32", "\x01\t \n x \x1f\n", "x"},
-        TextRow{"KeepsByte127AndNbsp",
-                "\x7f"
-                "a\u00a0",
-                "&#127;a&#160;"},
-        // As the Windows version writes them (code page 1252).
-        TextRow{"Windows1252Bytes", "\u00e9\u20ac", "&#233;&#128;"},
-        TextRow{"CafeAsInAFileFromWindows", "Caf\u00e9", "Caf&#233;"},
-        // Its Windows-1252 bytes C3 A9 would read back as "é".
-        TextRow{"Windows1252BytesThatReadAsUtf8StayUtf8", "\u00c3\u00a9",
-                "&#195;&#131;&#194;&#169;"},
-        TextRow{"OutsideWindows1252AsUtf8", "\u00e9 \u03a9", "&#195;&#169; &#206;&#169;"},
-        TextRow{"Empty", "", ""}),
-    [](const ::testing::TestParamInfo<TextRow>& row) { return std::string(row.param.name); });
-
-TEST(MemoTextTest, StoredTextComesBackWithEveryLineBreakKind) {
-    EXPECT_EQ(memoTextOfStored("a&#13;&#10;b&#13;c&#10;d"), "a\nb\nc\nd");
-}
-
-TEST(MemoTextTest, Utf8ComesBackAsIsAndOtherBytesAsWindows1252) {
-    EXPECT_EQ(memoTextOfStored("&#195;&#169;"), QString::fromUtf8("\u00e9"));
-    EXPECT_EQ(memoTextOfStored("&#233;t&#233; &#128;&#147;"),
-              QString::fromUtf8("\u00e9t\u00e9 \u20ac\u201c"));
-}
-
-TEST(MemoTextTest, RoundTripOfWhatTheMemoHolds) {
-    for (const char* typed : {"Zo\u00eb & Co = 100%\n\tsecond line {x}", "\u00c3\u00a9", "\u00c3",
-                              "\u00e2\u0080\u009c quoted \u201c", "\u20ac 5 \u2264 \u20ac 6",
-                              "\U0001F514 bell", "na\u00efve \u0152uvre"}) {
-        const QString text = QString::fromUtf8(typed);
-        EXPECT_EQ(memoTextOfStored(storedTextOfMemo(text)), text) << typed;
-    }
-}
-
-// The file the Windows version wrote shows here as it shows there, and a
-// text typed here is stored with the very bytes it stored.
-TEST(MemoTextTest, SharesTextWithTheWindowsVersion) {
-    const std::string file = testing::readFileBytes(MEMVANE_TEST_DATA_DIR "/windows-written.ini");
-    EXPECT_NE(file.find("20240307120000=Caf&#233; \xE9t\xE9\r\n"), std::string::npos);
-    EXPECT_EQ(memoTextOfStored("Caf&#233; \xE9t\xE9"),
-              QString::fromUtf8("Caf\u00e9 \u00e9t\u00e9"));
-    EXPECT_EQ(storedTextOfMemo(QString::fromUtf8("Caf\u00e9")), "Caf&#233;");
-}
-
-TEST(MemoTextTest, BrokenReferenceRaisesAConversionError) {
+TEST(MemoTextTest, StoredFormIsTheCoreOne) {
+    EXPECT_EQ(storedTextOfMemo(QString::fromUtf8(" Caf\u00e9\n")), "Caf&#233;");
+    EXPECT_EQ(memoTextOfStored("a&#13;&#10;b"), QStringLiteral("a\nb"));
     EXPECT_THROW(memoTextOfStored("x&#ab;"), EConvertError);
 }
 

@@ -1,15 +1,10 @@
-#include "platform/ReminderFileLocation.h"
+#include "store/ReminderFileLocation.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <QStandardPaths>
-#include <QString>
 #include <cerrno>
 #include <system_error>
 #include <vector>
-
-#include "platform/ExecutablePath.h"
 
 namespace memvane {
 
@@ -17,10 +12,6 @@ namespace {
 
 const char kReminderFileName[] = "Memvane.ini";
 const char kUserFolderName[] = "memvane";
-
-bool accessWritable(const std::filesystem::path& path) {
-    return ::access(path.c_str(), W_OK) == 0;
-}
 
 }  // namespace
 
@@ -34,19 +25,6 @@ ReminderFileLocation chooseReminderFile(const std::filesystem::path& executableF
         return {beside, false};
     }
     return {userDataFolder / kUserFolderName / kReminderFileName, true};
-}
-
-ReminderFileLocation defaultReminderFileLocation() {
-    // Qt reads $XDG_DATA_HOME and falls back to ~/.local/share when it is
-    // unset or not absolute.
-    const QString dataFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return chooseReminderFile(runningExecutablePath().parent_path(),
-                              std::filesystem::path(dataFolder.toStdString()), accessWritable);
-}
-
-std::filesystem::path defaultReminderFilePath() {
-    return defaultReminderFileLocation().file;
 }
 
 void createReminderFolder(const ReminderFileLocation& location) noexcept {

@@ -24,7 +24,8 @@
 
 #include "PrivateBus.h"
 #include "TempDir.h"
-#include "platform/SingleInstance.h"
+#include "platform/InstanceClient.h"
+#include "platform/InstanceServer.h"
 
 namespace memvane {
 namespace {
@@ -43,7 +44,7 @@ std::future<bool> claimElsewhere(const fs::path& reminderFile, const fs::path& r
     auto promise = std::make_shared<std::promise<bool>>();
     std::future<bool> result = promise->get_future();
     QThread* thread = QThread::create([promise, reminderFile, runtime, bus] {
-        SingleInstance later(reminderFile, nativePath(runtime), bus);
+        InstanceServer later(reminderFile, nativePath(runtime), bus);
         promise->set_value(later.claim());
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -66,7 +67,7 @@ bool await(std::future<bool>& result) {
 // Every test talks over a session bus of its own suite, so that it needs
 // no desktop session and leaves no names on one. Each start gets its own
 // connection, as a separate program would.
-class SingleInstanceTest : public ::testing::Test {
+class InstanceServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         privateBus_ = new testing::PrivateBus;
@@ -109,11 +110,11 @@ protected:
     static inline QString address_;
 };
 
-TEST_F(SingleInstanceTest, LaterStartOnTheSameFileAsksTheFirstToOpenAndEnds) {
+TEST_F(InstanceServerTest, LaterStartOnTheSameFileAsksTheFirstToOpenAndEnds) {
     const QDBusConnection firstBus = connectBus("first");
-    SingleInstance first(reminderFile(), nativePath(runtime()), firstBus);
+    InstanceServer first(reminderFile(), nativePath(runtime()), firstBus);
     ASSERT_TRUE(first.claim());
-    QSignalSpy opened(&first, &SingleInstance::openRequested);
+    QSignalSpy opened(&first, &InstanceServer::openRequested);
     EXPECT_EQ(firstBus.interface()->serviceOwner(first.busName()).value(), firstBus.baseService());
 
     auto later = claimElsewhere(reminderFile(), runtime(), connectBus("later"));
@@ -135,14 +136,14 @@ struct SpellingCase {
     bool sameFile;
 };
 
-class SingleInstanceSpellingTest : public SingleInstanceTest,
+class InstanceServerSpellingTest : public InstanceServerTest,
                                    public ::testing::WithParamInterface<SpellingCase> {};
 
-TEST_P(SingleInstanceSpellingTest, OnlyTheSameRealFileIsOneInstance) {
+TEST_P(InstanceServerSpellingTest, OnlyTheSameRealFileIsOneInstance) {
     fs::create_directory_symlink(folder_.filePath("app"), folder_.filePath("link"));
-    SingleInstance first(reminderFile(), nativePath(runtime()), connectBus("first"));
+    InstanceServer first(reminderFile(), nativePath(runtime()), connectBus("first"));
     ASSERT_TRUE(first.claim());
-    QSignalSpy opened(&first, &SingleInstance::openRequested);
+    QSignalSpy opened(&first, &InstanceServer::openRequested);
 
     // A different file also gets a bus name of its own: this start claims it.
     auto later =
@@ -154,7 +155,7 @@ TEST_P(SingleInstanceSpellingTest, OnlyTheSameRealFileIsOneInstance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Paths, SingleInstanceSpellingTest,
+    Paths, InstanceServerSpellingTest,
     ::testing::Values(
         SpellingCase{"DotDot", [](const fs::path& f) { return f / "app/../app/Memvane.ini"; },
                      true},
@@ -164,16 +165,16 @@ INSTANTIATE_TEST_SUITE_P(
         SpellingCase{"OtherFolder", [](const fs::path& f) { return f / "Memvane.ini"; }, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(SingleInstanceTest, DifferentFilesAnswerOnlyTheirOwnLaterStarts) {
+TEST_F(InstanceServerTest, DifferentFilesAnswerOnlyTheirOwnLaterStarts) {
     const fs::path otherFile = folder_.filePath("app") / "Other.ini";
-    SingleInstance first(reminderFile(), nativePath(runtime()), connectBus("first"));
-    SingleInstance other(otherFile, nativePath(runtime()), connectBus("other"));
+    InstanceServer first(reminderFile(), nativePath(runtime()), connectBus("first"));
+    InstanceServer other(otherFile, nativePath(runtime()), connectBus("other"));
     ASSERT_TRUE(first.claim());
     ASSERT_TRUE(other.claim());
     EXPECT_NE(first.busName(), other.busName());
     EXPECT_NE(first.lockFilePath(), other.lockFilePath());
-    QSignalSpy firstOpened(&first, &SingleInstance::openRequested);
-    QSignalSpy otherOpened(&other, &SingleInstance::openRequested);
+    QSignalSpy firstOpened(&first, &InstanceServer::openRequested);
+    QSignalSpy otherOpened(&other, &InstanceServer::openRequested);
 
     auto later = claimElsewhere(otherFile, runtime(), connectBus("later"));
     EXPECT_FALSE(await(later));
@@ -181,9 +182,9 @@ TEST_F(SingleInstanceTest, DifferentFilesAnswerOnlyTheirOwnLaterStarts) {
     EXPECT_EQ(otherOpened.count(), 1);
 }
 
-TEST_F(SingleInstanceTest, LockOfAKilledInstanceDoesNotBlockAStart) {
+TEST_F(InstanceServerTest, LockOfAKilledInstanceDoesNotBlockAStart) {
     const QString lockFile =
-        SingleInstance(reminderFile(), nativePath(runtime()), connectBus("probe")).lockFilePath();
+        InstanceServer(reminderFile(), nativePath(runtime()), connectBus("probe")).lockFilePath();
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
@@ -208,15 +209,15 @@ TEST_F(SingleInstanceTest, LockOfAKilledInstanceDoesNotBlockAStart) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(fs::exists(lockFile.toStdString()));
 
-    SingleInstance next(reminderFile(), nativePath(runtime()), connectBus("next"));
+    InstanceServer next(reminderFile(), nativePath(runtime()), connectBus("next"));
     ASSERT_TRUE(next.claim());
-    QSignalSpy opened(&next, &SingleInstance::openRequested);
+    QSignalSpy opened(&next, &InstanceServer::openRequested);
     auto later = claimElsewhere(reminderFile(), runtime(), connectBus("later"));
     EXPECT_FALSE(await(later));
     EXPECT_EQ(opened.count(), 1);
 }
 
-TEST_F(SingleInstanceTest, WithoutABusOrAnAnswerEveryStartRunsAndSaysWhy) {
+TEST_F(InstanceServerTest, WithoutABusOrAnAnswerEveryStartRunsAndSaysWhy) {
     const QDBusConnection noBus = QDBusConnection::connectToBus(
         QStringLiteral("unix:path=") + nativePath(folder_.filePath("no-bus")),
         QStringLiteral("no-bus"));
@@ -233,17 +234,17 @@ TEST_F(SingleInstanceTest, WithoutABusOrAnAnswerEveryStartRunsAndSaysWhy) {
     // the lock taken and no bus to ask on. The third has a bus, but the
     // holder never takes its name there: it waits for the name as for a
     // holder that is just starting, then gives up.
-    std::vector<std::unique_ptr<SingleInstance>> running;
+    std::vector<std::unique_ptr<InstanceServer>> running;
     for (const Start& start : {Start{"Holder", noBus, "no session bus; later starts", 0},
                                Start{"Later", noBus, "no session bus to reach", 0},
                                Start{"LaterWithBus", connectBus("later"), "does not answer",
-                                     SingleInstance::kAnswerTimeoutMs}}) {
+                                     InstanceClient::kAnswerTimeoutMs}}) {
         SCOPED_TRACE(start.name);
         QElapsedTimer waited;
         waited.start();
         ::testing::internal::CaptureStderr();
         running.push_back(
-            std::make_unique<SingleInstance>(reminderFile(), nativePath(runtime()), start.bus));
+            std::make_unique<InstanceServer>(reminderFile(), nativePath(runtime()), start.bus));
         EXPECT_TRUE(running.back()->claim());
         const std::string note = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(note.find(start.note), std::string::npos) << note;
@@ -251,16 +252,40 @@ TEST_F(SingleInstanceTest, WithoutABusOrAnAnswerEveryStartRunsAndSaysWhy) {
     }
 }
 
-TEST_F(SingleInstanceTest, UnusableRuntimeFolderStillLetsTheProgramRun) {
-    SingleInstance alone(reminderFile(), nativePath(folder_.filePath("missing")),
+TEST_F(InstanceServerTest, UnusableRuntimeFolderStillLetsTheProgramRun) {
+    InstanceServer alone(reminderFile(), nativePath(folder_.filePath("missing")),
                          connectBus("alone"));
     EXPECT_TRUE(alone.claim());
 }
 
-TEST_F(SingleInstanceTest, NothingButOpenIsOffered) {
-    SingleInstance first(reminderFile(), nativePath(runtime()), connectBus("first"));
+// A shell command that has filed a reminder asks for a due check; the call
+// comes back once the running program has taken it.
+TEST_F(InstanceServerTest, CheckAsksTheRunningProgramForADueCheck) {
+    InstanceServer first(reminderFile(), nativePath(runtime()), connectBus("first"));
     ASSERT_TRUE(first.claim());
-    QSignalSpy opened(&first, &SingleInstance::openRequested);
+    QSignalSpy checked(&first, &InstanceServer::checkRequested);
+    const QDBusConnection caller = connectBus("caller");
+    auto answer = std::async(std::launch::async, [this, caller] {
+        return InstanceClient(reminderFile(), caller).check();
+    });
+    while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(answer.get().done());
+    EXPECT_EQ(checked.count(), 1);
+
+    const InstanceClient other(folder_.filePath("other.ini"), caller);
+    EXPECT_EQ(other.check().outcome, InstanceClient::Answer::Outcome::NotRunning);
+}
+
+// Nothing on the bus writes to the reminder file: a method that filed what
+// it is handed would let any program on the session bus put sections, lines
+// and keys into it.
+TEST_F(InstanceServerTest, NothingButOpenAndCheckIsOffered) {
+    InstanceServer first(reminderFile(), nativePath(runtime()), connectBus("first"));
+    ASSERT_TRUE(first.claim());
+    QSignalSpy opened(&first, &InstanceServer::openRequested);
+    QSignalSpy checked(&first, &InstanceServer::checkRequested);
     const QDBusConnection caller = connectBus("caller");
 
     struct Call {
@@ -270,12 +295,19 @@ TEST_F(SingleInstanceTest, NothingButOpenIsOffered) {
         QString method;
         QVariantList arguments;
     };
-    const QString path = SingleInstance::objectPath();
-    const QString interface = SingleInstance::interfaceName();
+    const QString path = InstanceAddress::objectPath();
+    const QString interface = InstanceAddress::interfaceName();
     for (const Call& call :
          {Call{"OtherMethod", path, interface, QStringLiteral("Close"), {}},
+          Call{"Add",
+               path,
+               interface,
+               QStringLiteral("Add"),
+               {QStringLiteral("20300101000000\r\n[Evil]\r\nx"),
+                QStringLiteral("text\r\nInjected=1")}},
           Call{"SignalAsMethod", path, interface, QStringLiteral("openRequested"), {}},
           Call{"OpenWithArgument", path, interface, QStringLiteral("Open"), {QVariant(1)}},
+          Call{"CheckWithArgument", path, interface, QStringLiteral("Check"), {QVariant(1)}},
           Call{"OtherInterface",
                path,
                QStringLiteral("org.example.Other"),
@@ -294,7 +326,9 @@ TEST_F(SingleInstanceTest, NothingButOpenIsOffered) {
         }
         EXPECT_EQ(reply.get().type(), QDBusMessage::ErrorMessage);
         EXPECT_EQ(opened.count(), 0);
+        EXPECT_EQ(checked.count(), 0);
     }
+    EXPECT_FALSE(fs::exists(reminderFile()));
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "check/DueScan.h"
+#include "store/DueLine.h"
+#include "store/IniSection.h"
 
 namespace memvane {
 namespace {
@@ -58,7 +59,7 @@ class FirstDueLineTest : public ::testing::TestWithParam<FirstDueCase> {};
 
 TEST_P(FirstDueLineTest, FindsTheLineThatTheWindowShows) {
     const FirstDueCase& c = GetParam();
-    EXPECT_EQ(firstDueLine(c.lines, "20240305100000", c.requestedKey), c.shown);
+    EXPECT_EQ(firstDueLine(IniSection(c.lines), "20240305100000", c.requestedKey), c.shown);
 }
 
 // Due at "20240305100000": the lines dated 08:00 and 09:00 (file order is not

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "platform/ReminderFileLocation.h"
+#include "store/ReminderFileLocation.h"
 
 namespace memvane {
 namespace {

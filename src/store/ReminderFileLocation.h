@@ -16,7 +16,8 @@ using WritableTest = std::function<bool(const std::filesystem::path& path)>;
 // (a system-wide install) each user has a file of their own,
 // "memvane/Memvane.ini" under the user's data folder ($XDG_DATA_HOME, by
 // default ~/.local/share); its folder is made on the first write
-// (createReminderFolder).
+// (createReminderFolder). The running program makes its choice with
+// defaultReminderFileLocation.
 struct ReminderFileLocation {
     std::filesystem::path file;
     // The file is the per-user one, whose folder may still have to be made.
@@ -28,14 +29,6 @@ struct ReminderFileLocation {
 ReminderFileLocation chooseReminderFile(const std::filesystem::path& executableFolder,
                                         const std::filesystem::path& userDataFolder,
                                         const WritableTest& isWritable);
-
-// The choice for the running executable and the present user: writability
-// as access(2) tells it for the real user, the data folder as Qt finds it
-// from $XDG_DATA_HOME and $HOME.
-ReminderFileLocation defaultReminderFileLocation();
-
-// defaultReminderFileLocation().file.
-std::filesystem::path defaultReminderFilePath();
 
 // Makes the folder of a per-user reminder file, each missing level with mode
 // 0700 as the XDG base directories ask for a data folder. Does nothing for a

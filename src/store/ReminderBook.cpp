@@ -1,0 +1,93 @@
+#include "store/ReminderBook.h"
+
+#include <utility>
+
+#include "store/DueLine.h"
+#include "store/FreeKey.h"
+#include "store/IniDocument.h"
+#include "store/IniSection.h"
+#include "store/ReminderKey.h"
+
+namespace memvane {
+
+ReminderBook::ReminderBook(ReminderFileLocation location)
+    : location_(std::move(location)), file_(location_.file) {}
+
+std::string ReminderBook::freeKeyIn(const IniSection& held, std::string_view wantedKey,
+                                    std::string_view ownKey) const {
+    const std::optional<std::string> free =
+        firstFreeKey(wantedKey, [&](std::string_view candidate) {
+            return candidate != ownKey && held.contains(candidate);
+        });
+    if (!free) {
+        throw FullMinuteError("Unable to write to " + location_.file.string());
+    }
+    return *free;
+}
+
+void ReminderBook::prepareFolder() const {
+    createReminderFolder(location_);
+}
+
+std::string ReminderBook::add(std::string_view wantedKey, std::string_view storedText) {
+    prepareFolder();
+    std::string filed;
+    file_.change([&](IniDocument& document) {
+        filed = freeKeyIn(document.readSection(kRemindersSection), wantedKey, {});
+        return document.setKey(kRemindersSection, filed, storedText);
+    });
+    return filed;
+}
+
+std::string ReminderBook::refile(std::string_view key, std::string_view wantedKey,
+                                 std::string_view storedText) {
+    prepareFolder();
+    std::string filed;
+    file_.change([&](IniDocument& document) {
+        filed = freeKeyIn(document.readSection(kRemindersSection), wantedKey, key);
+        // The old line goes first, so the reminder becomes the section's
+        // last entry even when it keeps its second.
+        const bool removed = document.deleteKey(kRemindersSection, key);
+        return document.setKey(kRemindersSection, filed, storedText) || removed;
+    });
+    return filed;
+}
+
+std::optional<std::string> ReminderBook::move(std::string_view key, std::string_view wantedKey) {
+    prepareFolder();
+    std::optional<std::string> filed;
+    file_.change([&](IniDocument& document) {
+        const IniSection held = document.readSection(kRemindersSection);
+        const std::optional<std::string_view> storedText = held.find(key);
+        if (!storedText) {
+            return false;
+        }
+        const std::string chosen = freeKeyIn(held, wantedKey, key);
+        const std::string text(*storedText);
+        document.deleteKey(kRemindersSection, key);
+        document.setKey(kRemindersSection, chosen, text);
+        filed = chosen;
+        return true;
+    });
+    return filed;
+}
+
+void ReminderBook::remove(std::string_view key) noexcept {
+    file_.DeleteEntry(kRemindersSection, key);
+}
+
+std::optional<DueReminder> ReminderBook::dueReminder(std::string_view presentKey,
+                                                     std::string_view requestedKey) const {
+    const IniSection section = file_.readSection(kRemindersSection);
+    const std::optional<std::size_t> due = firstDueLine(section, presentKey, requestedKey);
+    if (!due) {
+        return std::nullopt;
+    }
+    DueReminder reminder;
+    reminder.line = section.lineAt(*due);
+    reminder.key = keyOfLine(reminder.line);
+    reminder.storedText = section.valueOf(reminder.key);
+    return reminder;
+}
+
+}  // namespace memvane

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "store/EIniFileException.h"
+#include "store/ReminderFileLocation.h"
+#include "store/ReminderIni.h"
+
+namespace memvane {
+
+// A reminder that showing the reminder window presents, from one reading of
+// the file.
+struct DueReminder {
+    // The line as it stands in the section, "key=value".
+    std::string line;
+    // Its first 14 characters: the key that the window's commands act on.
+    std::string key;
+    // What a read of that key gives: the text in its stored form.
+    std::string storedText;
+};
+
+// Every second of the chosen minute holds a reminder: nothing was filed.
+// Says "Unable to write to <path>", as any other change that cannot be made.
+class FullMinuteError final : public EIniFileException {
+public:
+    using EIniFileException::EIniFileException;
+};
+
+// The reminder book: the one way in which the program changes its reminder
+// file, for the window, the notifications and the command line alike.
+//
+// Each change is one replacement of the file under its lock, and whatever
+// the change depends on (which second is free, the text of a reminder filed
+// again) is taken from the file as it is read under that lock. So a reminder
+// that another writer files at the same moment (`memvane --add`, a second
+// Memvane on a synced file, another program) is never overwritten, and a
+// reminder that another writer removed is not brought back half. Readings
+// take no lock.
+class ReminderBook final {
+public:
+    // Touches no file: a per-user file's folder is made by the first change.
+    explicit ReminderBook(ReminderFileLocation location);
+
+    const std::filesystem::path& fileName() const { return location_.file; }
+    // The file itself, for readings (the due check, the command line).
+    const ReminderIni& file() const { return file_; }
+
+    // Files storedText under wantedKey or, when another reminder holds that
+    // second, under the free second of its minute that firstFreeKey gives.
+    // Gives the key filed. Raises EIniFileException when the file cannot be
+    // changed, FullMinuteError when no second of the minute is free; nothing
+    // is written then.
+    std::string add(std::string_view wantedKey, std::string_view storedText);
+    // Files the reminder under `key` again, as add does, with storedText, in
+    // the same replacement that removes its entry; its own second counts as
+    // free. A reminder gone from the file meanwhile is filed all the same:
+    // the text is the caller's. Raises as add, leaving the old entry.
+    std::string refile(std::string_view key, std::string_view wantedKey,
+                       std::string_view storedText);
+    // Files the reminder under `key` again with the text it holds at the
+    // moment of the change. None, and nothing written, when it is no longer
+    // in the file. Raises as add.
+    std::optional<std::string> move(std::string_view key, std::string_view wantedKey);
+    // Removes the reminder's entry. Never reports a failure: an entry that
+    // cannot be removed stays in the file.
+    void remove(std::string_view key) noexcept;
+
+    // The reminder that showing the window presents at presentKey: the first
+    // due one in file order, or requestedKey's when that one is due. None
+    // when nothing is due.
+    std::optional<DueReminder> dueReminder(std::string_view presentKey,
+                                           std::string_view requestedKey = {}) const;
+
+private:
+    // The key to file under, chosen from the section as the change read it.
+    std::string freeKeyIn(const IniSection& held, std::string_view wantedKey,
+                          std::string_view ownKey) const;
+    // Makes a per-user file's folder before a change.
+    void prepareFolder() const;
+
+    ReminderFileLocation location_;
+    ReminderIni file_;
+};
+
+}  // namespace memvane

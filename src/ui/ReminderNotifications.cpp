@@ -1,0 +1,132 @@
+#include "ui/ReminderNotifications.h"
+
+#include <QImage>
+#include <exception>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/DesktopNotification.h"
+#include "platform/DesktopNotifier.h"
+#include "store/DateFormat.h"
+#include "store/IniSection.h"
+#include "store/ReminderBook.h"
+#include "store/ReminderKey.h"
+#include "store/TextCodec.h"
+#include "ui/ReminderText.h"
+#include "ui/TrayPictureData.h"
+
+namespace memvane {
+
+namespace {
+
+const QString& remindLaterAction() {
+    static const QString kKey = QStringLiteral("remind-in-10-minutes");
+    return kKey;
+}
+
+// The bell at the largest size compiled in, for servers that cannot find
+// the installed icon.
+QImage bellPicture() {
+    const TrayPictureSize& largest = kIdleTrayPicture.back();
+    return QImage(reinterpret_cast<const uchar*>(largest.pixels), largest.size, largest.size,
+                  QImage::Format_ARGB32_Premultiplied)
+        .copy();
+}
+
+QString qStringOfUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+ReminderNotifications::ReminderNotifications(const LocaleValues& locale, QObject* parent)
+    : QObject(parent), locale_(locale) {}
+
+ReminderNotifications::~ReminderNotifications() = default;
+
+void ReminderNotifications::setNotifier(std::unique_ptr<DesktopNotifier> notifier) {
+    notifier_ = std::move(notifier);
+    if (notifier_ == nullptr) {
+        return;
+    }
+    connect(notifier_.get(), &DesktopNotifier::actionInvoked, this,
+            &ReminderNotifications::onActionInvoked);
+    connect(notifier_.get(), &DesktopNotifier::notificationClosed, this,
+            [this](DesktopNotifier::NotificationId id) { notified_.closed(id); });
+}
+
+void ReminderNotifications::announce(const std::string& key, const std::string& storedText) {
+    if (notifier_ == nullptr || !notified_.needsNotification(key)) {
+        return;
+    }
+    DesktopNotification notification;
+    try {
+        // The summary is the date the reminder window's caption shows.
+        const DateTime due = parseKey(key, locale_);
+        notification.summary =
+            qStringOfUtf8(storedTextToUtf8(formatDateTime(kCaptionDateFormat, due, locale_)));
+        notification.body = memoTextOfStored(storedText).trimmed();
+    } catch (const std::exception&) {
+        // The due check that found it reports its errors; the icon alerts.
+        return;
+    }
+    notification.appName = QStringLiteral("Memvane");
+    notification.iconName = QStringLiteral("org.example.Memvane");
+    notification.picture = bellPicture();
+    notification.desktopEntry = QStringLiteral("org.example.Memvane");
+    // The notification categories name no reminders; a vendor category
+    // tells servers that sort by category what this is.
+    notification.category = QStringLiteral("x-memvane.reminder");
+    notification.actions = {{QStringLiteral("default"), QStringLiteral("Open")},
+                            {remindLaterAction(), QStringLiteral("Remind me in 10 minutes")}};
+
+    const NotifiedReminders::Ticket ticket = notified_.sending(key);
+    notifier_->notify(notification, [this, ticket](std::optional<std::uint32_t> id) {
+        if (!id) {
+            notified_.failed(ticket);
+        } else if (!notified_.shown(ticket, *id)) {
+            // Dealt with while the server was answering.
+            notifier_->close(*id);
+        }
+    });
+}
+
+void ReminderNotifications::withdraw(std::string_view key) {
+    const std::optional<std::uint32_t> id = notified_.withdraw(key);
+    if (id && notifier_ != nullptr) {
+        notifier_->close(*id);
+    }
+}
+
+void ReminderNotifications::withdrawVanished(const ReminderBook& book) {
+    const std::vector<std::string> keys = notified_.keys();
+    if (keys.empty()) {
+        return;
+    }
+    FileReadStatus status = FileReadStatus::Missing;
+    const IniSection section = book.file().readSection(kRemindersSection, &status);
+    if (status != FileReadStatus::Read && status != FileReadStatus::Missing) {
+        // The file could not be read just now: the next check looks again.
+        return;
+    }
+    for (const std::string& key : keys) {
+        if (!section.contains(key)) {
+            withdraw(key);
+        }
+    }
+}
+
+void ReminderNotifications::onActionInvoked(std::uint32_t id, const QString& actionKey) {
+    const std::optional<std::string> key = notified_.keyOf(id);
+    if (!key) {
+        return;
+    }
+    if (actionKey == QLatin1String("default")) {
+        emit openRequested(*key);
+    } else if (actionKey == remindLaterAction()) {
+        emit remindLaterRequested(*key);
+    }
+}
+
+}  // namespace memvane

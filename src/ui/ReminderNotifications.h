@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "check/NotifiedReminders.h"
+#include "store/LocaleValues.h"
+
+namespace memvane {
+
+class DesktopNotifier;
+class ReminderBook;
+
+// The desktop notifications of due reminders, beside the tray icon. Each
+// due reminder is announced once while it stays due; a reminder that is
+// deleted, filed again or edited away loses its notification, so that it is
+// announced again should it fall due again. The user's choice of an action
+// on a notification comes out as a signal with the reminder's key.
+class ReminderNotifications final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ReminderNotifications(const LocaleValues& locale, QObject* parent = nullptr);
+    ~ReminderNotifications() override;
+
+    // Where the notifications go; none are sent without one.
+    void setNotifier(std::unique_ptr<DesktopNotifier> notifier);
+
+    // Announces the due reminder unless it is announced already. The text is
+    // the one the due check read, in its stored form.
+    void announce(const std::string& key, const std::string& storedText);
+    // Withdraws the reminder's notification, if it has one.
+    void withdraw(std::string_view key);
+    // Withdraws the notifications of reminders no longer in the book's file.
+    void withdrawVanished(const ReminderBook& book);
+
+signals:
+    // A click on the notification of the reminder under `key`.
+    void openRequested(const std::string& key);
+    // Its "Remind me in 10 minutes".
+    void remindLaterRequested(const std::string& key);
+
+private:
+    void onActionInvoked(std::uint32_t id, const QString& actionKey);
+
+    LocaleValues locale_;
+    std::unique_ptr<DesktopNotifier> notifier_;
+    NotifiedReminders notified_;
+};
+
+}  // namespace memvane
