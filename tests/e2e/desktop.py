@@ -326,6 +326,11 @@ class Desktop(ProcessStarter, ScreenReader):
     def client_list(self):
         return set(self.x.property(self.x.root, "_NET_CLIENT_LIST") or [])
 
+    def active_window(self):
+        """The window the window manager has made active, or None."""
+        active = self.x.property(self.x.root, "_NET_ACTIVE_WINDOW")
+        return active[0] if active else None
+
     def window_name(self, window):
         raw = self.x.property(window, "_NET_WM_NAME") or self.x.property(window, "WM_NAME")
         return raw.decode("utf-8", "replace") if isinstance(raw, bytes) else ""
