@@ -3,8 +3,10 @@
 Desktop starts Xvfb, a private D-Bus session bus (no StatusNotifierWatcher on
 it, so Qt embeds its tray icon over XEmbed), the AT-SPI bus, openbox and a
 tint2 panel (taskbar plus notification area), optionally the session manager
-xsm, and then the program under test. Every process it starts is recorded
-and ended by its pid in stop(); nothing of the developer's session (DISPLAY,
+xsm, and then the program under test. Both buses read configurations of the
+harness's own (buses.py), so that they start none of the services installed
+on the machine. Every process it starts is recorded and ended by its pid in
+stop(); nothing of the developer's session (DISPLAY,
 DBUS_SESSION_BUS_ADDRESS, SESSION_MANAGER, HOME) reaches it.
 
 Its parts by job: x11.py talks to the X server, processes.py starts and
@@ -27,6 +29,7 @@ import tempfile
 import time
 import uuid
 
+import buses
 from processes import ProcessStarter
 from program import Program
 from screen import ScreenReader
@@ -62,6 +65,7 @@ class Desktop(ProcessStarter, ScreenReader):
         self.processes = []
         self.display = None
         self.bus_address = None
+        self.a11y_bus_address = None
         self.sm_address = None
         self.x = None
         self.tint2 = None
@@ -108,17 +112,51 @@ class Desktop(ProcessStarter, ScreenReader):
             "display number from Xvfb")
         self.display = f":{number}"
         self.x = wait_until(lambda: self._try_open_display(), 20, "the X display to accept connections")
-        _, self.bus_address = self._spawn_reporting(
-            "dbus", lambda fd: ["dbus-daemon", "--session", "--nofork", "--nosyslog",
-                                f"--address=unix:dir={self.runtime_dir}", f"--print-address={fd}"],
-            "bus address from dbus-daemon")
-        self.spawn("at-spi-bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        wait_until(lambda: self.x.property(self.x.root, "AT_SPI_BUS"), 20, "the AT-SPI bus")
+        self.start_session_bus()
+        self._start_accessibility_bus()
         self.spawn("openbox", ["openbox", "--sm-disable"])
         wait_until(lambda: self.x.property(self.x.root, "_NET_SUPPORTING_WM_CHECK"), 20, "openbox")
         self.start_tray_host()
         if self.session_manager:
             self._start_xsm()
+
+    def start_bus(self, name, bus_type, listen=None, services=(), env=None):
+        """Starts a dbus-daemon on a configuration of this session's own
+        (buses.py): its only service folder is in self.tmp and holds only
+        `services`, so nothing installed on the machine is started on it.
+        It listens in the runtime folder unless `listen` says where.
+        Returns its address."""
+        config = buses.prepare_bus(os.path.join(self.tmp, name), bus_type,
+                                   listen or f"unix:dir={self.runtime_dir}", services)
+        _, address = self._spawn_reporting(name, lambda fd: buses.daemon_argv(config, fd),
+                                           f"bus address from dbus-daemon ({name})", env=env)
+        return address
+
+    def start_session_bus(self):
+        self.bus_address = self.start_bus("dbus", "session")
+
+    def _start_accessibility_bus(self):
+        """The AT-SPI bus, started by the harness itself: at-spi-bus-launcher
+        takes no configuration of ours (it reads the machine's
+        /etc/at-spi2/accessibility.conf or the packaged one, with the
+        machine's folder of accessibility services). The harness does what
+        the launcher does: the bus starts the AT-SPI registry when it is
+        first asked for; its address is in the AT_SPI_BUS property of the
+        root window (pyatspi looks there) and is given by org.a11y.Bus on
+        the session bus (a11y_bus.py: Qt registers the program through it);
+        the registry, started by the bus, finds it in its environment."""
+        address = f"unix:path={os.path.join(self.runtime_dir, 'at-spi-bus')}"
+        self.a11y_bus_address = self.start_bus(
+            "a11y-bus", "accessibility", listen=address,
+            services=[("org.a11y.atspi.Registry", "/usr/libexec/at-spi2-registryd")],
+            env=self.env(AT_SPI_BUS_ADDRESS=address))
+        self.run(["xprop", "-root", "-f", "AT_SPI_BUS", "8s", "-set", "AT_SPI_BUS", self.a11y_bus_address])
+        wait_until(lambda: self.x.property(self.x.root, "AT_SPI_BUS"), 20, "the AT-SPI bus")
+        name = self.spawn("a11y-bus-name", ["/usr/bin/python3", os.path.join(HERE, "a11y_bus.py"),
+                                            self.a11y_bus_address])
+        wait_until(lambda: "ready" in name.log().split() or not name.running(), 20, "org.a11y.Bus")
+        if not name.running():
+            raise DesktopError(f"a11y_bus.py ended:\n{name.log()}")
 
     def _try_open_display(self):
         try:
@@ -219,8 +257,8 @@ class Desktop(ProcessStarter, ScreenReader):
 
     def stop(self):
         """Ends everything this desktop started, by pid, last started first,
-        then anything that carries this desktop's marker (processes the bus
-        launchers started for us)."""
+        then anything that carries this desktop's marker (processes the buses
+        started for us, such as the AT-SPI registry)."""
         for process in reversed(self.processes):
             if process.name == "xvfb" and self.x is not None:
                 self.x.close()
@@ -287,6 +325,11 @@ class Desktop(ProcessStarter, ScreenReader):
 
     def client_list(self):
         return set(self.x.property(self.x.root, "_NET_CLIENT_LIST") or [])
+
+    def active_window(self):
+        """The window the window manager has made active, or None."""
+        active = self.x.property(self.x.root, "_NET_ACTIVE_WINDOW")
+        return active[0] if active else None
 
     def window_name(self, window):
         raw = self.x.property(window, "_NET_WM_NAME") or self.x.property(window, "WM_NAME")

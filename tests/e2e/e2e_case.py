@@ -14,13 +14,36 @@ import desktop
 from file_watch import FileWatch
 
 PROGRAM = None
+# The header of the reminder file's one section.
+SECTION = "[Reminders]"
 
 
 def write_reminders(folder, lines):
     """Writes Memvane.ini in folder with these reminder lines (key=stored
     text) in section "Reminders", as the program writes it."""
     with open(os.path.join(folder, "Memvane.ini"), "wb") as f:
-        f.write(b"[Reminders]\r\n" + b"".join(line.encode() + b"\r\n" for line in lines))
+        f.write(SECTION.encode() + b"\r\n" + b"".join(line.encode() + b"\r\n" for line in lines))
+
+
+def read_entries(folder):
+    """The reminder lines (key=stored text) of Memvane.ini in folder, in file
+    order. The file must be as the program writes it (and write_reminders
+    too): 8-bit text, every line ended by CR LF, the header of section
+    "Reminders" and then only key=value lines; anything else fails the
+    test, and so does a missing file."""
+    path = os.path.join(folder, "Memvane.ini")
+    with open(path, "rb") as f:
+        data = f.read().decode("latin-1")
+    if not data.endswith("\r\n"):
+        raise AssertionError(f"{path} does not end with CR LF: {data!r}")
+    lines = data[:-2].split("\r\n")
+    if lines[0] != SECTION:
+        raise AssertionError(f"{path} does not start with {SECTION}: {data!r}")
+    entries = lines[1:]
+    strays = [line for line in entries if "=" not in line or "\r" in line or "\n" in line or line.startswith("[")]
+    if strays:
+        raise AssertionError(f"{path} holds lines that are no reminder: {strays!r}")
+    return entries
 
 
 class DesktopTestCase(unittest.TestCase):
@@ -65,6 +88,10 @@ class DesktopTestCase(unittest.TestCase):
         if self.wait_for_tray_icon:
             self.memvane.wait_tray_icon()
         return self.memvane
+
+    def entries(self):
+        """The reminder lines of the file in self.folder (read_entries)."""
+        return read_entries(self.folder)
 
     def icon_shots(self):
         """The tray icon's pixels at a few moments, one before each of

@@ -61,10 +61,10 @@ class ProcessStarter:
             data += chunk
         return data.decode().strip()
 
-    def _spawn_reporting(self, name, argv_for_fd, what):
+    def _spawn_reporting(self, name, argv_for_fd, what, env=None):
         read_fd, write_fd = os.pipe()
         try:
-            process = self.spawn(name, argv_for_fd(write_fd), pass_fds=(write_fd,))
+            process = self.spawn(name, argv_for_fd(write_fd), env=env, pass_fds=(write_fd,))
             os.close(write_fd)
             write_fd = None
             return process, self._read_line(read_fd, 20, what)

@@ -3,6 +3,7 @@ its tray icon, menu and tooltip."""
 
 import os
 
+from accessibility import find_nodes
 from waiting import wait_until
 from x11 import DesktopError
 
@@ -124,6 +125,25 @@ class Program:
 
     def accessible(self, timeout=20):
         return self.desktop.accessible_tree(self.pid, timeout)
+
+    def accessible_window(self, caption, timeout=20):
+        """The accessible node of the program's showing window with this
+        caption; waits for it. Two such windows fail the test."""
+        def find():
+            nodes = find_nodes(self.accessible(), name=caption, state="showing")
+            if len(nodes) > 1:
+                raise AssertionError(f"{len(nodes)} showing windows are named {caption!r}")
+            return nodes[0] if nodes else None
+        return wait_until(find, timeout, f"the accessible window {caption!r}")
+
+    def open_reminder_window(self, caption, timeout=30):
+        """Opens the reminder window with a double click on the tray icon, as
+        a user does, and waits until it is shown with this caption and is
+        the active window (typed keys go to it); returns its id."""
+        self.double_click_icon()
+        window = self.wait_top_level(caption, timeout)
+        wait_until(lambda: self.desktop.active_window() == window, 20, f"window {window:#x} to be active")
+        return window
 
     def menu_rows(self, timeout=20):
         """Rows of the open popup menu, top to bottom, read by OCR:

@@ -2,12 +2,19 @@
 """The harness checks itself against bare_tray, a minimal Qt tray program,
 so that a failing Memvane test points at Memvane and not at the harness."""
 
+import ast
+import json
 import os
+import re
 import signal
+import xml.etree.ElementTree as ElementTree
 
 import desktop
 import e2e_case
+import wayland_session
 from waiting import wait_until
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 class HarnessTest(e2e_case.DesktopTestCase):
@@ -61,6 +68,66 @@ class HarnessTest(e2e_case.DesktopTestCase):
         program.signal(signal.SIGTERM)
         # bare_tray has no handler of its own: the signal itself ends it.
         self.assertEqual(program.wait_exit(), -signal.SIGTERM)
+
+
+class BusCase(e2e_case.DesktopTestCase):
+    """A bus of the desktop may start only the session's own services: one
+    that could start the machine's would start, say, an installed
+    notification daemon (dunst) in place of a test's stand-in, or where a
+    test wants no notification server at all."""
+
+    def bus_call(self, bus, method, *args):
+        return self.desktop.run(["gdbus", "call", *bus, "--dest", "org.freedesktop.DBus",
+                                 "--object-path", "/org/freedesktop/DBus",
+                                 "--method", f"org.freedesktop.DBus.{method}", *args]).stdout
+
+    def activatable_names(self, bus):
+        return sorted(ast.literal_eval(self.bus_call(bus, "ListActivatableNames"))[0])
+
+    def assert_own_configuration(self, bus):
+        """The bus daemon reads a configuration from the desktop's folder
+        whose service folders are all in that folder."""
+        pid = int(re.search(r"uint32 (\d+)", self.bus_call(bus, "GetConnectionUnixProcessID", "org.freedesktop.DBus"))[1])
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            argv = f.read().decode().split("\0")
+        configs = [arg.split("=", 1)[1] for arg in argv if arg.startswith("--config-file=")]
+        self.assertEqual(len(configs), 1, f"the bus reads the machine's configuration: {argv}")
+        inside = os.path.join(self.desktop.tmp, "")
+        self.assertTrue(configs[0].startswith(inside), configs[0])
+        root = ElementTree.parse(configs[0]).getroot()
+        self.assertEqual([e.tag for e in root if e.tag in ("standard_session_servicedirs", "include", "includedir")],
+                         [], f"{configs[0]} takes in the machine's service folders or configuration")
+        folders = [e.text for e in root.iter("servicedir")]
+        self.assertNotEqual(folders, [])
+        self.assertEqual([folder for folder in folders if not folder.startswith(inside)], [])
+
+
+class BusTest(BusCase):
+    def test_the_session_bus_can_start_no_service(self):
+        self.assertEqual(self.activatable_names(["--session"]), ["org.freedesktop.DBus"])
+        self.assert_own_configuration(["--session"])
+
+    def test_the_accessibility_bus_can_start_only_the_registry(self):
+        bus = ["--address", self.desktop.x.property(self.desktop.x.root, "AT_SPI_BUS").decode()]
+        self.assertEqual(self.activatable_names(bus), ["org.a11y.atspi.Registry", "org.freedesktop.DBus"])
+        self.assert_own_configuration(bus)
+        # The registry it starts is the one programs register with.
+        program = self.start_program()
+        program.wait_tray_icon()
+
+        def registered():
+            result = self.desktop.run(["/usr/bin/python3", os.path.join(HERE, "accessibility.py"), "atspi-dump",
+                                       str(program.pid)], check=False, timeout=60)
+            return result.returncode == 0 and json.loads(result.stdout)["role"] == "application"
+        wait_until(registered, 20, "the program in the AT-SPI registry")
+
+
+class WaylandBusTest(BusCase):
+    desktop_class = wayland_session.WaylandDesktop
+
+    def test_the_session_bus_can_start_no_service(self):
+        self.assertEqual(self.activatable_names(["--session"]), ["org.freedesktop.DBus"])
+        self.assert_own_configuration(["--session"])
 
 
 class HarnessLogOffTest(e2e_case.DesktopTestCase):

@@ -27,10 +27,6 @@ class MemvaneCase(e2e_case.DesktopTestCase):
         self.memvane.right_click_icon()
         self.memvane.choose_menu_item(item)
 
-    def open_reminder_window(self):
-        self.memvane.double_click_icon()
-        return self.memvane.wait_top_level(REMINDER_CAPTION)
-
     def assert_no_task_button(self):
         # The window manager may take a moment to hand a new window to the
         # panel: a task button that shows up late must be caught too.
@@ -63,7 +59,7 @@ class StartAndMenuTest(MemvaneCase):
 
     def test_double_click_opens_the_reminder_window(self):
         memvane = self.start_memvane()
-        window = self.open_reminder_window()
+        window = self.memvane.open_reminder_window(REMINDER_CAPTION)
         self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", self.desktop.net_wm_state(window))
         tree = memvane.accessible()
         self.assertTrue(find_nodes(tree, name=REMINDER_CAPTION, state="showing"),
@@ -73,7 +69,7 @@ class StartAndMenuTest(MemvaneCase):
 
     def test_the_reminder_window_carries_the_bell_as_its_icon(self):
         self.start_memvane()
-        window = self.open_reminder_window()
+        window = self.memvane.open_reminder_window(REMINDER_CAPTION)
         # _NET_WM_ICON: width, height and that many ARGB pixels, for each size.
         data = wait_until(lambda: self.desktop.x.property(window, "_NET_WM_ICON"), 20,
                           "an icon on the reminder window")
@@ -111,7 +107,7 @@ class StartAndMenuTest(MemvaneCase):
         memvane = self.start_memvane()
         # Each window is shown, closed by the window manager, and shown again:
         # Qt creates a new native window after the window manager closed one.
-        openers = [(REMINDER_CAPTION, self.open_reminder_window),
+        openers = [(REMINDER_CAPTION, lambda: memvane.open_reminder_window(REMINDER_CAPTION)),
                    (PENDING_CAPTION, lambda: (self.choose("Pending"), memvane.wait_top_level(PENDING_CAPTION))[1])]
         for caption, opener in openers:
             with self.subTest(caption):
@@ -126,16 +122,16 @@ class StartAndMenuTest(MemvaneCase):
 class EndingTest(MemvaneCase):
     def test_close_request_hides_the_visible_reminder_window_and_the_program_runs_on(self):
         memvane = self.start_memvane()
-        window = self.open_reminder_window()
+        window = self.memvane.open_reminder_window(REMINDER_CAPTION)
         self.desktop.close_window(window, through_wm=True)
         wait_until(lambda: memvane.top_level_windows() == [], 20, "the reminder window to hide")
         self.assertTrue(stays_true(memvane.running, 1.5), "the program ended on a close request")
         self.assertIsNotNone(memvane.tray_icon())
-        self.open_reminder_window()
+        self.memvane.open_reminder_window(REMINDER_CAPTION)
 
     def test_exit_ends_the_process_and_removes_the_icon_even_with_a_window_open(self):
         memvane = self.start_memvane()
-        self.open_reminder_window()
+        self.memvane.open_reminder_window(REMINDER_CAPTION)
         self.choose("Exit")
         self.assertEqual(memvane.wait_exit(), 0)
         self.assert_icon_gone()
@@ -153,7 +149,7 @@ class EndingTest(MemvaneCase):
 
     def test_close_request_after_showing_and_hiding_ends_the_program(self):
         memvane = self.start_memvane()
-        window = self.open_reminder_window()
+        window = self.memvane.open_reminder_window(REMINDER_CAPTION)
         self.desktop.close_window(window, through_wm=True)
         hidden = wait_until(lambda: memvane.hidden_window(REMINDER_CAPTION), 20, "the reminder window to hide")
         self.desktop.close_window(hidden)
@@ -238,7 +234,7 @@ class LogOffTest(MemvaneCase):
 
     def test_log_off_is_refused_while_the_reminder_window_is_visible_then_accepted(self):
         memvane = self.start_memvane()
-        self.open_reminder_window()
+        self.memvane.open_reminder_window(REMINDER_CAPTION)
         self.desktop.log_off("first")
         wait_until(lambda: memvane.top_level_windows() == [], 20, "the reminder window to hide")
         self.assertTrue(stays_true(memvane.running, 2), "the program ended although it refused")

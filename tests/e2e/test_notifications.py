@@ -24,13 +24,6 @@ REMIND_LATER = "remind-in-10-minutes"
 NO_SERVER = "memvane: no desktop notification could be shown"
 
 
-def read_entries(folder):
-    path = os.path.join(folder, "Memvane.ini")
-    with open(path, "rb") as f:
-        lines = f.read().decode("latin-1").splitlines()
-    return [line for line in lines if "=" in line and not line.startswith("[")]
-
-
 class NotificationCase(e2e_case.DesktopTestCase):
     def start_server(self, capabilities=None):
         argv = ["/usr/bin/python3", os.path.join(HERE, "notification_server.py")]
@@ -56,12 +49,6 @@ class NotificationCase(e2e_case.DesktopTestCase):
         self.desktop.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.Notifications",
                           "--object-path", "/org/freedesktop/Notifications",
                           "--method", "org.example.StandIn.Invoke", str(notification_id), action])
-
-    def window_nodes(self, caption):
-        def find():
-            nodes = find_nodes(self.memvane.accessible(), name=caption, state="showing")
-            return nodes[0] if nodes else None
-        return wait_until(find, 20, f"the accessible window {caption!r}")
 
     def click_button(self, window, name):
         found = find_nodes(window, role="push button", name=name)
@@ -123,13 +110,13 @@ class ActionTest(NotificationCase):
         e2e_case.write_reminders(self.folder, [EARLIER_KEY + "=Pay rent", FUTURE_LINE, DUE_KEY + "=Call Bob"])
         self.invoke(sent["id"], "default")
         memvane.wait_top_level(DUE_CAPTION)
-        window = self.window_nodes(DUE_CAPTION)
+        window = self.memvane.accessible_window(DUE_CAPTION)
         self.assertIn("enabled", find_nodes(window, role="push button", name="Delete Reminder")[0]["states"])
 
         # Deleted from the window: its notification is withdrawn.
         self.click_button(window, "Delete Reminder")
         wait_until(lambda: self.closed() == [sent["id"]], 20, "the notification to be withdrawn")
-        self.assertEqual(read_entries(self.folder), [EARLIER_KEY + "=Pay rent", FUTURE_LINE])
+        self.assertEqual(self.entries(), [EARLIER_KEY + "=Pay rent", FUTURE_LINE])
         # The quick re-check announces the other due reminder.
         second = self.wait_notifications(2, "the next reminder's notification")[1]
         self.assertEqual(second["summary"], EARLIER_CAPTION)
@@ -141,9 +128,9 @@ class ActionTest(NotificationCase):
         [sent] = self.wait_notifications(1, "the notification")
         before = time.time()
         self.invoke(sent["id"], REMIND_LATER)
-        wait_until(lambda: read_entries(self.folder)[0] == FUTURE_LINE, 20, "the reminder to be filed again")
+        wait_until(lambda: self.entries()[0] == FUTURE_LINE, 20, "the reminder to be filed again")
         after = time.time()
-        entries = read_entries(self.folder)
+        entries = self.entries()
         self.assertEqual(len(entries), 2, entries)
         key, text = entries[1].split("=", 1)
         self.assertEqual(text, "Call Bob")
@@ -166,7 +153,7 @@ class ActionTest(NotificationCase):
         memvane.wait_tray_icon()
         [sent] = self.wait_notifications(1, "the notification")
         self.invoke(sent["id"], "default")
-        window = self.window_nodes(DUE_CAPTION)
+        window = self.memvane.accessible_window(DUE_CAPTION)
         # "Remind Me Later" with the pickers as they are: still past due.
         self.click_button(window, "Remind Me Later")
         wait_until(lambda: self.closed() == [sent["id"]], 20, "the notification to be withdrawn")

@@ -3,7 +3,6 @@
 filed with "Add Reminder", shown when due, deleted or filed again, and kept
 when the window is closed while it is shown."""
 
-import os
 import time
 
 import e2e_case
@@ -24,29 +23,10 @@ SHOT_PAUSES = (0.25, 0.1, 0.4, 0.15, 0.3, 0.05, 0.2)
 REGULAR_CHECK_INTERVAL = 30.0
 
 
-def read_entries(folder):
-    """The lines of section "Reminders" of the program's reminder file."""
-    path = os.path.join(folder, "Memvane.ini")
-    if not os.path.exists(path):
-        return []
-    with open(path, "rb") as f:
-        lines = f.read().decode("latin-1").splitlines()
-    entries, inside = [], False
-    for line in lines:
-        if line.startswith("["):
-            inside = line.strip().lower() == "[reminders]"
-        elif inside and "=" in line:
-            entries.append(line)
-    return entries
-
-
 class ReminderWindowCase(e2e_case.DesktopTestCase):
     watch_reminder_file = True
     wait_for_tray_icon = True
     icon_shot_pauses = SHOT_PAUSES
-
-    def entries(self):
-        return read_entries(self.folder)
 
     # ---- the icon
 
@@ -54,17 +34,6 @@ class ReminderWindowCase(e2e_case.DesktopTestCase):
         wait_until(lambda: self.pictures_seen() == 2, 30, "the icon to alternate")
 
     # ---- the window, read over AT-SPI
-
-    def open_window(self, caption):
-        self.memvane.double_click_icon()
-        return self.memvane.wait_top_level(caption)
-
-    def window_nodes(self, caption):
-        """The accessible node of the showing window with this caption."""
-        def find():
-            nodes = find_nodes(self.memvane.accessible(), name=caption, state="showing")
-            return nodes[0] if nodes else None
-        return wait_until(find, 20, f"the accessible window {caption!r}")
 
     def button(self, window, name):
         found = find_nodes(window, role="push button", name=name)
@@ -94,9 +63,9 @@ class AddReminderTest(ReminderWindowCase):
     def test_typed_text_is_filed_under_the_picker_key_as_the_last_line(self):
         self.start_with_reminders([FUTURE_LINE])
         before = time.time()
-        self.open_window(ENTRY_CAPTION)
+        self.memvane.open_reminder_window(ENTRY_CAPTION)
         after = time.time()
-        window = self.window_nodes(ENTRY_CAPTION)
+        window = self.memvane.accessible_window(ENTRY_CAPTION)
         self.assertIn("enabled", self.button(window, "Add Reminder")["states"])
         self.assertNotIn("enabled", self.button(window, "Delete Reminder")["states"])
 
@@ -122,16 +91,16 @@ class AddReminderTest(ReminderWindowCase):
         self.assertIn(int(key[12:]), seconds)
 
         # Opened again, the window is empty and in entry mode.
-        self.open_window(ENTRY_CAPTION)
-        window = self.window_nodes(ENTRY_CAPTION)
+        self.memvane.open_reminder_window(ENTRY_CAPTION)
+        window = self.memvane.accessible_window(ENTRY_CAPTION)
         self.assertEqual(self.memo_text(window), "")
 
 
 class DueReminderTest(ReminderWindowCase):
     def open_due_reminder(self):
         self.wait_alternating()
-        self.open_window(DUE_CAPTION)
-        window = self.window_nodes(DUE_CAPTION)
+        self.memvane.open_reminder_window(DUE_CAPTION)
+        window = self.memvane.accessible_window(DUE_CAPTION)
         self.assert_reminder_mode(window)
         return window
 
@@ -143,7 +112,7 @@ class DueReminderTest(ReminderWindowCase):
         again."""
         for _ in range(5):
             self.wait_alternating()
-            window_id = self.open_window(DUE_CAPTION)
+            window_id = self.memvane.open_reminder_window(DUE_CAPTION)
             pictures = self.pictures_seen()
             if time.monotonic() < self.schedule_start + REGULAR_CHECK_INTERVAL:
                 self.assertEqual(pictures, 1, "the icon still alternates")
@@ -158,7 +127,7 @@ class DueReminderTest(ReminderWindowCase):
     def test_shown_when_due_then_deleted(self):
         self.start_with_reminders([FUTURE_LINE, DUE_KEY + "=Call Bob&#13;&#10;re: budget"])
         self.open_due_reminder_held_still()
-        window = self.window_nodes(DUE_CAPTION)
+        window = self.memvane.accessible_window(DUE_CAPTION)
         self.assert_reminder_mode(window)
         self.assertEqual(self.memo_text(window), "Call Bob\nre: budget\n")
         pickers = [n["text"] for n in find_nodes(window, role="spin button")]
@@ -201,8 +170,8 @@ class DueReminderTest(ReminderWindowCase):
         # The reminder is still due: the alert returns, and Open shows it
         # again in reminder mode.
         self.wait_alternating()
-        self.open_window(DUE_CAPTION)
-        window = self.window_nodes(DUE_CAPTION)
+        self.memvane.open_reminder_window(DUE_CAPTION)
+        window = self.memvane.accessible_window(DUE_CAPTION)
         self.assert_reminder_mode(window)
         self.assertEqual(self.memo_text(window), "Call Bob\n")
 

@@ -15,8 +15,8 @@ class SmokeTest(ReminderWindowCase):
     def test_start_alert_open_delete_exit(self):
         memvane = self.start_with_reminders([DUE_KEY + "=Call Bob"])
         self.wait_alternating()
-        self.open_window(DUE_CAPTION)
-        window = self.window_nodes(DUE_CAPTION)
+        self.memvane.open_reminder_window(DUE_CAPTION)
+        window = self.memvane.accessible_window(DUE_CAPTION)
         self.assert_reminder_mode(window)
         self.assertEqual(self.memo_text(window), "Call Bob\n")
 

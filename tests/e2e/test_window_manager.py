@@ -25,18 +25,8 @@ class WindowCase(e2e_case.DesktopTestCase):
         self.memvane.wait_tray_icon()
         return self.memvane
 
-    def open_reminder_window(self):
-        self.memvane.double_click_icon()
-        window = self.memvane.wait_top_level(ENTRY_CAPTION)
-        self.wait_active(window)
-        return window
-
-    def active_window(self):
-        active = self.desktop.x.property(self.desktop.x.root, "_NET_ACTIVE_WINDOW")
-        return active[0] if active else None
-
     def wait_active(self, window):
-        wait_until(lambda: self.active_window() == window, 20, f"window {window:#x} to be active")
+        wait_until(lambda: self.desktop.active_window() == window, 20, f"window {window:#x} to be active")
 
     def memo(self):
         """The memo's accessible node in the showing reminder window."""
@@ -57,7 +47,7 @@ class WindowCase(e2e_case.DesktopTestCase):
 class EmptyPasteTest(WindowCase):
     def test_ctrl_v_after_the_copying_program_ended_keeps_the_typed_text(self):
         self.start_in_folder()
-        self.open_reminder_window()
+        self.memvane.open_reminder_window(ENTRY_CAPTION)
         self.desktop.type_text("Buy milk")
         self.wait_memo_text("Buy milk")
 
@@ -76,7 +66,7 @@ class EmptyPasteTest(WindowCase):
 
     def test_a_middle_click_with_nothing_selected_keeps_the_typed_text(self):
         self.start_in_folder()
-        self.open_reminder_window()
+        self.memvane.open_reminder_window(ENTRY_CAPTION)
         self.desktop.type_text("Buy milk")
         self.wait_memo_text("Buy milk")
         self.assertFalse(self.desktop.x.selection_owner("PRIMARY"), "something is selected")
@@ -106,7 +96,7 @@ class MinimisedWindowTest(WindowCase):
 
     def test_open_double_click_and_a_second_start_restore_the_reminder_window(self):
         self.start_in_folder()
-        window = self.open_reminder_window()
+        window = self.memvane.open_reminder_window(ENTRY_CAPTION)
         ways = {
             "Open": lambda: (self.memvane.right_click_icon(), self.memvane.choose_menu_item("Open")),
             "double-click": self.memvane.double_click_icon,
@@ -143,7 +133,7 @@ class MinimisedWindowTest(WindowCase):
         function_bits = {"minimise": 8, "maximise": 16}
         decoration_bits = {"minimise": 32, "maximise": 64}
         self.start_in_folder()
-        windows = {"reminder": self.open_reminder_window()}
+        windows = {"reminder": self.memvane.open_reminder_window(ENTRY_CAPTION)}
         for item, title in (("Pending", "Pending Reminders"), ("About", "AboutForm")):
             self.memvane.right_click_icon()
             self.memvane.choose_menu_item(item)
@@ -173,7 +163,7 @@ class ErrorBoxTest(WindowCase):
         self.start_in_folder()
         # A folder in the file's place: no write can replace it, whoever runs.
         os.mkdir(os.path.join(self.folder, "Memvane.ini"))
-        window = self.open_reminder_window()
+        window = self.memvane.open_reminder_window(ENTRY_CAPTION)
         self.desktop.type_text("Buy milk")
         self.wait_memo_text("Buy milk")
         add = find_nodes(self.memvane.accessible(), role="push button", name="Add Reminder")

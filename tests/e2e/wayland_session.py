@@ -46,10 +46,7 @@ class WaylandDesktop(desktop.Desktop):
         return env
 
     def start(self):
-        _, self.bus_address = self._spawn_reporting(
-            "dbus", lambda fd: ["dbus-daemon", "--session", "--nofork", "--nosyslog",
-                                f"--address=unix:dir={self.runtime_dir}", f"--print-address={fd}"],
-            "bus address from dbus-daemon")
+        self.start_session_bus()
         width, height = self.size.split("x")
         socket = f"memvane-e2e-{self.marker[:12]}"
         # No idle time: the desktop shell would otherwise lock the screen
