@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "MemvaneIdentity.h"
 #include "platform/ErrorBox.h"
 #include "platform/TaskbarExclusion.h"
 
@@ -14,7 +15,7 @@ const QString& Application::title() {
 }
 
 const QString& Application::desktopEntryId() {
-    static const QString kId = QStringLiteral("org.example.Memvane");
+    static const QString kId = QString::fromUtf8(kApplicationId);
     return kId;
 }
 
