@@ -9,11 +9,6 @@
 
 namespace memvane {
 
-const QString& Application::title() {
-    static const QString kTitle = QStringLiteral("Memvane");
-    return kTitle;
-}
-
 const QString& Application::desktopEntryId() {
     static const QString kId = QString::fromUtf8(kApplicationId);
     return kId;
