@@ -11,13 +11,17 @@
 # and both alert pictures) and the AppStream metainfo.
 include(GNUInstallDirs)
 
-set(MEMVANE_APP_ID org.example.Memvane)
 set(MEMVANE_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
 set(MEMVANE_ICON_SIZES 16 22 24 32 48 64 128 256)
 
 install(TARGETS memvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-install(FILES ${MEMVANE_DATA_DIR}/${MEMVANE_APP_ID}.metainfo.xml
+# The metainfo names the program by its id and links the home page; '&' of
+# a query is written as XML wants it.
+string(REPLACE "&" "&amp;" MEMVANE_HOMEPAGE_URL_XML "${MEMVANE_HOMEPAGE_URL}")
+configure_file(${MEMVANE_DATA_DIR}/${MEMVANE_APP_ID}.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/${MEMVANE_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${MEMVANE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The pictures: the tray's own drawings under the names the program asks the
@@ -57,6 +61,8 @@ set(memvane_entry_args
     "\"${MEMVANE_DATA_DIR}/${MEMVANE_APP_ID}.desktop.in\" \"${CMAKE_BINARY_DIR}/desktop-entry\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/memvane\"")
 install(CODE "
     include(\"${CMAKE_CURRENT_LIST_DIR}/MemvaneDesktopEntry.cmake\")
+    set(MEMVANE_APP_ID ${MEMVANE_APP_ID})
+    set(MEMVANE_PROGRAM_NAME ${MEMVANE_PROGRAM_NAME})
     memvane_install_desktop_entry(${memvane_entry_args}
         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
 ")
@@ -67,6 +73,8 @@ install(CODE "
 install(CODE "
     include(\"${CMAKE_CURRENT_LIST_DIR}/MemvaneDesktopEntry.cmake\")
     memvane_autostart_folder(autostart)
+    set(MEMVANE_APP_ID ${MEMVANE_APP_ID})
+    set(MEMVANE_PROGRAM_NAME ${MEMVANE_PROGRAM_NAME})
     memvane_install_desktop_entry(${memvane_entry_args} \"\$ENV{DESTDIR}\${autostart}\")
 " COMPONENT autostart EXCLUDE_FROM_ALL)
 

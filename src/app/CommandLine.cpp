@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "MemvaneIdentity.h"
+
 namespace memvane {
 
 namespace {
@@ -119,7 +121,8 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
         return {Action::Help, text};
     }
     if (parser.isSet(version)) {
-        return {Action::Version, QStringLiteral("memvane " MEMVANE_VERSION "\n")};
+        return {Action::Version,
+                QStringLiteral("memvane %1\n").arg(QString::fromUtf8(kProgramVersion))};
     }
     if (!parser.positionalArguments().isEmpty()) {
         const QString error = QStringLiteral("Unexpected argument '%1'.")

@@ -3,18 +3,14 @@
 #include <exception>
 #include <utility>
 
+#include "MemvaneIdentity.h"
 #include "platform/ErrorBox.h"
 #include "platform/TaskbarExclusion.h"
 
 namespace memvane {
 
-const QString& Application::title() {
-    static const QString kTitle = QStringLiteral("Memvane");
-    return kTitle;
-}
-
 const QString& Application::desktopEntryId() {
-    static const QString kId = QStringLiteral("org.example.Memvane");
+    static const QString kId = QString::fromUtf8(kApplicationId);
     return kId;
 }
 

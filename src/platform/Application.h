@@ -16,8 +16,7 @@ public:
     // so that no modal box blocks them.
     using ErrorReporter = std::function<void(const QString& text)>;
 
-    static const QString& title();  // "Memvane", the caption of the error box
-    // The id of the installed desktop entry, "org.example.Memvane": the
+    // The id of the installed desktop entry, the application id: the
     // desktop file name that task switchers and Wayland's app_id match
     // the program's windows to.
     static const QString& desktopEntryId();

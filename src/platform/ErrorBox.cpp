@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "MemvaneIdentity.h"
+
 namespace memvane {
 
 namespace {
@@ -54,7 +56,8 @@ void showErrorBox(const QString& text, QWidget* owner) {
     // that window and centres it there; above a window that stays on top
     // only when it stays on top too. Without an owner it stays on top, so
     // that no window hides it.
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Memvane"), text, QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kProgramName), text, QMessageBox::Ok,
+                    owner);
     // Set first: setting the modality gives the box its dialog flags afresh.
     box.setWindowModality(Qt::ApplicationModal);
     if (owner == nullptr || owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {

@@ -19,10 +19,10 @@ std::string errorBoxText(std::string_view message);
 // it is shown, otherwise the active window; null when no window is shown.
 QWidget* errorBoxOwner(const QObject* source);
 
-// The modal error box: caption "Memvane", the critical icon, one OK button
-// that Enter and Escape press. Opens above `owner` (null: above every
-// window), takes the focus, blocks the other windows while it is open and
-// gives the focus back to the window and control that had it.
+// The modal error box: the program's name as caption, the critical icon,
+// one OK button that Enter and Escape press. Opens above `owner` (null:
+// above every window), takes the focus, blocks the other windows while it
+// is open and gives the focus back to the window and control that had it.
 void showErrorBox(const QString& text, QWidget* owner);
 
 }  // namespace memvane

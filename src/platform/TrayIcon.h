@@ -66,9 +66,6 @@ public:
     void hide();
     // Shown by show(), whether or not a notification area holds it yet.
     bool isVisible() const { return shown_; }
-    // Whether the Qt tray icon exists: made at the first show() that finds
-    // a notification area, or when one appears.
-    bool hasSystemTrayIcon() const { return trayIcon_ != nullptr; }
 
     // --- What the icon shows ----------------------------------------------
     const QIcon& currentIcon() const { return currentIcon_; }

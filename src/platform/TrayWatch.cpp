@@ -14,6 +14,8 @@
 #include <string>
 #include <utility>
 
+#include "MemvaneIdentity.h"
+
 namespace memvane {
 
 namespace {
@@ -92,7 +94,7 @@ void reportMissingTray() {
         "memvane again opens its window\n",
         stderr);
     auto* box = new QMessageBox(
-        QMessageBox::Warning, QStringLiteral("Memvane"),
+        QMessageBox::Warning, QString::fromUtf8(kProgramName),
         QStringLiteral("Memvane found no notification area (system tray) on this desktop.\n\n"
                        "It keeps running, and its icon appears when a notification area does. "
                        "Meanwhile, due reminders are shown as desktop notifications where the "

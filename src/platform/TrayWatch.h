@@ -37,7 +37,6 @@ public:
     void start();
     void stop();
     bool isWaiting() const { return pollTimer_.isActive(); }
-    bool hasReported() const { return reported_; }
 
 signals:
     // A tray became available after start() found none.

@@ -8,7 +8,7 @@ namespace memvane {
 // Hands a web address to the desktop's default handler (the browser),
 // without waiting for it and without reporting failure. Only http and https
 // addresses ever reach the handler: anything else (a file, a script, a
-// custom scheme) is refused here. Tests derive from it and replace Launch,
+// custom scheme) is refused here. Tests derive from it and override launch(),
 // so that nothing real is started.
 class UrlOpener {
 public:

@@ -135,8 +135,10 @@ bool carriedOver(std::string_view name) {
     return name.starts_with("user.") || name == "system.posix_acl_access";
 }
 
-// Empty on success; the list and values may change between calls, so each
-// read is repeated once the size is known.
+// Fills `names` with the file's attribute names, each ended by a zero byte.
+// True on success, and on a file system without extended attributes (then
+// with no names); false when they could not be listed. The list may change
+// between the two calls, so the read is repeated until the size holds.
 bool readAttributeNames(const char* path, std::vector<char>& names) {
     for (;;) {
         const ssize_t size = ::listxattr(path, nullptr, 0);

@@ -16,19 +16,6 @@ void putDigits(char* out, int value, int width) {
     }
 }
 
-// The key of decoded fields. decodeDateTime keeps every field within its
-// width, so this writes exactly what the key format gives.
-std::string keyOfFields(const DateTimeFields& fields) {
-    char key[kReminderKeyLength];
-    putDigits(key, fields.year, 4);
-    putDigits(key + 4, fields.month, 2);
-    putDigits(key + 6, fields.day, 2);
-    putDigits(key + 8, fields.hour, 2);
-    putDigits(key + 10, fields.minute, 2);
-    putDigits(key + 12, fields.second, 2);
-    return std::string(key, kReminderKeyLength);
-}
-
 // Characters `first` to `last` (from 1) of the line, or what of them there is.
 std::string_view field(std::string_view line, std::size_t first, std::size_t last) {
     if (first > line.size()) {
@@ -91,6 +78,18 @@ int digitsValue(std::string_view line, std::size_t first, std::size_t count) {
 }
 
 }  // namespace
+
+// Every field within its range fills exactly its width of the key.
+std::string keyOfFields(const DateTimeFields& fields) {
+    char key[kReminderKeyLength];
+    putDigits(key, fields.year, 4);
+    putDigits(key + 4, fields.month, 2);
+    putDigits(key + 6, fields.day, 2);
+    putDigits(key + 8, fields.hour, 2);
+    putDigits(key + 10, fields.minute, 2);
+    putDigits(key + 12, fields.second, 2);
+    return std::string(key, kReminderKeyLength);
+}
 
 std::string makeKey(DateTime value) {
     return keyOfFields(decodeDateTime(value));

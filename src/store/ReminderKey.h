@@ -6,6 +6,7 @@
 
 #include "store/Clock.h"
 #include "store/DateTime.h"
+#include "store/DateTimeFields.h"
 #include "store/LocaleValues.h"
 
 namespace memvane {
@@ -25,6 +26,10 @@ std::string presentMomentKey(const Clock& clock);
 // picker's value: whole days of the first (cut toward zero) plus the
 // fraction of the second.
 std::string pickerKey(DateTime datePickerValue, DateTime timePickerValue);
+
+// The key of calendar fields, each within its range (year 1-9999): the
+// fields are written as they are, milliseconds left out.
+std::string keyOfFields(const DateTimeFields& fields);
 
 // The first 14 characters of a section line (the whole line when shorter):
 // the key as the reminder window and the due check take it.

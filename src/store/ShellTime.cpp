@@ -1,22 +1,28 @@
 #include "store/ShellTime.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <regex>
+
+#include "store/DateTimeFields.h"
+#include "store/ReminderKey.h"
 
 namespace memvane {
 
 namespace {
 
-constexpr long long kSecondsPerDay = 86400;
+constexpr long long kSecondsInADay = 86400;
 constexpr long long kMostDays = 36525;  // 100 years
 constexpr int kLastYear = 9999;
 
-std::string keyOfFields(const std::tm& fields) {
-    char key[80];
-    std::snprintf(key, sizeof key, "%04d%02d%02d%02d%02d%02d", fields.tm_year + 1900,
-                  fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec);
-    return key;
+// The key of a local time that the C library broke down (or that was
+// checked to exist); its year lies within 1-9999.
+std::string keyOfBrokenDownTime(const std::tm& time) {
+    return keyOfFields(DateTimeFields{.year = time.tm_year + 1900,
+                                      .month = time.tm_mon + 1,
+                                      .day = time.tm_mday,
+                                      .hour = time.tm_hour,
+                                      .minute = time.tm_min,
+                                      .second = time.tm_sec});
 }
 
 // mktime normalises what does not exist (February 30 to March 2, a skipped
@@ -69,7 +75,7 @@ std::optional<std::string> keyOfLocalTime(std::string_view text, std::string& er
                 "' does not exist in the local time zone (the clocks skip it)";
         return std::nullopt;
     }
-    return keyOfFields(wanted);
+    return keyOfBrokenDownTime(wanted);
 }
 
 std::optional<long long> durationSeconds(std::string_view text, std::string& error) {
@@ -81,14 +87,14 @@ std::optional<long long> durationSeconds(std::string_view text, std::string& err
                 "' is not a duration such as 10m, 2h, 1d or 1h30m (numbers with d, h, m or s)";
         return std::nullopt;
     }
-    constexpr long long kUnit[] = {0, kSecondsPerDay, 3600, 60, 1};
+    constexpr long long kUnit[] = {0, kSecondsInADay, 3600, 60, 1};
     long long seconds = 0;
     for (std::size_t group = 1; group <= 4; ++group) {
         if (match[group].matched) {
             seconds += std::stoll(match[group].str()) * kUnit[group];
         }
     }
-    if (seconds > kMostDays * kSecondsPerDay) {
+    if (seconds > kMostDays * kSecondsInADay) {
         error = "'" + std::string(text) + "' is more than 100 years";
         return std::nullopt;
     }
@@ -103,7 +109,7 @@ std::optional<std::string> keyAfter(std::time_t now, long long seconds, std::str
         error = "the time lies past the year 9999";
         return std::nullopt;
     }
-    return keyOfFields(fields);
+    return keyOfBrokenDownTime(fields);
 }
 
 }  // namespace memvane

@@ -20,15 +20,12 @@
 #include <initializer_list>
 #include <utility>
 
+#include "MemvaneIdentity.h"
 #include "platform/Timer.h"
 #include "platform/UrlOpener.h"
 #include "store/ColourDrift.h"
 #include "store/RandomGenerator.h"
 #include "store/RgbColour.h"
-
-#ifndef MEMVANE_HOMEPAGE_URL
-#error "MEMVANE_HOMEPAGE_URL must be defined by the build"
-#endif
 
 namespace memvane {
 
@@ -66,7 +63,7 @@ QColor toQColor(RgbColour colour) {
 }  // namespace
 
 const QString& TAboutForm::homepageUrl() {
-    static const QString url = QStringLiteral(MEMVANE_HOMEPAGE_URL);
+    static const QString url = QString::fromUtf8(kHomepageUrl);
     return url;
 }
 
@@ -127,7 +124,7 @@ void TAboutForm::ensureControls() {
     Label2->setFont(linkFont);
     fitLink();
     Label3 = addLabel(QStringLiteral("Label3"), QStringLiteral("21 Sept, 2005"), 29, 22);
-    Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Memvane v0.2.0"), 25, 8);
+    Label1 = addLabel(QStringLiteral("Label1"), QString::fromUtf8(kProgramCaption), 25, 8);
     for (QWidget* clickable : std::initializer_list<QWidget*>{Label1, Label2, Label3}) {
         clickable->installEventFilter(this);
     }

@@ -28,8 +28,6 @@ public:
     void setLines(std::vector<std::string> lines);
     const std::vector<std::string>& lines() const;
 
-    PendingLinesModel& linesModel() const { return *model_; }
-
     // Type-ahead search would move to the "Date" column; the grid has none.
     void keyboardSearch(const QString& search) override;
 

@@ -36,6 +36,11 @@ TEST(MakeKey, PadsEveryField) {
     EXPECT_EQ(makeKey(at(1, 1, 1, 0, 0, 0)), "00010101000000");
 }
 
+TEST(KeyOfFields, PadsEveryFieldAndLeavesOutTheMilliseconds) {
+    EXPECT_EQ(keyOfFields(DateTimeFields{999, 1, 2, 3, 4, 5, 678}), "09990102030405");
+    EXPECT_EQ(keyOfFields(DateTimeFields{9999, 12, 31, 23, 59, 59, 999}), "99991231235959");
+}
+
 TEST(MakeKey, RoundsToTheMillisecondBeforeDroppingIt) {
     EXPECT_EQ(makeKey(at(2024, 3, 5, 23, 59, 59).addSeconds(0.9996)), "20240306000000");
 }
