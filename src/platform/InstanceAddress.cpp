@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <system_error>
 
+#include "MemvaneIdentity.h"
 namespace memvane {
 
 namespace {
@@ -37,14 +38,15 @@ QString hashOfFile(const std::filesystem::path& reminderFile) {
 // before the hash.
 InstanceAddress::InstanceAddress(const std::filesystem::path& reminderFile)
     : fileHash(hashOfFile(reminderFile)),
-      busName(QStringLiteral("org.example.Memvane.i") + fileHash) {}
+      busName(QString::fromUtf8(kApplicationId) + QStringLiteral(".i") + fileHash) {}
 
 QString InstanceAddress::objectPath() {
-    return QStringLiteral("/org/example/Memvane");
+    return QString::fromUtf8(kApplicationObjectPath);
 }
 
 QString InstanceAddress::interfaceName() {
-    return QStringLiteral("org.example.Memvane.Instance");
+    // The interface InstanceServer declares to the bus.
+    return QString::fromUtf8(kApplicationId) + QStringLiteral(".Instance");
 }
 
 }  // namespace memvane

@@ -52,9 +52,6 @@ public:
 
     // The lines as strings, in file order.
     std::vector<std::string> lines() const;
-    // The same copies as lines(): the lines are spans of one shared buffer,
-    // so not one of them is a string that could be moved out.
-    std::vector<std::string> takeLines() && { return lines(); }
     // Constant time on average, so a scan over all entries stays linear. The
     // view is valid while the section lives.
     std::optional<std::string_view> find(std::string_view key) const;

@@ -110,7 +110,7 @@ std::string ReminderIni::tooLargeToWriteMessage(const std::filesystem::path& pat
 }
 
 std::vector<std::string> ReminderIni::ReadAllEntries(std::string_view section) const {
-    return readSection(section).takeLines();
+    return readSection(section).lines();
 }
 
 IniSection ReminderIni::readSection(std::string_view section, FileReadStatus* status) const {

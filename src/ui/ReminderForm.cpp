@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <span>
 
+#include "MemvaneIdentity.h"
 #include "platform/Application.h"
 #include "platform/BringToFront.h"
 #include "platform/DefaultReminderFileLocation.h"
@@ -40,15 +41,20 @@ QIcon trayPicture(std::span<const TrayPictureSize> sizes, const QString& themeNa
     return NamedIconEngine::withThemeName(icon, themeName);
 }
 
+// The installed icons carry the tray's pictures under the application id.
+QString iconName(const char* suffix) {
+    return QString::fromUtf8(kApplicationId) + QLatin1String(suffix);
+}
+
 }  // namespace
 
 const QString& TReminderForm::initialCaption() {
-    static const QString kCaption = QStringLiteral("Memvane v0.2.0");
+    static const QString kCaption = QString::fromUtf8(kProgramCaption);
     return kCaption;
 }
 
 const QString& TReminderForm::idleHint() {
-    static const QString kHint = QStringLiteral("Memvane");
+    static const QString kHint = QString::fromUtf8(kProgramName);
     return kHint;
 }
 
@@ -57,9 +63,9 @@ TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Timer1(new Timer(this)),
       CoolTrayIcon1(new TrayIcon(this)),
-      ImageList1{trayPicture(kIdleTrayPicture, QStringLiteral("org.example.Memvane"))},
-      ImageList2{trayPicture(kAlert1TrayPicture, QStringLiteral("org.example.Memvane-alert-1")),
-                 trayPicture(kAlert2TrayPicture, QStringLiteral("org.example.Memvane-alert-2"))},
+      ImageList1{trayPicture(kIdleTrayPicture, iconName({}))},
+      ImageList2{trayPicture(kAlert1TrayPicture, iconName("-alert-1")),
+                 trayPicture(kAlert2TrayPicture, iconName("-alert-2"))},
       PopupMenu1(new QMenu(this)),
       clock_(context.clock.get()),
       locale_(context.locale),
@@ -83,10 +89,9 @@ TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent
     // first: a close request from the window manager or a session tool can
     // only be sent to a window that exists, and one that reaches the hidden
     // main window ends the program. Its controls still wait for the first
-    // showing.
+    // showing (ensureControls).
     create();
 
-    // The controls wait for the first showing (ensureControls).
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &Timer::timeout, this, &TReminderForm::Timer1Timer);
     createMenu();

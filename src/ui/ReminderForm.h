@@ -52,8 +52,8 @@ public:
     // The quick re-check that commands and the close query request.
     static constexpr int kQuickCheckInterval = 1000;
 
-    static const QString& initialCaption();  // "Memvane v0.2.0"
-    static const QString& idleHint();        // "Memvane"
+    static const QString& initialCaption();  // kProgramCaption: "Memvane v0.2.0"
+    static const QString& idleHint();        // kProgramName: "Memvane"
 
     explicit TReminderForm(const ReminderFormContext& context, QWidget* parent = nullptr);
     ~TReminderForm() override;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "MemvaneIdentity.h"
 #include "platform/DesktopNotification.h"
 #include "platform/DesktopNotifier.h"
 #include "store/DateFormat.h"
@@ -71,10 +72,10 @@ void ReminderNotifications::announce(const std::string& key, const std::string& 
         // The due check that found it reports its errors; the icon alerts.
         return;
     }
-    notification.appName = QStringLiteral("Memvane");
-    notification.iconName = QStringLiteral("org.example.Memvane");
+    notification.appName = QString::fromUtf8(kProgramName);
+    notification.iconName = QString::fromUtf8(kApplicationId);
     notification.picture = bellPicture();
-    notification.desktopEntry = QStringLiteral("org.example.Memvane");
+    notification.desktopEntry = QString::fromUtf8(kApplicationId);
     // The notification categories name no reminders; a vendor category
     // tells servers that sort by category what this is.
     notification.category = QStringLiteral("x-memvane.reminder");

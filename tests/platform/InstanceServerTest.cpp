@@ -258,6 +258,15 @@ TEST_F(InstanceServerTest, UnusableRuntimeFolderStillLetsTheProgramRun) {
     EXPECT_TRUE(alone.claim());
 }
 
+// moc takes the interface's name from a literal: it is the one that
+// callers use.
+TEST(InstanceAddressTest, TheServerOffersTheInterfaceThatCallersCall) {
+    const QMetaObject& meta = InstanceServer::staticMetaObject;
+    const int index = meta.indexOfClassInfo("D-Bus Interface");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(QString::fromLatin1(meta.classInfo(index).value()), InstanceAddress::interfaceName());
+}
+
 // A shell command that has filed a reminder asks for a due check; the call
 // comes back once the running program has taken it.
 TEST_F(InstanceServerTest, CheckAsksTheRunningProgramForADueCheck) {
