@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "check/PendingLineCollator.h"
+#include "check/DueCheck.h"
 #include "platform/IconList.h"
 #include "store/DateTime.h"
 #include "store/ReminderBook.h"
@@ -192,9 +192,6 @@ private:
     std::unique_ptr<ReminderBook> book_;
     std::string CurrentReminderKey;
     std::string shownReminderKey_;
-    // The due check has told the user that the reminder file is too large
-    // to be read; it tells again only after a reading that was not refused.
-    bool fileTooLargeReported_ = false;
     // The reminder the next show logic shows if it is still due, instead of
     // the first due one: set by a click on its notification.
     std::string requestedReminderKey_;
@@ -202,9 +199,8 @@ private:
     // What the pickers show once they are built.
     DateTime pickerMoment_;
 
-    // The pending list's order in the user's locale; made once, since
-    // opening a collator costs far more than one due check.
-    PendingLineCollator pendingCollator_;
+    // The due check's runs, with the pending list's order.
+    DueCheck dueCheck_{locale_};
 };
 
 }  // namespace memvane

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "check/DueScan.h"
+#include "check/DueCheck.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "store/EIniFileException.h"
@@ -53,7 +53,7 @@ void TReminderForm::Timer1Timer() {
     std::vector<std::string> pendingLines;
     std::exception_ptr failure;
     try {
-        DueScanResult result = checkReminderFile(book_->file(), clock_, locale_, pendingCollator_);
+        DueScanResult result = dueCheck_.run(book_->file(), clock_);
         pendingLines = std::move(result.pendingLines);
         if (result.currentReminderKey) {
             CurrentReminderKey = std::move(*result.currentReminderKey);
@@ -78,11 +78,10 @@ void TReminderForm::Timer1Timer() {
         // Every reminder stops while the file is too large to be read: that
         // is said once, not every 30 seconds, and the runs go on so that
         // reminders come back once the file is small enough.
-        if (result.fileTooLarge && !fileTooLargeReported_ && !failure) {
+        if (dueCheck_.fileTooLargeIsNews() && !failure) {
             failure = std::make_exception_ptr(
                 EIniFileException(ReminderIni::tooLargeToReadMessage(book_->fileName())));
         }
-        fileTooLargeReported_ = result.fileTooLarge;
     } catch (...) {
         failure = std::current_exception();
     }

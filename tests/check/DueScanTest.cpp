@@ -7,8 +7,10 @@
 
 #include "ManualClock.h"
 #include "TempDir.h"
+#include "check/DueCheck.h"
 #include "check/DueScan.h"
 #include "check/PendingLineCollator.h"
+#include "store/AtomicFile.h"
 #include "store/DateTime.h"
 #include "store/EConvertError.h"
 #include "store/LocaleValues.h"
@@ -312,6 +314,25 @@ TEST_F(CheckReminderFileTest, MissingFileIsAnEmptySection) {
     EXPECT_FALSE(result.dueFound);
     EXPECT_TRUE(result.pendingLines.empty());
     EXPECT_FALSE(result.failure);
+}
+
+// A file too large to be read is news once: again only after a run that
+// could read the file.
+TEST_F(CheckReminderFileTest, AFileTooLargeToReadIsNewsOnce) {
+    const auto path = dir_.filePath("Memvane.ini");
+    const std::string small = "[Reminders]\r\n20240305080000=x\r\n";
+    const std::string large = small + std::string(AtomicFile::kMaxSize, ';');
+    const testing::ManualClock clock(encodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
+    DueCheck check(locale_);
+    const ReminderIni file(path);
+    std::vector<bool> news;
+    for (const std::string* content : {&large, &large, &small, &large}) {
+        testing::writeFileBytes(path, *content);
+        const DueScanResult result = check.run(file, clock);
+        EXPECT_EQ(result.fileTooLarge, content == &large);
+        news.push_back(check.fileTooLargeIsNews());
+    }
+    EXPECT_EQ(news, (std::vector<bool>{true, false, false, true}));
 }
 
 }  // namespace
