@@ -13,81 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "PrivateBus.h"
+#include "StandInNotificationServer.h"
 #include "platform/DesktopNotification.h"
 #include "platform/DesktopNotifier.h"
 
 namespace memvane {
 namespace {
 
-// A notification server on the test's own bus that records what it gets.
-class StandInServer final : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    struct Received {
-        QString appName;
-        uint replacesId = 0;
-        QString icon;
-        QString summary;
-        QString body;
-        QStringList actions;
-        QVariantMap hints;
-        int timeout = -1;
-    };
-
-    QStringList capabilities;
-    std::vector<Received> received;
-    std::vector<uint> closed;
-
-public slots:
-    QStringList GetCapabilities() { return capabilities; }
-    uint Notify(const QString& appName, uint replacesId, const QString& icon,
-                const QString& summary, const QString& body, const QStringList& actions,
-                const QVariantMap& hints, int timeout) {
-        received.push_back({appName, replacesId, icon, summary, body, actions, hints, timeout});
-        return static_cast<uint>(received.size()) + 40;
-    }
-    void CloseNotification(uint id) { closed.push_back(id); }
-};
-
-class DesktopNotifierTest : public ::testing::Test {
+class DesktopNotifierTest : public testing::NotificationServerTest {
 protected:
-    static void SetUpTestSuite() { bus_ = new testing::PrivateBus; }
-    static void TearDownTestSuite() {
-        delete bus_;
-        bus_ = nullptr;
-    }
-
-    void SetUp() override {
-        ASSERT_FALSE(bus_->address().isEmpty()) << "no private session bus (dbus-daemon)";
-    }
-    void TearDown() override {
-        if (serving_) {
-            serverBus().unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-            serverBus().unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
-        }
-        QDBusConnection::disconnectFromBus(QStringLiteral("server"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
-    }
-
-    static QDBusConnection serverBus() {
-        return QDBusConnection::connectToBus(bus_->address(), QStringLiteral("server"));
-    }
-    static QDBusConnection clientBus() {
-        return QDBusConnection::connectToBus(bus_->address(), QStringLiteral("client"));
-    }
-
-    void serve(const QStringList& capabilities) {
-        server.capabilities = capabilities;
-        QDBusConnection bus = serverBus();
-        ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
-                                       QDBusConnection::ExportAllSlots));
-        ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
-        serving_ = true;
-    }
-
     DesktopNotification reminder() const {
         DesktopNotification n;
         n.appName = QStringLiteral("Memvane");
@@ -111,10 +45,6 @@ protected:
         static_cast<void>(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
         return answer;
     }
-
-    StandInServer server;
-    bool serving_ = false;
-    static inline testing::PrivateBus* bus_ = nullptr;
 };
 
 TEST_F(DesktopNotifierTest, SendsTheNotificationFittedToWhatTheServerOffers) {
@@ -142,7 +72,7 @@ TEST_F(DesktopNotifierTest, SendsTheNotificationFittedToWhatTheServerOffers) {
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(*answer, std::optional<uint>(41));
         ASSERT_EQ(server.received.size(), 1U);
-        const StandInServer::Received& got = server.received.front();
+        const testing::StandInNotificationServer::Received& got = server.received.front();
         EXPECT_EQ(got.appName, QStringLiteral("Memvane"));
         EXPECT_EQ(got.replacesId, 0U);
         EXPECT_EQ(got.icon, QStringLiteral("org.example.Memvane-no-such-icon"));
@@ -196,11 +126,7 @@ TEST_F(DesktopNotifierTest, ActionsAndClosingComeFromTheServerAndClosingGoesToIt
     QSignalSpy actions(&notifier, &DesktopNotifier::actionInvoked);
     QSignalSpy closings(&notifier, &DesktopNotifier::notificationClosed);
 
-    QDBusMessage action = QDBusMessage::createSignal(
-        QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
-    action << 41U << QStringLiteral("later");
-    ASSERT_TRUE(serverBus().send(action));
+    ASSERT_TRUE(sendServerSignal(QStringLiteral("ActionInvoked"), {41U, QStringLiteral("later")}));
     ASSERT_TRUE(actions.wait(5000));
     EXPECT_EQ(actions.at(0).at(0).toUInt(), 41U);
     EXPECT_EQ(actions.at(0).at(1).toString(), QStringLiteral("later"));
@@ -209,11 +135,7 @@ TEST_F(DesktopNotifierTest, ActionsAndClosingComeFromTheServerAndClosingGoesToIt
     EXPECT_TRUE(QTest::qWaitFor([&] { return !server.closed.empty(); }, 5000));
     EXPECT_EQ(server.closed, std::vector<uint>{41});
 
-    QDBusMessage closed = QDBusMessage::createSignal(
-        QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("NotificationClosed"));
-    closed << 41U << 3U;
-    ASSERT_TRUE(serverBus().send(closed));
+    ASSERT_TRUE(sendServerSignal(QStringLiteral("NotificationClosed"), {41U, 3U}));
     ASSERT_TRUE(closings.wait(5000));
     EXPECT_EQ(closings.at(0).at(0).toUInt(), 41U);
 }
@@ -245,5 +167,3 @@ TEST_F(DesktopNotifierTest, WithoutAServerTheAnswerIsNoneAndTheFailureIsSaidOnce
 
 }  // namespace
 }  // namespace memvane
-
-#include "DesktopNotifierTest.moc"

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "StandInNotificationServer.h"
+#include "TempDir.h"
+#include "platform/DesktopNotifier.h"
+#include "store/ReminderBook.h"
+#include "store/ReminderFileLocation.h"
+#include "ui/ReminderNotifications.h"
+
+namespace memvane::testing {
+namespace {
+
+// The notifications of due reminders, without a window: a stand-in server
+// on a private bus shows them.
+class ReminderNotificationsTest : public NotificationServerTest {
+protected:
+    void SetUp() override {
+        NotificationServerTest::SetUp();
+        serve({QStringLiteral("actions"), QStringLiteral("body")});
+        notifications_.setNotifier(std::make_unique<DesktopNotifier>(clientBus()));
+    }
+
+    // Waits until the server has received `count` notifications.
+    bool receivedCount(std::size_t count) {
+        return QTest::qWaitFor([&] { return server.received.size() >= count; }, 5000) &&
+               server.received.size() == count;
+    }
+    bool closedCount(std::size_t count) {
+        return QTest::qWaitFor([&] { return server.closed.size() >= count; }, 5000) &&
+               server.closed.size() == count;
+    }
+
+    TempDir dir_;
+    ReminderNotifications notifications_{LocaleValues{}};
+};
+
+TEST_F(ReminderNotificationsTest, EachDueReminderIsAnnouncedOnceWithItsDateAndText) {
+    notifications_.announce("20240305090000", "Call Ann&#13;&#10;Room 4 &#38; 5");
+    ASSERT_TRUE(receivedCount(1));
+    notifications_.announce("20240305090000", "Call Ann&#13;&#10;Room 4 &#38; 5");
+    notifications_.announce("20240305100000", "Dentist");
+    ASSERT_TRUE(receivedCount(2));
+
+    const StandInNotificationServer::Received& first = server.received.front();
+    EXPECT_EQ(first.appName, QStringLiteral("Memvane"));
+    EXPECT_EQ(first.summary, QStringLiteral("Mar 5, 2024 9:00:00 am"));
+    EXPECT_EQ(first.body, QStringLiteral("Call Ann\nRoom 4 & 5"));
+    EXPECT_EQ(first.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Open"),
+                                          QStringLiteral("remind-in-10-minutes"),
+                                          QStringLiteral("Remind me in 10 minutes")}));
+    EXPECT_EQ(server.received.back().summary, QStringLiteral("Mar 5, 2024 10:00:00 am"));
+}
+
+// A reminder dealt with loses its notification and is announced again
+// should it fall due again; one edited out of the file loses it too.
+TEST_F(ReminderNotificationsTest, ADealtWithOrVanishedReminderIsWithdrawn) {
+    notifications_.announce("20240305090000", "a");
+    notifications_.announce("20240305100000", "b");
+    ASSERT_TRUE(receivedCount(2));
+    notifications_.withdraw("20240305090000");
+    ASSERT_TRUE(closedCount(1));
+    EXPECT_EQ(server.closed.front(), 41U);
+
+    notifications_.announce("20240305090000", "a");
+    ASSERT_TRUE(receivedCount(3));
+
+    const ReminderBook book(ReminderFileLocation{dir_.filePath("Memvane.ini"), false});
+    writeFileBytes(book.fileName(), "[Reminders]\r\n20240305090000=a\r\n");
+    notifications_.withdrawVanished(book);
+    ASSERT_TRUE(closedCount(2));
+    EXPECT_EQ(server.closed.back(), 42U);
+}
+
+// A file that cannot be read says nothing about which reminders are gone:
+// their notifications stay.
+TEST_F(ReminderNotificationsTest, AnUnreadableFileWithdrawsNothing) {
+    notifications_.announce("20240305090000", "a");
+    ASSERT_TRUE(receivedCount(1));
+    const ReminderBook book(ReminderFileLocation{dir_.path(), false});
+    notifications_.withdrawVanished(book);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !server.closed.empty(); }, 300));
+}
+
+TEST_F(ReminderNotificationsTest, TheActionsComeOutWithTheReminderTheyBelongTo) {
+    QSignalSpy opened(&notifications_, &ReminderNotifications::openRequested);
+    QSignalSpy later(&notifications_, &ReminderNotifications::remindLaterRequested);
+    notifications_.announce("20240305090000", "a");
+    notifications_.announce("20240305100000", "b");
+    ASSERT_TRUE(receivedCount(2));
+
+    ASSERT_TRUE(sendServerSignal(QStringLiteral("ActionInvoked"),
+                                 {42U, QStringLiteral("remind-in-10-minutes")}));
+    ASSERT_TRUE(later.wait(5000));
+    EXPECT_EQ(later.at(0).at(0).value<std::string>(), "20240305100000");
+    ASSERT_TRUE(
+        sendServerSignal(QStringLiteral("ActionInvoked"), {41U, QStringLiteral("default")}));
+    ASSERT_TRUE(opened.wait(5000));
+    EXPECT_EQ(opened.at(0).at(0).value<std::string>(), "20240305090000");
+    // Another program's notification, or one of ours already withdrawn.
+    notifications_.withdraw("20240305090000");
+    ASSERT_TRUE(
+        sendServerSignal(QStringLiteral("ActionInvoked"), {41U, QStringLiteral("default")}));
+    ASSERT_TRUE(sendServerSignal(QStringLiteral("ActionInvoked"), {7U, QStringLiteral("default")}));
+    EXPECT_FALSE(opened.wait(300));
+}
+
+}  // namespace
+}  // namespace memvane::testing
