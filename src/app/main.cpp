@@ -1,6 +1,7 @@
 // Memvane: a reminder utility that lives in the notification area.
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QObject>
 #include <clocale>
 #include <csignal>
@@ -57,6 +58,11 @@ int main(int argc, char** argv) try {
             const QCoreApplication core(argc, argv);
             ReminderBook book(location);
             const auto askForCheck = [&location]() -> std::string {
+                // Without a session bus no running program can be told, nor
+                // found: its next regular check sees the reminder.
+                if (!QDBusConnection::sessionBus().isConnected()) {
+                    return {};
+                }
                 const InstanceClient::Answer answer = InstanceClient(location.file).check();
                 return answer.outcome == InstanceClient::Answer::Outcome::Failed
                            ? answer.error.toStdString()

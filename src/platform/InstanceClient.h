@@ -41,8 +41,6 @@ public:
     // Asks the running program to check its reminder file at once.
     Answer check() const;
 
-    const QString& busName() const { return address_.busName; }
-
 private:
     Answer call(const QString& method, int waitForOwnerMs) const;
 

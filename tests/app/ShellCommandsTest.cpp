@@ -4,20 +4,30 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <ctime>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ManualClock.h"
 #include "TempDir.h"
+#include "app/CommandLine.h"
+#include "app/ShellCommands.h"
+#include "store/DateTime.h"
+#include "store/DateTimeFields.h"
+#include "store/ReminderBook.h"
+#include "store/ReminderFileLocation.h"
 
 namespace memvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ManualClock;
 using testing::readFileBytes;
 using testing::TempDir;
 using testing::writeFileBytes;
@@ -208,6 +218,101 @@ TEST(AddCommandTest, AFileOverTheSizeLimitIsRefusedAndKept) {
     EXPECT_EQ(added.exitCode, 2);
     EXPECT_NE(added.err.find("size limit"), std::string::npos) << added.err;
     EXPECT_EQ(fs::file_size(file), big.size());
+}
+
+// --- The commands in this process, on a clock and a file of the test's own ---
+
+CommandLine parsedLine(const QStringList& arguments) {
+    return CommandLine::parse(QStringList{QStringLiteral("memvane")} + arguments);
+}
+
+// 1 June 2025, 14:07:09 local time (TZ as the test runs).
+std::time_t localMoment() {
+    std::tm fields{};
+    fields.tm_year = 2025 - 1900;
+    fields.tm_mon = 5;
+    fields.tm_mday = 1;
+    fields.tm_hour = 14;
+    fields.tm_min = 7;
+    fields.tm_sec = 9;
+    fields.tm_isdst = -1;
+    return std::mktime(&fields);
+}
+
+TEST(AddCommandInProcessTest, FilesThroughTheBookCountingFromTheGivenMomentThenAsksForACheck) {
+    const TempDir folder;
+    ReminderBook book(ReminderFileLocation{folder.filePath("Memvane.ini"), false});
+    writeFileBytes(book.fileName(), "[Reminders]\r\n20250601141709=taken\r\n");
+    int checksAskedFor = 0;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = runAddCommand(
+        parsedLine({QStringLiteral("--add"), QStringLiteral(" Tea\nnow "), QStringLiteral("--in"),
+                    QStringLiteral("10m")}),
+        book, localMoment(),
+        [&] {
+            ++checksAskedFor;
+            return std::string();
+        },
+        out, err);
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_EQ(out.str(), "20250601141710\n");
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(checksAskedFor, 1);
+    EXPECT_EQ(readFileBytes(book.fileName()),
+              "[Reminders]\r\n20250601141709=taken\r\n20250601141710=Tea&#13;&#10;now\r\n");
+}
+
+// A running program that does not answer sees the reminder at its next
+// regular check: the reminder is filed, and --add says so and succeeds.
+TEST(AddCommandInProcessTest, AProgramThatDoesNotAnswerIsNoFailureToFile) {
+    const TempDir folder;
+    ReminderBook book(ReminderFileLocation{folder.filePath("Memvane.ini"), false});
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = runAddCommand(
+        parsedLine({QStringLiteral("--add"), QStringLiteral("Dentist"), QStringLiteral("--at"),
+                    QStringLiteral("2026-12-17 09:00")}),
+        book, localMoment(), [] { return std::string("no reply"); }, out, err);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(out.str(), "20261217090000\n");
+    EXPECT_NE(err.str().find("filed"), std::string::npos) << err.str();
+    EXPECT_EQ(readFileBytes(book.fileName()), "[Reminders]\r\n20261217090000=Dentist\r\n");
+}
+
+TEST(AddCommandInProcessTest, BadInputAsksForNothingAndWritesNothing) {
+    const TempDir folder;
+    ReminderBook book(ReminderFileLocation{folder.filePath("Memvane.ini"), false});
+    std::ostringstream out;
+    std::ostringstream err;
+    bool asked = false;
+    const int code = runAddCommand(
+        parsedLine({QStringLiteral("--add"), QStringLiteral("x"), QStringLiteral("--at"),
+                    QStringLiteral("2025-02-30 10:00")}),
+        book, localMoment(),
+        [&] {
+            asked = true;
+            return std::string();
+        },
+        out, err);
+    EXPECT_EQ(code, 2);
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(fs::exists(book.fileName()));
+}
+
+TEST(ListCommandInProcessTest, DueFollowsTheGivenClock) {
+    const ReminderBook book(ReminderFileLocation{kEveryText, false});
+    std::ostringstream out;
+    std::ostringstream err;
+    const ManualClock clock(encodeDateTime(DateTimeFields{2024, 3, 7, 12, 0, 1, 0}));
+    EXPECT_EQ(runListCommand(parsedLine({QStringLiteral("--list"), QStringLiteral("--due")}), book,
+                             clock, out, err),
+              0);
+    EXPECT_EQ(out.str(),
+              "2024-03-05 14:07:09\tCall Ann\\nRoom 4 & 5\n"
+              "2024-03-06 09:00:00\t\n"
+              "2024-03-07 12:00:00\t1 = 1, <b> \"quoted\" \\n stays\n");
+    EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace
