@@ -5,6 +5,7 @@ still, "&Pending" shows the pending list, and a reminder filed from a shell
 with `memvane --add` while the program runs is checked at once."""
 
 import os
+import re
 import subprocess
 
 import e2e_case
@@ -98,6 +99,35 @@ class ShellAddTest(DueCheckCase):
             return found or None
         self.assertEqual(wait_until(cells, 20, "the grid's cells over AT-SPI", interval=0.5),
                          ["2020-01-01 10:00:00 am", "Tea\u240d\u240anow", "2099-01-01 09:00:00 am", "Not yet"])
+
+
+    def test_the_running_program_offers_no_method_that_writes_the_file(self):
+        memvane = self.start_with_reminders(["20990101090000=Not yet"])
+        self.wait_first_due_check()
+        path = os.path.join(memvane.folder, "Memvane.ini")
+        with open(path, "rb") as f:
+            before = f.read()
+
+        def bus(*arguments):
+            return subprocess.run(["dbus-send", "--session", "--print-reply", *arguments],
+                                  env=self.desktop.env(), capture_output=True, text=True, timeout=30)
+        listed = bus("--dest=org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames")
+        ours = [name for name in re.findall(r'string "([^"]+)"', listed.stdout)
+                if name.startswith("org.example.Memvane.i")]
+        self.assertEqual(len(ours), 1, listed.stdout)
+        # A section, a line and a key that is no reminder key, as any program
+        # on the session bus could hand them over.
+        for key, text in (("20300101000000\r\n[Evil]\r\nx", "text\r\nInjected=1"), ("abcdefgh", "bad key")):
+            called = bus("--dest=" + ours[0], "/org/example/Memvane", "org.example.Memvane.Instance.Add",
+                         "string:" + key, "string:" + text)
+            self.assertNotEqual(called.returncode, 0, called.stdout)
+            self.assertIn("UnknownMethod", called.stderr)
+        # Open answers on the same object: the calls above reached the program.
+        opened = bus("--dest=" + ours[0], "/org/example/Memvane", "org.example.Memvane.Instance.Open")
+        self.assertEqual(opened.returncode, 0, opened.stderr)
+        memvane.wait_top_level("Memvane v0.2.0")
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), before)
 
 
 if __name__ == "__main__":

@@ -333,7 +333,12 @@ TEST_F(InstanceServerTest, NothingButOpenAndCheckIsOffered) {
         while (reply.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
             QTest::qWait(20);
         }
-        EXPECT_EQ(reply.get().type(), QDBusMessage::ErrorMessage);
+        // The bus's own refusal: nothing of ours ran.
+        const QDBusMessage answer = reply.get();
+        EXPECT_EQ(answer.type(), QDBusMessage::ErrorMessage);
+        EXPECT_TRUE(
+            answer.errorName().startsWith(QStringLiteral("org.freedesktop.DBus.Error.Unknown")))
+            << answer.errorName().toStdString();
         EXPECT_EQ(opened.count(), 0);
         EXPECT_EQ(checked.count(), 0);
     }
