@@ -52,22 +52,24 @@ private:
             return {};
         }
         const QString services = folder_.filePath(QStringLiteral("services")).toHtmlEscaped();
-        const QString text = QStringLiteral(
-                                 "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                                 " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                 "<busconfig>\n"
-                                 "  <type>session</type>\n"
-                                 "  <keep_umask/>\n"
-                                 "  <listen>unix:tmpdir=/tmp</listen>\n"
-                                 "  <auth>EXTERNAL</auth>\n"
-                                 "  <servicedir>%1</servicedir>\n"
-                                 "  <policy context=\"default\">\n"
-                                 "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                                 "    <allow eavesdrop=\"true\"/>\n"
-                                 "    <allow own=\"*\"/>\n"
-                                 "  </policy>\n"
-                                 "</busconfig>\n")
-                                 .arg(services);
+        const QString text =
+            QStringLiteral(
+                "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+                "1.0//EN\"\n"
+                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                "<busconfig>\n"
+                "  <type>session</type>\n"
+                "  <keep_umask/>\n"
+                "  <listen>unix:tmpdir=/tmp</listen>\n"
+                "  <auth>EXTERNAL</auth>\n"
+                "  <servicedir>%1</servicedir>\n"
+                "  <policy context=\"default\">\n"
+                "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                "    <allow eavesdrop=\"true\"/>\n"
+                "    <allow own=\"*\"/>\n"
+                "  </policy>\n"
+                "</busconfig>\n")
+                .arg(services);
         const QString path = folder_.filePath(QStringLiteral("bus.conf"));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {
