@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "check/DueScan.h"
 #include "check/PendingLineCollator.h"
 #include "store/Clock.h"
@@ -14,7 +16,7 @@ namespace memvane {
 // whether a file too large to be read has been reported.
 class DueCheck final {
 public:
-    explicit DueCheck(const LocaleValues& locale) : locale_(locale) {}
+    explicit DueCheck(LocaleValues locale) : locale_(std::move(locale)) {}
 
     // One run: reads section "Reminders" once, then takes the present key
     // from the clock, then scans (checkReminderFile).

@@ -36,13 +36,12 @@ QString lockFilePathIn(const QString& runtimeFolder, const QString& fileHash) {
 }  // namespace
 
 InstanceServer::InstanceServer(const std::filesystem::path& reminderFile,
-                               const QString& runtimeFolder, const QDBusConnection& bus,
-                               QObject* parent)
+                               const QString& runtimeFolder, QDBusConnection bus, QObject* parent)
     : QObject(parent),
       address_(reminderFile),
       lockFilePath_(lockFilePathIn(runtimeFolder, address_.fileHash)),
       lock_(lockFilePath_),
-      bus_(bus) {
+      bus_(std::move(bus)) {
     // The lock is held for the whole run, so its age says nothing; only a
     // holder that is gone makes it stale.
     lock_.setStaleLockTime(0);

@@ -34,7 +34,7 @@ public:
     // bus.
     explicit InstanceServer(const std::filesystem::path& reminderFile,
                             const QString& runtimeFolder = {},
-                            const QDBusConnection& bus = QDBusConnection::sessionBus(),
+                            QDBusConnection bus = QDBusConnection::sessionBus(),
                             QObject* parent = nullptr);
     ~InstanceServer() override;
     InstanceServer(const InstanceServer&) = delete;

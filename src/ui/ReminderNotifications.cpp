@@ -41,8 +41,8 @@ QString qStringOfUtf8(const std::string& text) {
 
 }  // namespace
 
-ReminderNotifications::ReminderNotifications(const LocaleValues& locale, QObject* parent)
-    : QObject(parent), locale_(locale) {}
+ReminderNotifications::ReminderNotifications(LocaleValues locale, QObject* parent)
+    : QObject(parent), locale_(std::move(locale)) {}
 
 ReminderNotifications::~ReminderNotifications() = default;
 

@@ -24,7 +24,7 @@ class ReminderNotifications final : public QObject {
     Q_OBJECT
 
 public:
-    explicit ReminderNotifications(const LocaleValues& locale, QObject* parent = nullptr);
+    explicit ReminderNotifications(LocaleValues locale, QObject* parent = nullptr);
     ~ReminderNotifications() override;
 
     // Where the notifications go; none are sent without one.
