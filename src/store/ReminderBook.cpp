@@ -39,16 +39,25 @@ std::string ReminderBook::add(std::string_view wantedKey, std::string_view store
     return filed;
 }
 
+std::string ReminderBook::fileAgainIn(IniDocument& document, const IniSection& held,
+                                      std::string_view key, std::string_view wantedKey,
+                                      std::string_view storedText) const {
+    std::string filed = freeKeyIn(held, wantedKey, key);
+    // The old line goes first, so the reminder becomes the section's last
+    // entry even when it keeps its second.
+    document.deleteKey(kRemindersSection, key);
+    document.setKey(kRemindersSection, filed, storedText);
+    return filed;
+}
+
 std::string ReminderBook::refile(std::string_view key, std::string_view wantedKey,
                                  std::string_view storedText) {
     prepareFolder();
     std::string filed;
     file_.change([&](IniDocument& document) {
-        filed = freeKeyIn(document.readSection(kRemindersSection), wantedKey, key);
-        // The old line goes first, so the reminder becomes the section's
-        // last entry even when it keeps its second.
-        const bool removed = document.deleteKey(kRemindersSection, key);
-        return document.setKey(kRemindersSection, filed, storedText) || removed;
+        filed = fileAgainIn(document, document.readSection(kRemindersSection), key, wantedKey,
+                            storedText);
+        return true;
     });
     return filed;
 }
@@ -62,11 +71,8 @@ std::optional<std::string> ReminderBook::move(std::string_view key, std::string_
         if (!storedText) {
             return false;
         }
-        const std::string chosen = freeKeyIn(held, wantedKey, key);
-        const std::string text(*storedText);
-        document.deleteKey(kRemindersSection, key);
-        document.setKey(kRemindersSection, chosen, text);
-        filed = chosen;
+        // The section owns its text: the view outlives the edits.
+        filed = fileAgainIn(document, held, key, wantedKey, *storedText);
         return true;
     });
     return filed;

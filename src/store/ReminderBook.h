@@ -78,6 +78,10 @@ private:
     // The key to file under, chosen from the section as the change read it.
     std::string freeKeyIn(const IniSection& held, std::string_view wantedKey,
                           std::string_view ownKey) const;
+    // Removes `key`'s line and writes storedText after the last one, under
+    // the free second for wantedKey; gives that key.
+    std::string fileAgainIn(IniDocument& document, const IniSection& held, std::string_view key,
+                            std::string_view wantedKey, std::string_view storedText) const;
     // Makes a per-user file's folder before a change.
     void prepareFolder() const;
 
