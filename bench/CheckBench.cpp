@@ -1,5 +1,6 @@
 // One due check over generated reminder sections in which nothing is due:
-// the worst case, every entry converted, decoded and listed.
+// the worst case, every entry converted, decoded and listed; and one over a
+// section with many due reminders.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -135,6 +136,47 @@ void BM_CheckReminderFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CheckReminderFile)->Apply(addMinMax);
+
+// A whole run over 1,092 reminders of which 100 are due, spread through the
+// file: the pending lines up to the first due one, and each due one found
+// for its notification in the same pass.
+void BM_CheckReminderFileWithDue(benchmark::State& state) {
+    const auto total = state.range(0);
+    const auto dueCount = state.range(1);
+    const auto spacing = total / (dueCount + 1);
+    std::vector<std::string> lines = generateLines(total);
+    const DateTime past = encodeDateTime({2024, 1, 1, 0, 0, 0, 0});
+    for (std::int64_t i = 1; i <= dueCount; ++i) {
+        std::string& line = lines[static_cast<std::size_t>(i * spacing)];
+        line.replace(0, 14, makeKey(past.addSeconds(static_cast<double>(i))));
+    }
+    std::string file = "[Reminders]\r\n";
+    for (const std::string& line : lines) {
+        file += line;
+        file += "\r\n";
+    }
+    const TempReminderFile temp(file);
+    const ReminderIni reminderIni(temp.path());
+    const FixedClock clock(encodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
+    const LocaleValues locale;
+    const PendingLineCollator collator("en_US");
+    for (auto _ : state) {
+        DueScanResult result = checkReminderFile(reminderIni, clock, locale, collator);
+        if (!result.dueFound || result.laterDue.size() + 1 != static_cast<std::size_t>(dueCount)) {
+            state.SkipWithError("unexpected scan result");
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations() * total);
+}
+BENCHMARK(BM_CheckReminderFileWithDue)
+    ->Args({1092, 100})
+    ->Args({100000, 100})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+    });
 
 }  // namespace
 }  // namespace memvane

@@ -124,6 +124,7 @@ int main(int argc, char** argv) try {
     const int exitCode = application.run();
     // Taken out of the notification area at once; the windows follow.
     reminderForm.hideTrayIcon();
+    reminderForm.withdrawNotifications();
     return exitCode;
 } catch (const std::exception& error) {
     std::fprintf(stderr, "memvane: %s\n", error.what());

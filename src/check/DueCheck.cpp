@@ -4,8 +4,11 @@ namespace memvane {
 
 DueScanResult DueCheck::run(const ReminderIni& file, const Clock& clock) {
     DueScanResult result = checkReminderFile(file, clock, locale_, collator_);
-    fileTooLargeIsNews_ = result.fileTooLarge && !fileTooLarge_;
-    fileTooLarge_ = result.fileTooLarge;
+    readFailureNews_.clear();
+    if (result.fileUnread() && !fileUnread_) {
+        readFailureNews_ = ReminderIni::unreadableMessage(file.fileName(), result.fileStatus);
+    }
+    fileUnread_ = result.fileUnread();
     return result;
 }
 

@@ -30,6 +30,20 @@ std::string_view valueOfKey(const IniSection& section, std::size_t index, std::s
     return section.find(key).value_or(std::string_view());
 }
 
+// The due entries from line `from` on, in the same pass: a comparison of
+// bytes per line, so a file of many due reminders costs no more than one
+// listing.
+void gatherLaterDue(const IniSection& section, std::size_t from, std::string_view presentKey,
+                    std::vector<DueEntry>& due) {
+    for (std::size_t i = from; i < section.size(); ++i) {
+        const std::string_view line = section.lineAt(i);
+        if (isDue(presentKey, line)) {
+            const std::string_view key = keyOfLine(line);
+            due.push_back({std::string(key), std::string(valueOfKey(section, i, key))});
+        }
+    }
+}
+
 }  // namespace
 
 DueScanResult scanReminders(const IniSection& section, std::string_view presentKey,
@@ -62,10 +76,13 @@ DueScanResult scanReminders(const IniSection& section, std::string_view presentK
             if (isDue(presentKey, line)) {
                 result.dueFound = true;
                 result.dueValue = value;
+                gatherLaterDue(section, i + 1, presentKey, result.laterDue);
                 break;
             }
         }
     } catch (...) {
+        result.dueFound = false;
+        result.laterDue.clear();
         result.failure = std::current_exception();
     }
     if (current) {
@@ -93,7 +110,7 @@ DueScanResult checkReminderFile(const ReminderIni& reminderIni, const Clock& clo
     const IniSection section = reminderIni.readSection(kRemindersSection, &status);
     const std::string presentKey = presentMomentKey(clock);
     DueScanResult result = scanReminders(section, presentKey, locale, collator);
-    result.fileTooLarge = status == FileReadStatus::TooLarge;
+    result.fileStatus = status;
     return result;
 }
 

@@ -10,10 +10,19 @@
 #include "check/PendingLineCollator.h"
 #include "store/Clock.h"
 #include "store/DueLine.h"
+#include "store/FileReadResult.h"
 #include "store/LocaleValues.h"
 #include "store/ReminderIni.h"
 
 namespace memvane {
+
+// A due entry as one reading of the file gave it.
+struct DueEntry {
+    // The first 14 characters of its line.
+    std::string key;
+    // The value a read of that key gives, as stored (encoded).
+    std::string storedText;
+};
 
 // What one scan of section "Reminders" found. dueFound and failure never
 // come together.
@@ -28,6 +37,10 @@ struct DueScanResult {
     // When dueFound: the due entry's value as stored (encoded), as a read of
     // its key gives it in this same reading of the file.
     std::string dueValue;
+    // When dueFound: the due entries after the first due one, in file order.
+    // They are found by comparing lines only: they change neither the
+    // pending lines nor currentReminderKey.
+    std::vector<DueEntry> laterDue;
     // The pending lines, "date=text" in the pending order, for the entries up
     // to and including the first due one, or those before the failing one.
     // Empty when putting them in order failed (failure then tells why).
@@ -37,19 +50,24 @@ struct DueScanResult {
     // raised (out of memory, say). The scan swallows nothing: the caller
     // rethrows it once it has handed out the lines gathered so far.
     std::exception_ptr failure;
-    // The reminder file is there but larger than AtomicFile::kMaxSize: it
-    // was not read (the scan found no entries) and is left untouched. Not a
-    // failure of the scan: the caller tells the user why
-    // (ReminderIni::tooLargeToReadMessage).
-    bool fileTooLarge = false;
+    // What reading the reminder file found. When it is there but could not
+    // be read (unreadable, not a regular file, or larger than
+    // AtomicFile::kMaxSize), the scan found no entries and the file is left
+    // untouched. Not a failure of the scan: the caller tells the user why
+    // (ReminderIni::unreadableMessage).
+    FileReadStatus fileStatus = FileReadStatus::Read;
 
     bool failed() const { return static_cast<bool>(failure); }
+    bool fileUnread() const {
+        return fileStatus != FileReadStatus::Read && fileStatus != FileReadStatus::Missing;
+    }
 };
 
 // Scans the lines of one reading of the section in file order against one
 // present key: every line up to and including the first due one is parsed,
 // formatted, decoded (its value looked up by its key in the same reading, a
-// repeated key giving its first value) and listed. Raises nothing itself; an
+// repeated key giving its first value) and listed. The pass then goes on
+// over the remaining lines to gather the other due entries. Raises nothing itself; an
 // exception from a step ends the scan and is kept in `failure`.
 DueScanResult scanReminders(const IniSection& section, std::string_view presentKey,
                             const LocaleValues& locale, const PendingLineCollator& collator);

@@ -45,6 +45,17 @@ std::optional<NotifiedReminders::NotificationId> NotifiedReminders::withdraw(std
     return id;
 }
 
+std::vector<NotifiedReminders::NotificationId> NotifiedReminders::forgetAll() {
+    std::vector<NotificationId> shownIds;
+    for (const auto& [key, entry] : entries_) {
+        if (entry.id) {
+            shownIds.push_back(*entry.id);
+        }
+    }
+    entries_.clear();
+    return shownIds;
+}
+
 void NotifiedReminders::closed(NotificationId id) {
     for (auto& [key, entry] : entries_) {
         if (entry.id == id) {

@@ -35,6 +35,9 @@ public:
     // The reminder was deleted or filed again. Returns the notification to
     // close, if one shows.
     std::optional<NotificationId> withdraw(std::string_view key);
+    // Forgets every announcement and every notification on its way, as
+    // after a change of server; gives the ids of the notifications shown.
+    std::vector<NotificationId> forgetAll();
     // The server closed the notification (the user dismissed it, say); the
     // reminder counts as announced all the same.
     void closed(NotificationId id);

@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QIcon>
 #include <QImage>
 #include <QVariantMap>
@@ -51,6 +52,12 @@ DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject* parent)
                  SLOT(onActionInvoked(uint, QString)));
     bus_.connect(serviceName(), objectPath(), serviceName(), QStringLiteral("NotificationClosed"),
                  this, SLOT(onNotificationClosed(uint, uint)));
+    auto* serverWatch = new QDBusServiceWatcher(serviceName(), bus_,
+                                                QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(serverWatch, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString& /*name*/, const QString& /*oldOwner*/, const QString& newOwner) {
+                emit serverChanged(!newOwner.isEmpty());
+            });
 }
 
 QString DesktopNotifier::bodyText(const QString& text, bool markup) {
@@ -135,6 +142,21 @@ void DesktopNotifier::close(NotificationId id) {
     QDBusMessage message = methodCall(QStringLiteral("CloseNotification"));
     message << id;
     bus_.asyncCall(message);
+}
+
+void DesktopNotifier::closeBeforeExit(const std::vector<NotificationId>& ids) {
+    // Sent together, so that a hung server costs the one timeout.
+    constexpr int kTimeoutMs = 1000;
+    std::vector<QDBusPendingCall> calls;
+    calls.reserve(ids.size());
+    for (const NotificationId id : ids) {
+        QDBusMessage message = methodCall(QStringLiteral("CloseNotification"));
+        message << id;
+        calls.push_back(bus_.asyncCall(message, kTimeoutMs));
+    }
+    for (QDBusPendingCall& call : calls) {
+        call.waitForFinished();
+    }
 }
 
 void DesktopNotifier::onActionInvoked(uint id, const QString& actionKey) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/DesktopNotification.h"
 
@@ -35,6 +36,10 @@ public:
     void notify(const DesktopNotification& notification, Answer answer);
     // Withdraws a notification; a server that no longer shows it ignores it.
     void close(NotificationId id);
+    // Withdraws the notifications and waits until the server has taken the
+    // calls, for a second at most: the program is about to end, and calls
+    // still queued would end with it.
+    void closeBeforeExit(const std::vector<NotificationId>& ids);
 
     // The body as sent: cut to kMaxBodyLength characters (an ellipsis marks
     // the cut) and, for a server that reads markup, escaped.
@@ -45,6 +50,10 @@ signals:
     void actionInvoked(NotificationId id, const QString& actionKey);
     // The server closed a notification (expired, dismissed, or closed by us).
     void notificationClosed(NotificationId id);
+    // Another program now owns the server's name, or none does: the ids the
+    // old server gave mean nothing any more (a new server numbers from 1
+    // again), and what it showed is gone. `serving` when a server is there.
+    void serverChanged(bool serving);
 
 private slots:
     // QtDBus connects bus signals by signature only, so these two are slots.

@@ -1,5 +1,10 @@
 #include "store/ReminderIni.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -102,6 +107,24 @@ ReminderIni::ReminderIni(std::filesystem::path filePath) : filePath_(std::move(f
 std::string ReminderIni::tooLargeToReadMessage(const std::filesystem::path& path) {
     return "Unable to read " + path.string() + ": the reminder file is larger than " +
            std::string(kSizeLimitText) + " and is left untouched";
+}
+
+std::string ReminderIni::unreadableMessage(const std::filesystem::path& path,
+                                           FileReadStatus status) {
+    if (status == FileReadStatus::TooLarge) {
+        return tooLargeToReadMessage(path);
+    }
+    std::string why = "it could not be read whole, or is UTF-16 that is not well-formed";
+    if (status == FileReadStatus::NotRegular) {
+        why = "it is not a regular file";
+    } else if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+               fd < 0) {
+        // Opening it again tells why the reading could not.
+        why = std::strerror(errno);
+    } else {
+        ::close(fd);
+    }
+    return "Unable to read " + path.string() + ": " + why;
 }
 
 std::string ReminderIni::tooLargeToWriteMessage(const std::filesystem::path& path) {

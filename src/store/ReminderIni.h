@@ -68,6 +68,10 @@ public:
     // size, with its path and the limit.
     static std::string tooLargeToReadMessage(const std::filesystem::path& path);
     static std::string tooLargeToWriteMessage(const std::filesystem::path& path);
+    // Why a reading of the file that gave `status` (not Read, not Missing)
+    // found nothing: "Unable to read <path>: <why>", in the system's words
+    // where it has them.
+    static std::string unreadableMessage(const std::filesystem::path& path, FileReadStatus status);
 
 private:
     std::filesystem::path filePath_;

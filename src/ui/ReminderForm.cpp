@@ -100,6 +100,8 @@ TReminderForm::TReminderForm(const ReminderFormContext& context, QWidget* parent
             &TReminderForm::openNotifiedReminder);
     connect(notifications_, &ReminderNotifications::remindLaterRequested, this,
             &TReminderForm::remindInTenMinutes);
+    connect(notifications_, &ReminderNotifications::serverReady, this,
+            &TReminderForm::requestQuickCheck);
 
     // An error in the creation handler is shown like any other; the program
     // starts all the same.
@@ -185,6 +187,10 @@ bool TReminderForm::queryClose() {
 
 void TReminderForm::hideTrayIcon() {
     CoolTrayIcon1->hide();
+}
+
+void TReminderForm::withdrawNotifications() {
+    notifications_->withdrawAll();
 }
 
 void TReminderForm::setNotifier(std::unique_ptr<DesktopNotifier> notifier) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
@@ -76,6 +77,9 @@ public:
     bool queryClose();
     // Takes the icon out of the notification area.
     void hideTrayIcon();
+    // Withdraws the desktop notifications of due reminders, as the program
+    // ends: their actions need the program.
+    void withdrawNotifications();
 
     // The quick re-check that the commands ask for, also after the machine
     // wakes from a sleep: the due check's timer stood still during it.
@@ -150,6 +154,10 @@ private:
     void FormCloseQuery(bool& canClose);
     // The due check (ReminderFormDueCheck.cpp).
     void Timer1Timer();
+    // A run that could not read the file: the timer runs on, everything
+    // else stays as the last good read left it, and the reason is raised
+    // when it is news.
+    void keepLastKnownReminders();
     // The show logic: runs each time the window is shown, before it appears
     // (ReminderFormShow.cpp). An error it raises is shown by the application;
     // the window appears all the same.
@@ -192,6 +200,9 @@ private:
     std::unique_ptr<ReminderBook> book_;
     std::string CurrentReminderKey;
     std::string shownReminderKey_;
+    // The memo's text as the show logic put it there: the shown reminder's
+    // text is changed when the memo's differs.
+    QString shownMemoText_;
     // The reminder the next show logic shows if it is still due, instead of
     // the first due one: set by a click on its notification.
     std::string requestedReminderKey_;

@@ -54,9 +54,16 @@ void TReminderForm::RemindLaterButtonClick() {
 }
 
 void TReminderForm::remindInTenMinutes(const std::string& key) {
-    // Remind Me Later's filing ten minutes on, with the text the file holds.
-    const std::optional<std::string> filed =
-        book_->move(key, makeKey(clock_.now().addSeconds(kTenMinutesInSeconds)));
+    // Remind Me Later's filing ten minutes on, with the text the file holds;
+    // or, while the window shows this reminder with its text changed, with
+    // the text typed, as "Remind Me Later" would file it.
+    const std::string wantedKey = makeKey(clock_.now().addSeconds(kTenMinutesInSeconds));
+    std::optional<std::string> filed;
+    if (isVisible() && shownReminderKey_ == key && memoTextOf(*MessageMemo) != shownMemoText_) {
+        filed = book_->refile(key, wantedKey, storedTextOfMemo(memoTextOf(*MessageMemo)));
+    } else {
+        filed = book_->move(key, wantedKey);
+    }
     notifications_->withdraw(key);
     if (!filed) {
         // Dealt with elsewhere meanwhile.
@@ -96,6 +103,9 @@ void TReminderForm::stopAlert() {
 }
 
 void TReminderForm::requestQuickCheck() {
+    // Counted anew at each request: a reminder filed just after an earlier
+    // request may fall due only after the check that one set.
+    Timer1->setEnabled(false);
     Timer1->setInterval(kQuickCheckInterval);
     Timer1->setEnabled(true);
 }

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <utility>
@@ -27,12 +28,17 @@ const QString& pendingHintText() {
 }  // namespace
 
 // The due check: reads section "Reminders" once, finds the first due entry
-// in file order, raises the tray alert for it and re-arms the timer; the
-// pending lines go to the pending reminders window while it is hidden. A
-// conversion error stops the run with the timer left off, so a broken entry
-// is reported once rather than every 30 seconds, until a command re-arms
-// the timer. A reminder file too large to be read is reported once too, but
-// the runs go on.
+// in file order, raises the tray alert for it (and a notification for each
+// due entry) and re-arms the timer; the pending lines go to the pending
+// reminders window while it is hidden. A conversion error stops the run
+// with the timer left off, so a broken entry is reported once rather than
+// every 30 seconds, until a command re-arms the timer.
+//
+// A reminder file that is there but cannot be read (no permission, too
+// large, not well-formed) is reported once too, and again only after a
+// good read; the runs go on, and until the file can be read again the icon,
+// its hint, the notifications and the pending list keep what the last good
+// read showed: an empty reading says nothing about the reminders.
 //
 // The timer is off during the scan; the scan's result is then applied in
 // this order:
@@ -52,8 +58,20 @@ void TReminderForm::Timer1Timer() {
     bool pendingHint = false;
     std::vector<std::string> pendingLines;
     std::exception_ptr failure;
+    DueScanResult result;
     try {
-        DueScanResult result = dueCheck_.run(book_->file(), clock_);
+        result = dueCheck_.run(book_->file(), clock_);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure && result.fileUnread()) {
+        keepLastKnownReminders();
+        return;
+    }
+    try {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
         pendingLines = std::move(result.pendingLines);
         if (result.currentReminderKey) {
             CurrentReminderKey = std::move(*result.currentReminderKey);
@@ -70,17 +88,15 @@ void TReminderForm::Timer1Timer() {
             // reminder while it stays due.
             notifications_->withdrawVanished(*book_);
             if (result.dueFound) {
+                // Each due reminder gets its own notification; the icon
+                // and the window follow the first.
                 notifications_->announce(CurrentReminderKey, result.dueValue);
+                for (const DueEntry& due : result.laterDue) {
+                    notifications_->announce(due.key, due.storedText);
+                }
             }
             Timer1->setInterval(kRegularCheckInterval);
             Timer1->setEnabled(true);
-        }
-        // Every reminder stops while the file is too large to be read: that
-        // is said once, not every 30 seconds, and the runs go on so that
-        // reminders come back once the file is small enough.
-        if (dueCheck_.fileTooLargeIsNews() && !failure) {
-            failure = std::make_exception_ptr(
-                EIniFileException(ReminderIni::tooLargeToReadMessage(book_->fileName())));
         }
     } catch (...) {
         failure = std::current_exception();
@@ -94,6 +110,17 @@ void TReminderForm::Timer1Timer() {
     }
     if (failure) {
         std::rethrow_exception(failure);
+    }
+}
+
+void TReminderForm::keepLastKnownReminders() {
+    Timer1->setInterval(kRegularCheckInterval);
+    Timer1->setEnabled(true);
+    const std::string& news = dueCheck_.readFailureNews();
+    if (!news.empty()) {
+        // Also for a program started without a display to show the box on.
+        std::fprintf(stderr, "memvane: %s\n", news.c_str());
+        throw EIniFileException(news);
     }
 }
 

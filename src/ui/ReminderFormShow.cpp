@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/BringToFront.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "store/DateFormat.h"
@@ -87,6 +88,7 @@ void TReminderForm::FormShow() {
         const QString text = memoTextOfStored(shown->storedText);
         // The text as one line of its own: it ends with a line break.
         setMemoText(*MessageMemo, text + QLatin1Char('\n'));
+        shownMemoText_ = memoTextOf(*MessageMemo);
         enterReminderMode();
         shownReminderKey_ = shown->key;
     }
@@ -96,17 +98,30 @@ void TReminderForm::FormShow() {
 }
 
 void TReminderForm::openNotifiedReminder(const std::string& key) {
-    // As "&Open": nothing while the window is open. Otherwise the show
-    // logic shows this reminder if it is still due, else the first due one.
-    if (isVisible()) {
-        return;
-    }
+    // The show logic shows this reminder if it is still due, else the first
+    // due one, as "&Open" does. A window open on a reminder keeps it, since
+    // the user may be changing it, and only comes back to the front.
     requestedReminderKey_ = key;
     if (CurrentReminderKey.empty()) {
         // The due check named it before the window went back to idle.
         CurrentReminderKey = key;
     }
-    Open1Click();
+    if (!isVisible()) {
+        Open1Click();
+    } else {
+        if (shownReminderKey_.empty()) {
+            // Open for a new reminder, perhaps minimised: showing again
+            // would not run the show logic.
+            try {
+                FormShow();
+            } catch (...) {
+                requestedReminderKey_.clear();
+                throw;
+            }
+            MessageMemo->setFocus(Qt::ActiveWindowFocusReason);
+        }
+        bringToFront(this);
+    }
     requestedReminderKey_.clear();
 }
 

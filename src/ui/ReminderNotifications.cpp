@@ -55,6 +55,8 @@ void ReminderNotifications::setNotifier(std::unique_ptr<DesktopNotifier> notifie
             &ReminderNotifications::onActionInvoked);
     connect(notifier_.get(), &DesktopNotifier::notificationClosed, this,
             [this](DesktopNotifier::NotificationId id) { notified_.closed(id); });
+    connect(notifier_.get(), &DesktopNotifier::serverChanged, this,
+            &ReminderNotifications::onServerChanged);
 }
 
 void ReminderNotifications::announce(const std::string& key, const std::string& storedText) {
@@ -83,7 +85,13 @@ void ReminderNotifications::announce(const std::string& key, const std::string& 
                             {remindLaterAction(), QStringLiteral("Remind me in 10 minutes")}};
 
     const NotifiedReminders::Ticket ticket = notified_.sending(key);
-    notifier_->notify(notification, [this, ticket](std::optional<std::uint32_t> id) {
+    notifier_->notify(notification, [this, ticket, generation = serverGeneration_](
+                                        std::optional<std::uint32_t> id) {
+        if (generation != serverGeneration_) {
+            // Sent before the server changed: forgotten, and an id the
+            // present server may use for another notification.
+            return;
+        }
         if (!id) {
             notified_.failed(ticket);
         } else if (!notified_.shown(ticket, *id)) {
@@ -115,6 +123,22 @@ void ReminderNotifications::withdrawVanished(const ReminderBook& book) {
         if (!section.contains(key)) {
             withdraw(key);
         }
+    }
+}
+
+void ReminderNotifications::withdrawAll() {
+    const std::vector<std::uint32_t> ids = notified_.forgetAll();
+    if (notifier_ != nullptr && !ids.empty()) {
+        notifier_->closeBeforeExit(ids);
+    }
+}
+
+void ReminderNotifications::onServerChanged(bool serving) {
+    // Whatever the old server showed went with it, and its ids are void.
+    notified_.forgetAll();
+    ++serverGeneration_;
+    if (serving) {
+        emit serverReady();
     }
 }
 

@@ -37,19 +37,30 @@ public:
     void withdraw(std::string_view key);
     // Withdraws the notifications of reminders no longer in the book's file.
     void withdrawVanished(const ReminderBook& book);
+    // Withdraws every notification shown, before the program ends: their
+    // actions would do nothing once it has.
+    void withdrawAll();
 
 signals:
     // A click on the notification of the reminder under `key`.
     void openRequested(const std::string& key);
     // Its "Remind me in 10 minutes".
     void remindLaterRequested(const std::string& key);
+    // A notification server has come, at login or after a restart, and has
+    // none of the reminders announced before: every due reminder is to be
+    // announced to it now.
+    void serverReady();
 
 private:
     void onActionInvoked(std::uint32_t id, const QString& actionKey);
+    void onServerChanged(bool serving);
 
     LocaleValues locale_;
     std::unique_ptr<DesktopNotifier> notifier_;
     NotifiedReminders notified_;
+    // Counts the changes of server, so that an answer from the server before
+    // a change is not taken for one of the present server.
+    std::uint64_t serverGeneration_ = 0;
 };
 
 }  // namespace memvane

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ManualClock.h"
@@ -251,6 +252,48 @@ TEST(ScanRemindersDueValueTest, IsTheStoredTextAReadOfTheDueKeyGives) {
     }
 }
 
+// Every due entry is found in the one pass; only the first one drives the
+// key and the pending lines, whatever lies after it, even lines that could
+// not be listed.
+TEST(ScanRemindersLaterDueTest, FindsEveryDueEntryWithoutListingThem) {
+    const Lines section = {
+        "20990101000000=Later",
+        "20240305080000=Take medicine",
+        "20240305090000=Dentist &#38; X-ray",
+        "20990102000000=Not yet",
+        "2024030509000X=broken key, due by its bytes",
+        "20240305090000=Dentist again",
+        "20240305095959x=Hand-edited",
+    };
+    const LocaleValues locale;
+    const PendingLineCollator collator("en_US");
+    const DueScanResult result =
+        scanReminders(IniSection(section), "20240305100000", locale, collator);
+
+    ASSERT_TRUE(result.dueFound);
+    EXPECT_FALSE(result.failed());
+    EXPECT_EQ(result.currentReminderKey, "20240305080000");
+    EXPECT_EQ(result.dueValue, "Take medicine");
+    EXPECT_EQ(result.pendingLines,
+              (Lines{"2024-03-05 08:00:00 am=Take medicine", "2099-01-01 12:00:00 am=Later"}));
+    std::vector<std::pair<std::string, std::string>> later;
+    for (const DueEntry& entry : result.laterDue) {
+        later.emplace_back(entry.key, entry.storedText);
+    }
+    // A repeated key reads its first value; a longer hand-edited key none.
+    EXPECT_EQ(later, (std::vector<std::pair<std::string, std::string>>{
+                         {"20240305090000", "Dentist &#38; X-ray"},
+                         {"2024030509000X", "broken key, due by its bytes"},
+                         {"20240305090000", "Dentist &#38; X-ray"},
+                         {"20240305095959", ""},
+                     }));
+
+    const DueScanResult nothingDue =
+        scanReminders(IniSection(section), "20240305070000", locale, collator);
+    EXPECT_FALSE(nothingDue.dueFound);
+    EXPECT_TRUE(nothingDue.laterDue.empty());
+}
+
 TEST(ScanRemindersLocaleTest, FormatsAndReportsWithTheLocaleSeparators) {
     LocaleValues locale;
     locale.timeSeparator = ".";
@@ -316,23 +359,58 @@ TEST_F(CheckReminderFileTest, MissingFileIsAnEmptySection) {
     EXPECT_FALSE(result.failure);
 }
 
-// A file too large to be read is news once: again only after a run that
-// could read the file.
-TEST_F(CheckReminderFileTest, AFileTooLargeToReadIsNewsOnce) {
+// A file that cannot be read is news once, with the path and why: again
+// only after a run that could read the file.
+TEST_F(CheckReminderFileTest, AFileThatCannotBeReadIsNewsOnce) {
     const auto path = dir_.filePath("Memvane.ini");
     const std::string small = "[Reminders]\r\n20240305080000=x\r\n";
     const std::string large = small + std::string(AtomicFile::kMaxSize, ';');
+    // UTF-16 of odd length: no text that could be written back.
+    const std::string oddUtf16 = std::string("\xFF\xFE[\0R\0", 6) + "e";
     const testing::ManualClock clock(encodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
     DueCheck check(locale_);
     const ReminderIni file(path);
-    std::vector<bool> news;
-    for (const std::string* content : {&large, &large, &small, &large}) {
-        testing::writeFileBytes(path, *content);
+    struct Run {
+        const std::string* content;
+        FileReadStatus status;
+        std::string news;
+    };
+    const std::string tooLarge = ReminderIni::tooLargeToReadMessage(path);
+    const std::string notUtf16 = "Unable to read " + path.string() +
+                                 ": it could not be read whole, or is UTF-16 that is not "
+                                 "well-formed";
+    const Run runs[] = {
+        {&large, FileReadStatus::TooLarge, tooLarge},
+        {&large, FileReadStatus::TooLarge, ""},
+        {&oddUtf16, FileReadStatus::Unreadable, ""},
+        {&small, FileReadStatus::Read, ""},
+        {&oddUtf16, FileReadStatus::Unreadable, notUtf16},
+        {&large, FileReadStatus::TooLarge, ""},
+        {nullptr, FileReadStatus::Missing, ""},
+        {&large, FileReadStatus::TooLarge, tooLarge},
+    };
+    for (const Run& run : runs) {
+        std::filesystem::remove(path);
+        if (run.content != nullptr) {
+            testing::writeFileBytes(path, *run.content);
+        }
         const DueScanResult result = check.run(file, clock);
-        EXPECT_EQ(result.fileTooLarge, content == &large);
-        news.push_back(check.fileTooLargeIsNews());
+        EXPECT_EQ(result.fileStatus, run.status);
+        EXPECT_EQ(check.readFailureNews(), run.news);
     }
-    EXPECT_EQ(news, (std::vector<bool>{true, false, false, true}));
+}
+
+// The system's own words say why a file could not be opened: a link that
+// points at itself (no permission would do, but root reads any file).
+TEST_F(CheckReminderFileTest, AFileThatCannotBeOpenedSaysWhyInTheSystemsWords) {
+    const auto path = dir_.filePath("Memvane.ini");
+    std::filesystem::create_symlink("Memvane.ini", path);
+    DueCheck check(locale_);
+    const testing::ManualClock clock(encodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
+    const DueScanResult result = check.run(ReminderIni(path), clock);
+    EXPECT_EQ(result.fileStatus, FileReadStatus::Unreadable);
+    EXPECT_EQ(check.readFailureNews(),
+              "Unable to read " + path.string() + ": Too many levels of symbolic links");
 }
 
 }  // namespace

@@ -270,7 +270,7 @@ TEST_P(HostileFileTest, DueCheckAndWrite) {
     std::error_code noSize;
     const bool tooLarge =
         fs::is_regular_file(file, noSize) && fs::file_size(file, noSize) > AtomicFile::kMaxSize;
-    EXPECT_EQ(result.fileTooLarge, tooLarge);
+    EXPECT_EQ(result.fileStatus == FileReadStatus::TooLarge, tooLarge);
 
     const Lines entries = ini.ReadAllEntries(kRemindersSection);
     if (c.writable) {

@@ -7,6 +7,7 @@ deleted, and a desktop without a notification server."""
 
 import json
 import os
+import signal
 import time
 
 import e2e_case
@@ -160,6 +161,50 @@ class ActionTest(NotificationCase):
         again = self.wait_notifications(2, "the notification of the reminder due again")[1]
         self.assertEqual(again["summary"], DUE_CAPTION)
         self.assertNotEqual(again["id"], sent["id"])
+
+
+class ServerLifeTest(NotificationCase):
+    """Every due reminder has a notification of its own, for as long as the
+    program runs, whichever server is there."""
+
+    def test_every_due_reminder_is_announced_and_withdrawn_when_the_program_ends(self):
+        self.start_server()
+        memvane = self.start_with_reminders([EARLIER_KEY + "=Take medicine", FUTURE_LINE,
+                                             DUE_KEY + "=Dentist"])
+        memvane.wait_tray_icon()
+        sent = self.wait_notifications(2, "a notification for each due reminder")
+        self.assertEqual([n["summary"] for n in sent], [EARLIER_CAPTION, DUE_CAPTION])
+        self.assertEqual([n["body"] for n in sent], ["Take medicine", "Dentist"])
+        memvane.signal(signal.SIGTERM)
+        self.assertEqual(memvane.wait_exit(), 0)
+        self.assertEqual(sorted(self.closed()), sorted(n["id"] for n in sent))
+
+    def test_a_restarted_server_gets_every_due_reminder_again_and_only_its_ids_act(self):
+        first_server = self.start_server()
+        memvane = self.start_with_reminders([EARLIER_KEY + "=Take medicine", DUE_KEY + "=Dentist",
+                                             FUTURE_LINE])
+        memvane.wait_tray_icon()
+        self.wait_notifications(2, "the notifications")
+        self.desktop.end_process(first_server)
+        # The new server numbers from 1 again, as the old one did.
+        self.start_server()
+        again = self.wait_notifications(2, "the due reminders announced to the new server")
+        self.assertEqual({n["summary"]: n["id"] for n in again}, {EARLIER_CAPTION: 1, DUE_CAPTION: 2})
+        dentist = [n["id"] for n in again if n["summary"] == DUE_CAPTION][0]
+        self.invoke(dentist, REMIND_LATER)
+        wait_until(lambda: len(self.entries()) == 3 and self.entries()[0] == EARLIER_KEY + "=Take medicine"
+                   and self.entries()[2].endswith("=Dentist"), 20, "the dentist to be filed again")
+        self.assertEqual(self.entries()[1], FUTURE_LINE)
+        wait_until(lambda: self.closed() == [dentist], 20, "the dentist's notification to be withdrawn")
+
+    def test_a_server_that_comes_after_the_program_gets_the_due_reminder_at_once(self):
+        memvane = self.start_with_reminders([DUE_KEY + "=Call Bob"])
+        memvane.wait_tray_icon()
+        wait_until(lambda: NO_SERVER in memvane.log(), 30, "the missing server to be reported")
+        self.start_server()
+        # Well before the next regular check, 30 seconds after the last.
+        [sent] = wait_until(lambda: self.notifications() or None, 10, "the notification")
+        self.assertEqual(sent["summary"], DUE_CAPTION)
 
 
 class NoServerTest(NotificationCase):

@@ -48,8 +48,10 @@ public slots:
 
 // Tests that talk to a stand-in notification server on a private bus of
 // their suite's own: `server` answers on serverBus() once serve() is called,
-// and the program's side talks over clientBus().
-class NotificationServerTest : public ::testing::Test {
+// and the program's side talks over clientBus(). `Base` is the fixture it
+// adds to.
+template <typename Base = ::testing::Test>
+class NotificationServerTestOn : public Base {
 protected:
     static void SetUpTestSuite() { bus_ = new PrivateBus; }
     static void TearDownTestSuite() {
@@ -58,15 +60,18 @@ protected:
     }
 
     void SetUp() override {
+        Base::SetUp();
         ASSERT_FALSE(bus_->address().isEmpty()) << "no private session bus (dbus-daemon)";
     }
     void TearDown() override {
-        if (serving_) {
-            serverBus().unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-            serverBus().unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+        for (const QString& name : {QStringLiteral("server"), QStringLiteral("server2")}) {
+            QDBusConnection bus = QDBusConnection::connectToBus(bus_->address(), name);
+            bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+            bus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+            QDBusConnection::disconnectFromBus(name);
         }
-        QDBusConnection::disconnectFromBus(QStringLiteral("server"));
         QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        Base::TearDown();
     }
 
     static QDBusConnection serverBus() {
@@ -76,29 +81,49 @@ protected:
         return QDBusConnection::connectToBus(bus_->address(), QStringLiteral("client"));
     }
 
-    void serve(const QStringList& capabilities) {
-        server.capabilities = capabilities;
-        QDBusConnection bus = serverBus();
-        ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
-                                       QDBusConnection::ExportAllSlots));
-        ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
-        serving_ = true;
+    void serve(const QStringList& capabilities) { serveOn(serverBus(), server, capabilities); }
+
+    // The server ends and `next`, a server of its own connection, takes the
+    // name, as when the desktop's server restarts.
+    void restartServer(StandInNotificationServer& next) {
+        ASSERT_TRUE(serverBus().unregisterService(QStringLiteral("org.freedesktop.Notifications")));
+        serverBus().unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+        serveOn(QDBusConnection::connectToBus(bus_->address(), QStringLiteral("server2")), next,
+                server.capabilities);
+    }
+    // Ends the server: no one owns its name.
+    void stopServing() {
+        ASSERT_TRUE(serverBus().unregisterService(QStringLiteral("org.freedesktop.Notifications")));
+        serverBus().unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
     }
 
-    // Sends one of the server's signals, as a desktop would on a click.
-    static bool sendServerSignal(const QString& name, const QVariantList& arguments) {
+    // Sends one of the server's signals, as a desktop would on a click;
+    // from the restarted server's connection when `fromNext`.
+    static bool sendServerSignal(const QString& name, const QVariantList& arguments,
+                                 bool fromNext = false) {
         QDBusMessage signal =
             QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
                                        QStringLiteral("org.freedesktop.Notifications"), name);
         signal.setArguments(arguments);
-        return serverBus().send(signal);
+        return (fromNext ? QDBusConnection::connectToBus(bus_->address(), QStringLiteral("server2"))
+                         : serverBus())
+            .send(signal);
     }
 
     StandInNotificationServer server;
 
 private:
-    bool serving_ = false;
+    static void serveOn(QDBusConnection bus, StandInNotificationServer& stand,
+                        const QStringList& capabilities) {
+        stand.capabilities = capabilities;
+        ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &stand,
+                                       QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    }
+
     static inline PrivateBus* bus_ = nullptr;
 };
+
+using NotificationServerTest = NotificationServerTestOn<>;
 
 }  // namespace memvane::testing

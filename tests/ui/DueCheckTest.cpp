@@ -323,6 +323,50 @@ TEST_F(DueCheckTest, AFileTooLargeToBeReadIsReportedOnceAndTheChecksGoOn) {
     EXPECT_EQ(runOnce(), message);
 }
 
+// A reading that finds the file unreadable says nothing about the
+// reminders: the alert, its hint, the current reminder and the pending list
+// stay as the last good read left them, and the reason is said once, until
+// a good read comes between.
+TEST_F(DueCheckTest, AnUnreadableFileKeepsWhatWasLastKnownAndSaysWhyOnce) {
+    const auto path = dir_.filePath("Memvane.ini");
+    const std::string message = "Unable to read " + path.string() +
+                                ": it could not be read whole, or is UTF-16 that is not "
+                                "well-formed";
+    const auto makeUnreadable = [&path] {
+        // UTF-16 of odd length: unreadable whoever runs the program.
+        testing::writeFileBytes(path, std::string("\xFF\xFE[\0R\0", 6) + "e");
+    };
+    const auto runOnce = [this]() -> std::string {
+        try {
+            tick(timerOf(*form_));
+        } catch (const EIniFileException& error) {
+            return error.what();
+        }
+        return {};
+    };
+    writeReminders({"20240305110000=due", "20240305130000=later"});
+    ASSERT_EQ(runOnce(), "");
+    const Lines known{"2024-03-05 11:00:00 am=due"};
+    ASSERT_EQ(gridLines(), known);
+
+    makeUnreadable();
+    EXPECT_EQ(runOnce(), message);
+    EXPECT_EQ(runOnce(), "");
+    EXPECT_EQ(tray().hint(), kPendingHint);
+    EXPECT_EQ(tray().iconList(), &form_->alertIcons());
+    EXPECT_TRUE(tray().cycleIcons());
+    EXPECT_EQ(form_->currentReminderKey(), "20240305110000");
+    EXPECT_EQ(gridLines(), known);
+    EXPECT_TRUE(timer1().enabled());
+    EXPECT_EQ(timer1().interval(), 30000);
+
+    writeReminders({"20240305130000=later"});
+    EXPECT_EQ(runOnce(), "");
+    EXPECT_EQ(tray().hint(), kIdleHint);
+    makeUnreadable();
+    EXPECT_EQ(runOnce(), message);
+}
+
 TEST_F(DueCheckTest, ACompletedRunFromTheTimerRearmsItForThirtySeconds) {
     writeReminders({"20240305110000=due"});
     timer1().setInterval(10);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTextCursor>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,62 @@ TEST_F(ReminderFormNotificationTest, TenMinutesLaterLeavesAnotherShownReminderIn
     EXPECT_EQ(form_->shownReminderKey(), "20240305080000");
     EXPECT_EQ(memoEdit()->toPlainText(), "first\n");
     EXPECT_TRUE(deleteButton()->isEnabled());
+}
+
+// The snooze of the reminder the window shows, with its text changed:
+// filed with the text typed, as "Remind Me Later" would file it.
+TEST_F(ReminderFormNotificationTest, TenMinutesLaterFilesTheTextTypedIntoTheShownReminder) {
+    writeIni("[Reminders]\r\n20240305090000=Dentist\r\n");
+    showDueReminder();
+    QTextCursor cursor = memoEdit()->textCursor();
+    cursor.setPosition(7);
+    memoEdit()->setTextCursor(cursor);
+    QTest::keyClicks(memoEdit(), " bring X-ray");
+    ASSERT_EQ(memoEdit()->toPlainText(), "Dentist bring X-ray\n");
+
+    form_->remindInTenMinutes("20240305090000");
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    EXPECT_EQ(fileEntries(), std::vector<std::string>{"20240305141709=Dentist bring X-ray"});
+    expectIdleIcon();
+    EXPECT_FALSE(form_->isVisible());
+}
+
+// A click on the notification of a due reminder brings the window back
+// on that reminder, also from minimised or while it is open for a new one.
+TEST_F(ReminderFormNotificationTest, TheClickShowsThatReminderInAWindowOpenForANewOne) {
+    for (const bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "open");
+        form_->hide();
+        form_->open();
+        ASSERT_TRUE(deleteButton() != nullptr && !deleteButton()->isEnabled());
+        writeIni("[Reminders]\r\n20240305080000=first\r\n20240305090000=second\r\n");
+        runDueCheck();
+        if (minimised) {
+            form_->setWindowState(form_->windowState() | Qt::WindowMinimized);
+        }
+        form_->openNotifiedReminder("20240305090000");
+        EXPECT_TRUE(form_->isVisible());
+        EXPECT_FALSE(form_->isMinimized());
+        EXPECT_EQ(form_->shownReminderKey(), "20240305090000");
+        EXPECT_EQ(form_->windowTitle(), "Mar 5, 2024 9:00:00 am");
+        EXPECT_EQ(memoEdit()->toPlainText(), "second\n");
+        EXPECT_TRUE(deleteButton()->isEnabled());
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+        // Back to entry mode for the next round, as after "Delete Reminder".
+        click(deleteButton());
+    }
+}
+
+// Each request for a quick re-check counts its second anew, so a reminder
+// filed just after an earlier request is seen a second after its own.
+TEST_F(ReminderFormNotificationTest, EachQuickCheckRequestCountsItsSecondAnew) {
+    Timer& timer = timerOf(*form_);
+    form_->requestQuickCheck();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timer.remainingTime() < 500; }, 5000));
+    const int before = timer.remainingTime();
+    form_->requestQuickCheck();
+    EXPECT_GT(timer.remainingTime(), before);
+    EXPECT_EQ(timer.interval(), 1000);
 }
 
 }  // namespace

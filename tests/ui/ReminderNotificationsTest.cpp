@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTest>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "StandInNotificationServer.h"
@@ -108,6 +109,71 @@ TEST_F(ReminderNotificationsTest, TheActionsComeOutWithTheReminderTheyBelongTo) 
         sendServerSignal(QStringLiteral("ActionInvoked"), {41U, QStringLiteral("default")}));
     ASSERT_TRUE(sendServerSignal(QStringLiteral("ActionInvoked"), {7U, QStringLiteral("default")}));
     EXPECT_FALSE(opened.wait(300));
+}
+
+// A restarted server numbers its notifications from 1 again and shows none
+// of the old ones: the old ids are forgotten, so that no action of the new
+// server's acts on the reminder that an old id named, and every due
+// reminder is to be announced again.
+TEST_F(ReminderNotificationsTest, AServerRestartForgetsItsIdsAndAsksForEveryReminderAgain) {
+    QSignalSpy ready(&notifications_, &ReminderNotifications::serverReady);
+    QSignalSpy later(&notifications_, &ReminderNotifications::remindLaterRequested);
+    notifications_.announce("20240305090000", "A");
+    ASSERT_TRUE(receivedCount(1));
+
+    StandInNotificationServer restarted;
+    restartServer(restarted);
+    ASSERT_TRUE(ready.wait(5000));
+    // The new server's first id is the old server's: it names no reminder.
+    ASSERT_TRUE(sendServerSignal(QStringLiteral("ActionInvoked"),
+                                 {41U, QStringLiteral("remind-in-10-minutes")}, true));
+    EXPECT_FALSE(later.wait(300));
+
+    notifications_.announce("20240305100000", "X");
+    notifications_.announce("20240305090000", "A");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restarted.received.size() == 2; }, 5000));
+    EXPECT_EQ(restarted.received.at(0).body, QStringLiteral("X"));
+    ASSERT_TRUE(sendServerSignal(QStringLiteral("ActionInvoked"),
+                                 {41U, QStringLiteral("remind-in-10-minutes")}, true));
+    ASSERT_TRUE(later.wait(5000));
+    EXPECT_EQ(later.at(0).at(0).value<std::string>(), "20240305100000");
+    // The old server, gone from the name, is not listened to.
+    ASSERT_TRUE(sendServerSignal(QStringLiteral("ActionInvoked"),
+                                 {42U, QStringLiteral("remind-in-10-minutes")}));
+    EXPECT_FALSE(later.wait(300));
+    EXPECT_EQ(ready.size(), 1);
+    EXPECT_TRUE(server.closed.empty());
+}
+
+// A server that comes after the program (the login race) asks for the due
+// reminders at once; one that goes asks for nothing, and what it showed is
+// announced again to the next.
+TEST_F(ReminderNotificationsTest, AServerThatComesLateAsksForTheDueReminders) {
+    QSignalSpy ready(&notifications_, &ReminderNotifications::serverReady);
+    notifications_.announce("20240305090000", "A");
+    ASSERT_TRUE(receivedCount(1));
+    stopServing();
+    EXPECT_FALSE(ready.wait(300));
+    notifications_.announce("20240305090000", "A");
+
+    serve({QStringLiteral("actions"), QStringLiteral("body")});
+    ASSERT_TRUE(ready.wait(5000));
+    notifications_.announce("20240305090000", "A");
+    EXPECT_TRUE(receivedCount(2));
+}
+
+// Before the program ends, every notification still shown is withdrawn.
+TEST_F(ReminderNotificationsTest, WithdrawAllClosesEveryNotificationShown) {
+    notifications_.announce("20240305090000", "a");
+    notifications_.announce("20240305100000", "b");
+    ASSERT_TRUE(receivedCount(2));
+    notifications_.withdrawAll();
+    ASSERT_TRUE(closedCount(2));
+    EXPECT_EQ(std::set<uint>(server.closed.begin(), server.closed.end()),
+              (std::set<uint>{41U, 42U}));
+    // Forgotten: due again, announced again.
+    notifications_.announce("20240305090000", "a");
+    EXPECT_TRUE(receivedCount(3));
 }
 
 }  // namespace
