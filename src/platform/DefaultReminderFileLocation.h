@@ -5,8 +5,8 @@
 namespace memvane {
 
 // The reminder file of the running executable and the present user
-// (chooseReminderFile): writability as access(2) tells it for the real user,
-// the data folder as Qt finds it from $XDG_DATA_HOME and $HOME.
+// (chooseReminderFile): writability by the rule the writer keeps, the data
+// folder as Qt finds it from $XDG_DATA_HOME and $HOME.
 ReminderFileLocation defaultReminderFileLocation();
 
 }  // namespace memvane

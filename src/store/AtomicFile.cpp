@@ -5,13 +5,18 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
+
+#include "store/WriteAccess.h"
 
 namespace memvane {
 
@@ -109,16 +114,6 @@ std::optional<std::filesystem::path> AtomicFile::resolveLinks(std::filesystem::p
 
 namespace {
 
-// Write permission by the permission bits. The superuser passes access()
-// whatever the bits say, so for it a file or folder without any write bit
-// counts as not writable too.
-bool mayWrite(const std::filesystem::path& path, const struct stat& st) {
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-        return false;
-    }
-    return ::geteuid() != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-}
-
 mode_t newFileMode() {
     // umask can only be read by setting it; the program is single-threaded
     // when it writes the reminder file, so nothing sees the short change.
@@ -210,6 +205,30 @@ void keepOwnership(int fd, const struct stat& old) {
     }
 }
 
+// mkstemp fills in these six characters with letters and digits.
+constexpr std::string_view kTemporaryTail = "XXXXXX";
+
+// The name of a temporary file of `target` up to its random tail:
+// ".<file name>.".
+std::string temporaryPrefixOf(const std::filesystem::path& target) {
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about the
+    // memcpy inlined from `"." + std::string`.
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += '.';
+    return prefix;
+}
+
+bool isTemporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + kTemporaryTail.size() || !name.starts_with(prefix)) {
+        return false;
+    }
+    name.remove_prefix(prefix.size());
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
 void syncFolder(const std::filesystem::path& folder) {
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() >= 0) {
@@ -254,6 +273,31 @@ FileReadResult AtomicFile::read() const {
     return result;
 }
 
+void AtomicFile::removeAbandonedTemporaries() const {
+    const std::optional<std::filesystem::path> target = resolveLinks(path_);
+    if (!target) {
+        return;
+    }
+    std::filesystem::path folder = target->parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    const std::string prefix = temporaryPrefixOf(*target);
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    for (const std::filesystem::directory_iterator end; !error && entries != end;
+         entries.increment(error)) {
+        const std::filesystem::path& entry = entries->path();
+        struct stat st {};
+        // Only regular files: a link or folder of that name is not ours.
+        if (isTemporaryName(entry.filename().native(), prefix) &&
+            ::lstat(entry.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            // Another user's, in a sticky folder, stays: nothing to be done.
+            static_cast<void>(::unlink(entry.c_str()));
+        }
+    }
+}
+
 bool AtomicFile::replace(std::string_view bytes) const {
     if (bytes.size() > kMaxSize) {
         return false;  // it could not be read back
@@ -271,22 +315,15 @@ bool AtomicFile::replace(std::string_view bytes) const {
 
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && (!S_ISREG(old.st_mode) || !mayWrite(target, old))) {
+    if (exists && (!S_ISREG(old.st_mode) || !mayWrite(target))) {
         return false;
     }
-    if (!exists && errno != ENOENT) {
-        return false;
-    }
-    struct stat folderStat {};
-    if (::stat(folder.c_str(), &folderStat) != 0 || !mayWrite(folder, folderStat)) {
+    if ((!exists && errno != ENOENT) || !mayReplaceByRename(target)) {
         return false;
     }
 
-    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about the
-    // memcpy inlined from `"." + std::string`.
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".XXXXXX";
+    std::string name = temporaryPrefixOf(target);
+    name += kTemporaryTail;
     std::string temporary = (folder / name).string();
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) {

@@ -38,6 +38,14 @@ public:
     // written, also for the superuser. False when nothing was changed.
     bool replace(std::string_view bytes) const;
 
+    // Removes the temporary files that earlier replacements of this file
+    // left behind when they were killed midway (".<file name>." and six
+    // letters or digits, beside the file that links lead to). Only for a
+    // caller that holds the file's ReminderFileLock: then no other writer
+    // is in the middle of a replacement. Raises nothing; a file that cannot
+    // be removed stays.
+    void removeAbandonedTemporaries() const;
+
     // The file that a chain of symbolic links ends at (the path itself when
     // it is no link); it need not exist. Nothing on a loop or an unreadable
     // link.

@@ -3,8 +3,12 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <optional>
 #include <system_error>
 #include <vector>
+
+#include "store/AtomicFile.h"
+#include "store/WriteAccess.h"
 
 namespace memvane {
 
@@ -16,12 +20,12 @@ const char kUserFolderName[] = "memvane";
 }  // namespace
 
 ReminderFileLocation chooseReminderFile(const std::filesystem::path& executableFolder,
-                                        const std::filesystem::path& userDataFolder,
-                                        const WritableTest& isWritable) {
+                                        const std::filesystem::path& userDataFolder) {
     const std::filesystem::path beside = executableFolder / kReminderFileName;
-    std::error_code error;
-    if (isWritable(executableFolder) ||
-        (std::filesystem::exists(beside, error) && isWritable(beside))) {
+    // A link beside the executable counts where it leads, as the writer
+    // replaces the file it leads to.
+    const std::optional<std::filesystem::path> target = AtomicFile::resolveLinks(beside);
+    if (target && mayReplaceByRename(*target)) {
         return {beside, false};
     }
     return {userDataFolder / kUserFolderName / kReminderFileName, true};

@@ -1,19 +1,20 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 
 namespace memvane {
 
-// Tells whether the user may write to a path (a folder or a file).
-using WritableTest = std::function<bool(const std::filesystem::path& path)>;
-
 // Where the reminder file lies when none is named on the command line.
 //
-// "Memvane.ini" beside the executable when the user may write to that
-// folder, or when a file of that name is there and the user may write to it:
-// an install into a folder of the user's own keeps its file there. Otherwise
-// (a system-wide install) each user has a file of their own,
+// "Memvane.ini" beside the executable when a save may replace it there: an
+// install into a folder of the user's own keeps its file there. Every save
+// replaces the file by renaming a new one over it, which needs write
+// permission on the folder, so the choice asks the writer's own rule
+// (mayReplaceByRename): a writable Memvane.ini in a folder that the user may
+// not write to (or, for root, a folder without write bits) is not chosen,
+// as nothing could ever be saved there. A read-only Memvane.ini in a
+// writable folder is chosen, and its saves fail: such a mark is the user's.
+// Otherwise (a system-wide install) each user has a file of their own,
 // "memvane/Memvane.ini" under the user's data folder ($XDG_DATA_HOME, by
 // default ~/.local/share); its folder is made on the first write
 // (createReminderFolder). The running program makes its choice with
@@ -25,10 +26,9 @@ struct ReminderFileLocation {
 };
 
 // The choice for an executable in `executableFolder`, the user's data folder
-// being `userDataFolder`, with `isWritable` telling what the user may write.
+// being `userDataFolder`, for this process's user.
 ReminderFileLocation chooseReminderFile(const std::filesystem::path& executableFolder,
-                                        const std::filesystem::path& userDataFolder,
-                                        const WritableTest& isWritable);
+                                        const std::filesystem::path& userDataFolder);
 
 // Makes the folder of a per-user reminder file, each missing level with mode
 // 0700 as the XDG base directories ask for a data folder. Does nothing for a

@@ -13,60 +13,138 @@
 #include <thread>
 #include <utility>
 
+#include "store/WriteAccess.h"
+
 namespace memvane {
 
 namespace {
-
-// Write permission on the folder by the permission bits; the superuser,
-// who passes access() whatever the bits say, counts a folder without any
-// write bit as not writable, as AtomicFile::replace does.
-bool mayWriteFolder(const std::filesystem::path& folder) {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 ||
-        ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-        return false;
-    }
-    return ::geteuid() != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-}
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-int openLockFile(const std::filesystem::path& path) {
-    // Another user's lock file may not be writable for us; flock works on a
-    // descriptor opened for reading too.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EACCES) {
-        return fd;
+// What a new lock file gets: the reminder file's permission bits (its
+// owner's reading and writing always) and its group. A lock file made
+// before the reminder file exists gets the bits of the umask, as the new
+// reminder file will.
+struct Sharing {
+    bool known = false;
+    mode_t mode = 0;
+    gid_t group = 0;
+};
+
+Sharing sharingOf(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return {};
     }
-    return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    return {true, static_cast<mode_t>((st.st_mode & 0666) | S_IRUSR | S_IWUSR), st.st_gid};
 }
 
-enum class Attempt { Held, Busy, Retry, Failed };
+void share(int fd, const Sharing& sharing) {
+    if (!sharing.known) {
+        return;
+    }
+    // The group only where this user belongs to it; the bits all the same.
+    if (sharing.group != ::getegid()) {
+        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), sharing.group));
+    }
+    static_cast<void>(::fchmod(fd, sharing.mode));
+}
+
+// Never follows a link and never waits on a pipe: what is not a regular
+// file at the path is found by the caller.
+int openLockFile(const std::filesystem::path& path, const Sharing& sharing) {
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
+    if (fd >= 0) {
+        share(fd, sharing);
+        return fd;
+    }
+    if (errno != EEXIST) {
+        return -1;
+    }
+    fd = ::open(path.c_str(), O_RDWR | kFlags);
+    if (fd >= 0 || (errno != EACCES && errno != EISDIR)) {
+        return fd;
+    }
+    // Another user's lock file may not be writable for us; flock works on a
+    // descriptor opened for reading too. (A folder opens so as well.)
+    return ::open(path.c_str(), O_RDONLY | kFlags);
+}
+
+enum class Attempt {
+    Held,
+    Busy,        // held by another process
+    Retry,       // removed by its former holder: try again at once
+    Failed,      // no lock can be made there
+    Unopenable,  // another user's lock file, held or left behind
+    Blocked,     // a link, a folder or another file that is no lock file
+};
 
 // One try at a lock file, without waiting; on Held, `fd` holds it.
-Attempt tryLock(const std::filesystem::path& path, int& fd) {
-    fd = openLockFile(path);
+Attempt tryLock(const std::filesystem::path& path, const Sharing& sharing, int& fd) {
+    fd = openLockFile(path, sharing);
     if (fd < 0) {
-        // EACCES: another user's lock file, or ENOENT: removed between the
-        // two opens; either way its holder is about to let go.
-        return errno == EACCES || errno == ENOENT || errno == EINTR ? Attempt::Busy
-                                                                    : Attempt::Failed;
+        switch (errno) {
+            case EACCES:
+                return Attempt::Unopenable;
+            case ENOENT:  // removed between the two opens: its holder let go
+            case EINTR:
+                return Attempt::Busy;
+            case ELOOP:  // O_NOFOLLOW met a link
+            case ENXIO:  // a socket
+                return Attempt::Blocked;
+            default:
+                return Attempt::Failed;
+        }
+    }
+    struct stat held {};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        return Attempt::Blocked;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
+        fd = -1;
         return error == EWOULDBLOCK || error == EINTR ? Attempt::Busy : Attempt::Failed;
     }
-    struct stat held {};
     struct stat named {};
-    if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(held, named)) {
+    if (::lstat(path.c_str(), &named) == 0 && sameFile(held, named)) {
         return Attempt::Held;
     }
     // The former holder removed this file before letting go.
     ::close(fd);
+    fd = -1;
     return Attempt::Retry;
+}
+
+// What stands in the lock file's place and what to do about it; empty when
+// nothing does any more.
+std::string obstacleAt(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        return {};
+    }
+    const std::string name = path.string();
+    if (S_ISLNK(st.st_mode)) {
+        return name + " is a symbolic link, not a lock file: remove it";
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return name + " is a folder, not a lock file: remove it";
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return name + " is not a lock file: remove it";
+    }
+    if (st.st_uid == ::geteuid()) {
+        return "the lock file " + name +
+               " cannot be opened: once no Memvane is changing the file, remove it";
+    }
+    return "the lock file " + name +
+           " belongs to another user and cannot be opened: once no Memvane is changing the "
+           "file, have its owner or an administrator remove it";
 }
 
 // Removed while still held: whoever waits on this file finds it gone from
@@ -133,26 +211,43 @@ private:
     int fd_ = -1;
 };
 
-// The descriptor of the lock file, held; -1 past the deadline or when the
-// file cannot be locked at all.
-int lockBefore(const std::filesystem::path& path, Deadline deadline, RemovalWatch& removals) {
+struct Taken {
+    enum class Outcome { Held, TimedOut, Failed, Blocked };
+    Outcome outcome = Outcome::Failed;
+    int fd = -1;
+};
+
+// Takes the lock file before the deadline. A link or a folder in its place
+// blocks at once; another user's lock file that cannot be opened blocks
+// when it is still there at the deadline, or at once when `mayPassBy`.
+Taken lockBefore(const std::filesystem::path& path, const Sharing& sharing, Deadline deadline,
+                 RemovalWatch& removals, bool mayPassBy) {
     for (;;) {
         int fd = -1;
-        switch (tryLock(path, fd)) {
+        const Attempt attempt = tryLock(path, sharing, fd);
+        switch (attempt) {
             case Attempt::Held:
-                return fd;
+                return {Taken::Outcome::Held, fd};
             case Attempt::Failed:
-                return -1;
+                return {Taken::Outcome::Failed};
+            case Attempt::Blocked:
+                return {Taken::Outcome::Blocked};
             case Attempt::Retry:
                 if (std::chrono::steady_clock::now() >= deadline) {
-                    return -1;
+                    return {Taken::Outcome::TimedOut};
                 }
                 continue;
+            case Attempt::Unopenable:
+                if (mayPassBy) {
+                    return {Taken::Outcome::Blocked};
+                }
+                break;
             case Attempt::Busy:
                 break;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            return -1;
+            return {attempt == Attempt::Unopenable ? Taken::Outcome::Blocked
+                                                   : Taken::Outcome::TimedOut};
         }
         removals.waitUntil(deadline);
     }
@@ -163,7 +258,7 @@ int lockBefore(const std::filesystem::path& path, Deadline deadline, RemovalWatc
 ReminderFileLock::ReminderFileLock(const std::filesystem::path& file,
                                    std::chrono::milliseconds patience)
     : lockPath_(lockPathOf(file)) {
-    state_ = acquire(patience);
+    state_ = acquire(file, patience);
 }
 
 ReminderFileLock::~ReminderFileLock() {
@@ -181,14 +276,16 @@ std::filesystem::path ReminderFileLock::lockPathOf(const std::filesystem::path& 
     return file.parent_path() / name;
 }
 
-ReminderFileLock::State ReminderFileLock::acquire(std::chrono::milliseconds patience) {
+ReminderFileLock::State ReminderFileLock::acquire(const std::filesystem::path& file,
+                                                  std::chrono::milliseconds patience) {
+    if (!mayReplaceByRename(file)) {
+        return State::Unneeded;
+    }
     std::filesystem::path folder = lockPath_.parent_path();
     if (folder.empty()) {
         folder = ".";
     }
-    if (!mayWriteFolder(folder)) {
-        return State::Unneeded;
-    }
+    const Sharing sharing = sharingOf(file);
     const Deadline deadline = std::chrono::steady_clock::now() + patience;
     RemovalWatch removals(folder);
     // Waiters queue at a gate before the lock itself: a process that has
@@ -203,18 +300,33 @@ ReminderFileLock::State ReminderFileLock::acquire(std::chrono::milliseconds pati
     struct stat queue {};
     if (::lstat(gatePath.c_str(), &queue) != 0 && errno == ENOENT) {
         int fd = -1;
-        if (tryLock(lockPath_, fd) == Attempt::Held) {
+        if (tryLock(lockPath_, sharing, fd) == Attempt::Held) {
             fd_ = fd;
             return State::Held;
         }
     }
-    const int gate = lockBefore(gatePath, deadline, removals);
-    if (gate < 0) {
+    // A gate that cannot be used only costs fairness: the lock is taken
+    // without it.
+    const Taken gate = lockBefore(gatePath, sharing, deadline, removals, true);
+    if (gate.outcome == Taken::Outcome::TimedOut || gate.outcome == Taken::Outcome::Failed) {
         return State::Unavailable;
     }
-    fd_ = lockBefore(lockPath_, deadline, removals);
-    release(gatePath, gate);
-    return fd_ >= 0 ? State::Held : State::Unavailable;
+    const Taken lock = lockBefore(lockPath_, sharing, deadline, removals, false);
+    if (gate.fd >= 0) {
+        release(gatePath, gate.fd);
+    }
+    switch (lock.outcome) {
+        case Taken::Outcome::Held:
+            fd_ = lock.fd;
+            return State::Held;
+        case Taken::Outcome::Blocked:
+            obstacle_ = obstacleAt(lockPath_);
+            return obstacle_.empty() ? State::Unavailable : State::Blocked;
+        case Taken::Outcome::TimedOut:
+        case Taken::Outcome::Failed:
+            break;
+    }
+    return State::Unavailable;
 }
 
 }  // namespace memvane

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 namespace memvane {
 
@@ -23,6 +24,7 @@ public:
         Held,         // this process holds the lock until the object goes
         Unneeded,     // the folder cannot be written: no change can be made there either
         Unavailable,  // held by another process beyond the patience, or no lock can be made
+        Blocked,      // something else stands where the lock file belongs: obstacle()
     };
 
     // Long enough for any other process to finish one change, short enough
@@ -38,15 +40,19 @@ public:
     ReminderFileLock& operator=(const ReminderFileLock&) = delete;
 
     State state() const { return state_; }
+    // When Blocked: the file in the way and what to do about it, a clause
+    // that follows "Unable to write to <path>: ".
+    const std::string& obstacle() const { return obstacle_; }
 
     static std::filesystem::path lockPathOf(const std::filesystem::path& file);
 
 private:
-    State acquire(std::chrono::milliseconds patience);
+    State acquire(const std::filesystem::path& file, std::chrono::milliseconds patience);
 
     std::filesystem::path lockPath_;
     int fd_ = -1;
     State state_ = State::Unavailable;
+    std::string obstacle_;
 };
 
 }  // namespace memvane

@@ -68,10 +68,16 @@ void changeFile(const std::filesystem::path& path, Edit edit) {
         raiseWriteError(path);
     }
     const ReminderFileLock lock(*target);
+    if (lock.state() == ReminderFileLock::State::Blocked) {
+        throw EIniFileException("Unable to write to " + path.string() + ": " + lock.obstacle());
+    }
     if (lock.state() == ReminderFileLock::State::Unavailable) {
         raiseWriteError(path);
     }
     const AtomicFile file(path);
+    if (lock.state() == ReminderFileLock::State::Held) {
+        file.removeAbandonedTemporaries();
+    }
     FileText current = readText(file);
     if (current.status == FileReadStatus::TooLarge) {
         throw EIniFileException(ReminderIni::tooLargeToReadMessage(path));

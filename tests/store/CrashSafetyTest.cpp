@@ -139,7 +139,8 @@ TEST(CrashSafety, KilledWriterLeavesTheFileBeforeOrAfterTheChange) {
     for (const auto& entry : fs::directory_iterator(dir.path())) {
         const std::string name = entry.path().filename().string();
         // A writer killed while it held the lock, or waited at its gate,
-        // leaves that file; the next change takes it over and removes it.
+        // leaves that file; the next change takes it over and removes it,
+        // and so it does with the temporary files of killed writers.
         if (name != "Memvane.ini" && name != ".Memvane.ini.lock" && name != ".Memvane.ini.wait") {
             EXPECT_TRUE(isTemporaryName(name)) << name;
             ++leftovers;
@@ -149,6 +150,9 @@ TEST(CrashSafety, KilledWriterLeavesTheFileBeforeOrAfterTheChange) {
               << " left the file before it), " << changes << " changes begun, " << leftovers
               << " temporary files left\n";
     EXPECT_GE(kills, kKills / 4) << "too few kills within the time budget";
+    // Each writer's first change removes what the one before left; a
+    // writer killed before that change has made none of its own.
+    EXPECT_LE(leftovers, 1);
     EXPECT_GT(killsDuringAChange, 0) << "no kill came while a change was under way";
 }
 

@@ -240,20 +240,58 @@ TEST(ReminderIniSafety, InterruptedWriteLeavesTheOldFile) {
 }
 
 // What a crash during an earlier write leaves behind does not disturb the
-// next reading or writing.
-TEST(ReminderIniSafety, TemporaryFileOfACrashedWriteIsHarmless) {
+// next reading, and the next change removes it: the temporary files of this
+// file's killed writers, but nothing else that looks like one.
+TEST(ReminderIniSafety, ChangeRemovesTemporaryFilesOfKilledWriters) {
     const testing::TempDir dir;
     const fs::path file = dir.filePath("Memvane.ini");
     testing::writeFileBytes(file, kContent);
-    testing::writeFileBytes(dir.filePath(".Memvane.ini.Xy12Ab"), "[Reminders]\r\n2024");
+    for (const char* leftover : {".Memvane.ini.Xy12Ab", ".Memvane.ini.RpbvaE"}) {
+        testing::writeFileBytes(dir.filePath(leftover), "[Reminders]\r\n2024");
+    }
+    fs::permissions(dir.filePath(".Memvane.ini.RpbvaE"), fs::perms(0600));
+    const std::vector<std::string> kept = {
+        ".Memvane.ini.Xy12A",    ".Memvane.ini.Xy12Abc", ".Memvane.ini.Xy-2Ab",
+        ".Memvane.ini.lock.txt", ".Other.ini.Xy12Ab",    "Memvane.ini.Xy12Ab",
+    };
+    for (const std::string& name : kept) {
+        testing::writeFileBytes(dir.filePath(name), "keep");
+    }
+    fs::create_directory(dir.filePath(".Memvane.ini.Folder"));
+    fs::create_symlink("Memvane.ini.Xy12Ab", dir.filePath(".Memvane.ini.LinkAb"));
+
     ReminderIni ini(file);
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection),
               std::vector<std::string>{"20240305140709=Call Ann"});
+    EXPECT_EQ(folderEntries(dir.path()).size(), kept.size() + 5) << "a reading removed files";
     ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist");
+
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection),
               (std::vector<std::string>{"20240305140709=Call Ann", "20240306090000=Dentist"}));
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {".Memvane.ini.Folder", ".Memvane.ini.LinkAb", "Memvane.ini"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folderEntries(dir.path()), expected);
+    for (const std::string& name : kept) {
+        EXPECT_EQ(testing::readFileBytes(dir.filePath(name)), "keep") << name;
+    }
+}
+
+// Only the file that links lead to is cleaned up after: its own folder.
+TEST(ReminderIniSafety, ChangeThroughALinkRemovesTheTemporaryFilesOfItsTarget) {
+    const testing::TempDir dir;
+    fs::create_directory(dir.filePath("real"));
+    const fs::path target = dir.filePath("real") / "Target.ini";
+    testing::writeFileBytes(target, kContent);
+    testing::writeFileBytes(dir.filePath("real") / ".Target.ini.Xy12Ab", "[Rem");
+    testing::writeFileBytes(dir.filePath(".Memvane.ini.Xy12Ab"), "[Rem");
+    fs::create_symlink("real/Target.ini", dir.filePath("Memvane.ini"));
+
+    ReminderIni(dir.filePath("Memvane.ini")).WriteEntry(kRemindersSection, "20240306090000", "D");
+
+    EXPECT_EQ(folderEntries(dir.filePath("real")), std::vector<std::string>{"Target.ini"});
     EXPECT_EQ(folderEntries(dir.path()),
-              (std::vector<std::string>{".Memvane.ini.Xy12Ab", "Memvane.ini"}));
+              (std::vector<std::string>{".Memvane.ini.Xy12Ab", "Memvane.ini", "real"}));
 }
 
 }  // namespace
