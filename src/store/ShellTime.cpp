@@ -1,5 +1,6 @@
 #include "store/ShellTime.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <regex>
 
@@ -104,12 +105,17 @@ std::optional<long long> durationSeconds(std::string_view text, std::string& err
 std::optional<std::string> keyAfter(std::time_t now, long long seconds, std::string& error) {
     const std::time_t then = now + static_cast<std::time_t>(seconds);
     std::tm fields{};
+    std::tm present{};
     ::tzset();
-    if (::localtime_r(&then, &fields) == nullptr || fields.tm_year + 1900 > kLastYear) {
+    if (::localtime_r(&then, &fields) == nullptr || fields.tm_year + 1900 > kLastYear ||
+        ::localtime_r(&now, &present) == nullptr) {
         error = "the time lies past the year 9999";
         return std::nullopt;
     }
-    return keyOfBrokenDownTime(fields);
+    // Keys are wall-clock times: when the clocks go back, a later moment can
+    // have an earlier key. Such a key has passed already, and a reminder is
+    // never filed into the past; the present key is due just as soon.
+    return std::max(keyOfBrokenDownTime(fields), keyOfBrokenDownTime(present));
 }
 
 }  // namespace memvane

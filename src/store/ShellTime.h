@@ -25,8 +25,9 @@ std::optional<std::string> keyOfLocalTime(std::string_view text, std::string& er
 std::optional<long long> durationSeconds(std::string_view text, std::string& error);
 
 // The key of the local time `seconds` after `now`; elapsed seconds, so an
-// hour across a change of the clocks is an hour of real time. None past
-// the year 9999.
+// hour across a change of the clocks is an hour of real time. Never a key
+// earlier than the present one, which a moment in the hour that the clocks
+// repeat in autumn can have: the present key then. None past the year 9999.
 std::optional<std::string> keyAfter(std::time_t now, long long seconds, std::string& error);
 
 }  // namespace memvane

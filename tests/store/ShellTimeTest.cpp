@@ -166,6 +166,59 @@ INSTANTIATE_TEST_SUITE_P(
         AfterCase{"DayAcrossSpringChange", "2025-03-29 12:00:00", 86400, "20250330130000"}),
     [](const ::testing::TestParamInfo<AfterCase>& row) { return std::string(row.param.name); });
 
+// Around the change in autumn the clock shows 02:00 to 02:59:59 twice, in
+// summer time (UTC+2) and then in winter time (UTC+1), and the keys, local
+// wall-clock times, repeat with it. A time counted from now never gives a key
+// earlier than the present one.
+struct RepeatedHourCase {
+    const char* name;
+    const char* nowUtc;
+    long long seconds;
+    const char* key;
+};
+
+void PrintTo(const RepeatedHourCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class KeyAfterInTheRepeatedHourTest : public BerlinTime,
+                                      public ::testing::WithParamInterface<RepeatedHourCase> {};
+
+std::time_t utcMoment(const char* utc) {
+    std::tm fields{};
+    EXPECT_NE(::strptime(utc, "%Y-%m-%d %H:%M:%S", &fields), nullptr) << utc;
+    return ::timegm(&fields);
+}
+
+TEST_P(KeyAfterInTheRepeatedHourTest, NeverGivesAKeyBeforeThePresentOne) {
+    const RepeatedHourCase& row = GetParam();
+    std::string error;
+    const std::optional<std::string> key = keyAfter(utcMoment(row.nowUtc), row.seconds, error);
+    ASSERT_TRUE(key.has_value()) << error;
+    EXPECT_EQ(*key, row.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyAfterInTheRepeatedHourTest,
+    ::testing::Values(
+        // 02:50 summer time: 20 minutes on is 02:10 winter time, whose key
+        // has passed already; the present key is filed instead.
+        RepeatedHourCase{"FromTheFirstHourIntoTheSecond", "2025-10-26 00:50:00", 1200,
+                         "20251026025000"},
+        RepeatedHourCase{"NothingFromTheFirstHourIntoTheSecond", "2025-10-26 00:50:00", 0,
+                         "20251026025000"},
+        // Keys later than the present one stand, though the first 02:20 comes
+        // an hour before the second that was meant.
+        RepeatedHourCase{"FromTheFirstHourToALaterKeyOfTheSecond", "2025-10-26 00:10:00", 4200,
+                         "20251026022000"},
+        RepeatedHourCase{"WithinTheFirstHour", "2025-10-26 00:10:00", 600, "20251026022000"},
+        RepeatedHourCase{"FromTheFirstHourPastTheSecond", "2025-10-26 00:50:00", 4200,
+                         "20251026030000"},
+        RepeatedHourCase{"WithinTheSecondHour", "2025-10-26 01:10:00", 600, "20251026022000"}),
+    [](const ::testing::TestParamInfo<RepeatedHourCase>& row) {
+        return std::string(row.param.name);
+    });
+
 TEST_F(BerlinTime, KeyAfterRefusesAMomentPastTheYear9999) {
     std::string error;
     EXPECT_FALSE(keyAfter(berlinMoment("9999-12-31 23:00:00"), 7200, error).has_value());
