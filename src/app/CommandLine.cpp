@@ -4,16 +4,21 @@
 #include <QCommandLineParser>
 #include <QLatin1StringView>
 #include <array>
-#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "MemvaneIdentity.h"
+#include "app/StandardStreams.h"
 
 namespace memvane {
 
 namespace {
 
 constexpr int kUsageErrorExitCode = 2;
+constexpr int kLostOutputExitCode = 1;
 
 // The options of QGuiApplication, its X11 platform and QApplication. Qt takes
 // them out of the arguments when the application object is made, after this
@@ -45,6 +50,28 @@ QString usage(const QCommandLineParser& parser, const QStringList& arguments) {
 QString errorAndUsage(const QString& error, const QCommandLineParser& parser,
                       const QStringList& arguments) {
     return error + QStringLiteral("\n\n") + usage(parser, arguments);
+}
+
+// The path as the program opens it: a relative one from the folder it was
+// started in, as given when that folder is gone.
+QString absolutePath(const QString& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path.toStdString(), error);
+    return error ? path : QString::fromStdString(absolute.string());
+}
+
+// What the exit status says; the manual page takes it from here.
+QString exitStatusText() {
+    return QStringLiteral(
+        "\nExit status:\n"
+        "  0  Done.\n"
+        "  1  A failure: the reminder file could not be read or changed (or has\n"
+        "     reached its size limit), no running Memvane opened its window, or what\n"
+        "     was to be printed did not reach standard output (a reminder is filed\n"
+        "     all the same, and the message names its key).\n"
+        "  2  Bad input: an option that is unknown or incomplete, or a date, time or\n"
+        "     duration that cannot be read or does not exist (2025-02-30, a time that\n"
+        "     the clocks skip); nothing is written.\n");
 }
 
 }  // namespace
@@ -86,8 +113,10 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
         QStringLiteral("duration"));
     const QCommandLineOption list(
         QStringLiteral("list"),
-        QStringLiteral("Prints every reminder in file order: its date (YYYY-MM-DD HH:MM:SS), "
-                       "a tab, its text with line breaks written \\n."));
+        QStringLiteral("Prints every reminder in file order, one per line: its date "
+                       "(YYYY-MM-DD HH:MM:SS), a tab and its text, in which a backslash is "
+                       "written \\\\, a line break \\n, a tab \\t and any other control "
+                       "character \\xHH (its code in two hexadecimal digits)."));
     const QCommandLineOption due(QStringLiteral("due"),
                                  QStringLiteral("With --list: only the reminders that are due."));
     const QCommandLineOption open(
@@ -108,7 +137,8 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     if (!parser.parse(arguments)) {
         return {Action::UsageError, errorAndUsage(parser.errorText(), parser, arguments)};
     }
-    const QString reminderFile = parser.isSet(file) ? parser.value(file) : defaultReminderFile;
+    const QString reminderFile =
+        parser.isSet(file) ? absolutePath(parser.value(file)) : defaultReminderFile;
     if (parser.isSet(help)) {
         QString text = usage(parser, arguments);
         if (!reminderFile.isEmpty()) {
@@ -118,6 +148,7 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
             "Without --file it is Memvane.ini beside the program when you may write to that\n"
             "folder or to a Memvane.ini there, else $XDG_DATA_HOME/memvane/Memvane.ini\n"
             "(by default ~/.local/share/memvane/Memvane.ini).\n");
+        text += exitStatusText();
         return {Action::Help, text};
     }
     if (parser.isSet(version)) {
@@ -136,7 +167,10 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     if (commands > 1) {
         return refuse(QStringLiteral("Give only one of --add, --list and --open."));
     }
-    if (parser.isSet(add) && parser.isSet(at) == parser.isSet(in)) {
+    if (parser.isSet(at) && parser.isSet(in)) {
+        return refuse(QStringLiteral("--at and --in exclude each other."));
+    }
+    if (parser.isSet(add) && !parser.isSet(at) && !parser.isSet(in)) {
         return refuse(QStringLiteral("--add needs either --at or --in."));
     }
     if (!parser.isSet(add) && (parser.isSet(at) || parser.isSet(in))) {
@@ -164,7 +198,7 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
         action = Action::Open;
     }
     CommandLine result(action, QString());
-    result.reminderFile_ = parser.value(file);
+    result.reminderFile_ = parser.isSet(file) ? reminderFile : QString();
     result.addText_ = parser.value(add);
     result.hasAt_ = parser.isSet(at);
     result.at_ = parser.value(at);
@@ -186,9 +220,18 @@ int CommandLine::exitCode() const {
     return action_ == Action::UsageError ? kUsageErrorExitCode : 0;
 }
 
-int CommandLine::print() const {
+int CommandLine::print(std::ostream& out, std::ostream& err) const {
     const QByteArray bytes = text_.toLocal8Bit();
-    std::fputs(bytes.constData(), action_ == Action::UsageError ? stderr : stdout);
+    if (action_ == Action::UsageError) {
+        err << bytes.constData();
+        return exitCode();
+    }
+    out << bytes.constData();
+    std::string why;
+    if (!outputReachedItsFile(out, why)) {
+        err << "memvane: could not write to standard output: " << why << "\n";
+        return kLostOutputExitCode;
+    }
     return exitCode();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <iosfwd>
 
 namespace memvane {
 
@@ -23,7 +24,8 @@ public:
     // `arguments` as main() gets them, the program's name first. Qt's own
     // options (-platform, -display, -style, ...) are accepted and left to Qt.
     // The usage ends with the reminder file in use: the one given with
-    // --file, else defaultReminderFile (left out when that is empty).
+    // --file (absolute, as reminderFile() gives it), else defaultReminderFile
+    // (left out when that is empty); then what the exit status says.
     static CommandLine parse(const QStringList& arguments, const QString& defaultReminderFile = {});
     static QStringList arguments(int argc, const char* const* argv);
 
@@ -33,10 +35,13 @@ public:
     const QString& text() const { return text_; }
     // 0 for Run, Help and Version; 2 for a usage error.
     int exitCode() const;
-    // Prints text() to the stream it belongs on and gives exitCode().
-    int print() const;
+    // Prints text() to the stream it belongs on (`out` for the usage and the
+    // version, `err` for a usage error) and gives exitCode(); 1, said on
+    // `err`, when the usage or the version did not reach out's file.
+    int print(std::ostream& out, std::ostream& err) const;
 
-    // The file given with --file; empty when none was given.
+    // The file given with --file, made absolute from the present folder as
+    // the program opens it; empty when none was given.
     const QString& reminderFile() const { return reminderFile_; }
     // Add: the text (may be empty) and exactly one of the two moments, as
     // given; they are checked when the reminder is filed.

@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/StandardStreams.h"
 #include "platform/InstanceClient.h"
 #include "store/AtomicFile.h"
 #include "store/DueLine.h"
@@ -53,6 +54,39 @@ std::string whyUnreadable(const std::filesystem::path& file, FileReadStatus stat
     return "it could not be read whole, or is UTF-16 that is not well-formed";
 }
 
+// A text for one field of a listed line: a backslash written "\\", a line
+// break "\n", a tab "\t" and any other control character (C0, DEL, and
+// U+0080 to U+009F in UTF-8) "\xHH". So a line holds one tab, between date
+// and text, every text reads back, and no text can steer a terminal.
+void appendEscaped(std::string& listed, std::string_view text) {
+    constexpr char kHexDigits[] = "0123456789abcdef";
+    const auto appendCode = [&](unsigned code) {
+        listed += "\\x";
+        listed += kHexDigits[code >> 4];
+        listed += kHexDigits[code & 0xf];
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\\') {
+            listed += "\\\\";
+        } else if (byte == '\n') {
+            listed += "\\n";
+        } else if (byte == '\t') {
+            listed += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            appendCode(byte);
+        } else if (byte == 0xc2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            // The second byte of U+0080 to U+009F is the code itself.
+            ++i;
+            appendCode(static_cast<unsigned char>(text[i]));
+        } else {
+            listed += text[i];
+        }
+    }
+}
+
 // "YYYY-MM-DD HH:MM:SS" of the key at the start of a line; the key as it
 // stands when it is no date (a line written into the file by hand).
 std::string listDate(std::string_view line) {
@@ -63,28 +97,24 @@ std::string listDate(std::string_view line) {
                       fields.day, fields.hour, fields.minute, fields.second);
         return date;
     } catch (const EConvertError&) {
-        return std::string(line.substr(0, line.find('=')));
+        std::string key;
+        appendEscaped(key, line.substr(0, line.find('=')));
+        return key;
     }
 }
 
-// The text as the window shows it, each line break written "\n"; the
-// stored value as it stands when it does not decode.
+// The text as the window shows it, escaped; the stored value as it stands
+// when it does not decode, escaped alike.
 std::string listText(std::string_view stored) {
     std::string text;
     try {
         text = typedTextOfStored(stored);
     } catch (const EConvertError&) {
-        return std::string(stored);
+        text = stored;
     }
     std::string listed;
     listed.reserve(text.size());
-    for (const char c : text) {
-        if (c == '\n') {
-            listed += "\\n";
-        } else {
-            listed += c;
-        }
-    }
+    appendEscaped(listed, text);
     return listed;
 }
 
@@ -121,10 +151,12 @@ int runAddCommand(const CommandLine& commandLine, ReminderBook& book, std::time_
         return kBadInput;
     }
     const std::string stored = storedTextOfTyped(commandLine.addText().toStdString());
+    // The input is sound; the file is what refuses it, as any other file
+    // that cannot be changed.
     if (overSizeLimit(book.fileName(), key->size() + 1 + stored.size())) {
         err << "memvane: " << shownName(book) << " would grow beyond the size limit of "
             << AtomicFile::kMaxSize << " bytes; nothing is filed\n";
-        return kBadInput;
+        return kFailed;
     }
     std::string filed;
     try {
@@ -140,10 +172,18 @@ int runAddCommand(const CommandLine& commandLine, ReminderBook& book, std::time_
         return kFailed;
     }
     out << filed << "\n";
+    std::string whyNotPrinted;
+    const bool printed = outputReachedItsFile(out, whyNotPrinted);
     const std::string notTold = askForCheck ? askForCheck() : std::string();
     if (!notTold.empty()) {
         err << "memvane: the reminder is filed; the running Memvane sees it at its next check ("
             << notTold << ")\n";
+    }
+    if (!printed) {
+        // Said with the key, so that a retry does not file it twice.
+        err << "memvane: the reminder is filed as " << filed
+            << ", but its key could not be written to standard output: " << whyNotPrinted << "\n";
+        return kFailed;
     }
     return 0;
 }
@@ -158,15 +198,19 @@ int runListCommand(const CommandLine& commandLine, const ReminderBook& book, con
         return kFailed;
     }
     const std::string presentKey = presentMomentKey(clock);
-    for (std::size_t i = 0; i < section.size(); ++i) {
+    for (std::size_t i = 0; i < section.size() && out; ++i) {
         const std::string_view line = section.lineAt(i);
         if (commandLine.dueOnly() && !isDue(presentKey, line)) {
             continue;
         }
         out << listDate(line) << '\t' << listText(section.valueOfLine(i)) << '\n';
     }
-    out.flush();
-    return out ? 0 : kFailed;
+    std::string why;
+    if (!outputReachedItsFile(out, why)) {
+        err << "memvane: could not write to standard output: " << why << "\n";
+        return kFailed;
+    }
+    return 0;
 }
 
 int runOpenCommand(const std::filesystem::path& reminderFile, std::ostream& err) {

@@ -22,11 +22,14 @@ using CheckRequest = std::function<std::string()>;
 // --add: the key comes from --at, or from --in counted from `now`. Files the
 // reminder through the book under the file's lock, prints the key and then
 // asks a running program to check at once; failing to tell it is no failure
-// to file, since its next regular check sees the reminder.
+// to file, since its next regular check sees the reminder. A key that does
+// not reach out's file is a failure, said on `err` with the key filed.
 int runAddCommand(const CommandLine& commandLine, ReminderBook& book, std::time_t now,
                   const CheckRequest& askForCheck, std::ostream& out, std::ostream& err);
 
 // --list [--due]: reads the file only; due against the clock's present key.
+// One line per reminder: its date, a tab and its text, both escaped so that
+// neither holds a tab, a line break or another control character.
 int runListCommand(const CommandLine& commandLine, const ReminderBook& book, const Clock& clock,
                    std::ostream& out, std::ostream& err);
 

@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/ShellCommands.h"
+#include "app/StandardStreams.h"
 #include "platform/Application.h"
 #include "platform/DefaultReminderFileLocation.h"
 #include "platform/DesktopNotifier.h"
@@ -37,6 +37,9 @@
 int main(int argc, char** argv) try {
     using namespace memvane;
 
+    // Before any file is opened: none may take the number of a closed
+    // standard output and receive what is printed.
+    occupyClosedStandardDescriptors();
     std::setlocale(LC_ALL, "");
     const ReminderFileLocation defaultLocation = defaultReminderFileLocation();
     // --help and --version end here: no display, no running instance.
@@ -45,8 +48,7 @@ int main(int argc, char** argv) try {
     const ReminderFileLocation location =
         commandLine.reminderFile().isEmpty()
             ? defaultLocation
-            : ReminderFileLocation{
-                  std::filesystem::absolute(commandLine.reminderFile().toStdString()), false};
+            : ReminderFileLocation{commandLine.reminderFile().toStdString(), false};
     switch (commandLine.action()) {
         case CommandLine::Action::Run:
             break;
@@ -78,7 +80,7 @@ int main(int argc, char** argv) try {
         case CommandLine::Action::Help:
         case CommandLine::Action::Version:
         case CommandLine::Action::UsageError:
-            return commandLine.print();
+            return commandLine.print(std::cout, std::cerr);
     }
     requireOpenFileLimit();
     Application application(argc, argv);

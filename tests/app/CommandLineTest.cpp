@@ -4,8 +4,11 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"AddWithBothMoments",
                   {"--add", "Call", "--at", "2025-06-01 10:00", "--in", "1m"},
                   Action::UsageError,
-                  errorAndUsage("--add needs either --at or --in.")},
+                  errorAndUsage("--at and --in exclude each other.")},
         ParseCase{"AddTwice",
                   {"--add", "a", "--add", "b", "--in", "1m"},
                   Action::UsageError,
@@ -170,6 +173,49 @@ TEST(CommandLineTest, KeepsWhatTheCommandsNeed) {
                   .toStdString()
                   .find("Reminder file: /usr/bin/x.ini\n"),
               std::string::npos);
+}
+
+// A relative --file is taken from the folder the program starts in; the
+// usage names the file that the program then uses.
+TEST(CommandLineTest, ARelativeFileIsNamedAndUsedAbsolute) {
+    const std::string absolute = (std::filesystem::current_path() / "x.ini").string();
+    const char* help[] = {"memvane", "--help", "--file", "x.ini"};
+    const CommandLine helped =
+        CommandLine::parse(CommandLine::arguments(4, help), "/usr/bin/y.ini");
+    EXPECT_NE(helped.text().toStdString().find("Reminder file: " + absolute + "\n"),
+              std::string::npos)
+        << helped.text().toStdString();
+    const char* list[] = {"memvane", "--list", "--file", "x.ini"};
+    EXPECT_EQ(CommandLine::parse(CommandLine::arguments(4, list)).reminderFile().toStdString(),
+              absolute);
+}
+
+// What is printed goes to the stream it belongs on; output that does not
+// reach its file (here a full disk) is a failure, said on the other stream.
+TEST(CommandLineTest, PrintFailsWhenTheOutputIsLost) {
+    const char* version[] = {"memvane", "--version"};
+    const CommandLine line = CommandLine::parse(CommandLine::arguments(2, version));
+    std::ofstream full("/dev/full");
+    ASSERT_TRUE(full.is_open());
+    std::ostringstream err;
+    EXPECT_EQ(line.print(full, err), 1);
+    EXPECT_NE(err.str().find("standard output: No space left on device"), std::string::npos)
+        << err.str();
+
+    std::ostringstream out;
+    std::ostringstream noError;
+    EXPECT_EQ(line.print(out, noError), 0);
+    EXPECT_EQ(out.str(), "memvane " MEMVANE_VERSION "\n");
+    EXPECT_EQ(noError.str(), "");
+}
+
+TEST(CommandLineTest, AUsageErrorGoesToTheErrorStream) {
+    const char* bogus[] = {"memvane", "--bogus"};
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(CommandLine::parse(CommandLine::arguments(2, bogus)).print(out, err), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str().rfind("Unknown option 'bogus'.", 0), 0u) << err.str();
 }
 
 TEST(CommandLineTest, UsageHidesQtsOwnOptions) {

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ManualClock.h"
@@ -39,8 +40,11 @@ struct Outcome {
 };
 
 // The real program without a display, in Berlin time; nothing here is
-// running on the files the cases use, so --add writes them itself.
-Outcome runProgram(std::initializer_list<std::string> arguments) {
+// running on the files the cases use, so --add writes them itself. With a
+// redirection ("> /dev/full", ">&-") its standard output goes there instead
+// of to the test.
+Outcome runProgram(const std::vector<std::string>& arguments,
+                   const char* stdoutRedirection = nullptr) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(name));
@@ -52,7 +56,17 @@ Outcome runProgram(std::initializer_list<std::string> arguments) {
     }
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(MEMVANE_PROGRAM), list);
+    if (stdoutRedirection == nullptr) {
+        program.start(QStringLiteral(MEMVANE_PROGRAM), list);
+    } else {
+        // The shell's $0 is the program, "$@" its arguments.
+        program.start(QStringLiteral("/bin/sh"),
+                      QStringList{QStringLiteral("-c"),
+                                  QStringLiteral("exec \"$0\" \"$@\" ") +
+                                      QString::fromLatin1(stdoutRedirection),
+                                  QStringLiteral(MEMVANE_PROGRAM)} +
+                          list);
+    }
     Outcome outcome;
     if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit) {
         outcome.err = "the program did not end normally";
@@ -73,11 +87,11 @@ TEST(ListCommandTest, PrintsEveryReminderInFileOrder) {
     EXPECT_EQ(listed.out,
               "2024-03-05 14:07:09\tCall Ann\\nRoom 4 & 5\n"
               "2024-03-06 09:00:00\t\n"
-              "2024-03-07 12:00:00\t1 = 1, <b> \"quoted\" \\n stays\n"
+              "2024-03-07 12:00:00\t1 = 1, <b> \"quoted\" \\\\n stays\n"
               "2024-03-08 08:00:00\tGr\u00fc\u00dfe \u20ac \U0001F382\n"
               "2024-03-09 09:30:00\tCaf\u00e9 in Windows-1252\n"
               "2024-03-10 10:00:00\tCR\\nalone and LF\\nalone\n"
-              "2024-03-11 11:00:00\ttab\tinside\n"
+              "2024-03-11 11:00:00\ttab\\tinside\n"
               // A reference that is no number is shown as it is stored.
               "2024-03-12 12:00:00\t&#bad;\n"
               "2099-12-31 23:59:59\tFar ahead\n"
@@ -215,9 +229,73 @@ TEST(AddCommandTest, AFileOverTheSizeLimitIsRefusedAndKept) {
     writeFileBytes(file, big);
     const Outcome added =
         runProgram({"--file", file.string(), "--add", "text", "--at", "2025-06-01 10:00"});
-    EXPECT_EQ(added.exitCode, 2);
+    // The input is sound; the file is what refuses it.
+    EXPECT_EQ(added.exitCode, 1);
     EXPECT_NE(added.err.find("size limit"), std::string::npos) << added.err;
     EXPECT_EQ(fs::file_size(file), big.size());
+}
+
+// What could not be printed (a full disk, a closed standard output) ends the
+// program with 1 and the reason on standard error, whatever it was to print.
+struct LostOutputCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* redirection;
+    const char* reason;
+};
+
+void PrintTo(const LostOutputCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class LostOutputTest : public ::testing::TestWithParam<LostOutputCase> {};
+
+TEST_P(LostOutputTest, EndsWithOneAndSaysWhy) {
+    const LostOutputCase& row = GetParam();
+    const Outcome outcome = runProgram(row.arguments, row.redirection);
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find("standard output"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find(row.reason), std::string::npos) << outcome.err;
+}
+
+constexpr const char* kFull = ">/dev/full";
+constexpr const char* kClosed = ">&-";
+constexpr const char* kNoSpace = "No space left on device";
+constexpr const char* kBadDescriptor = "Bad file descriptor";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LostOutputTest,
+    ::testing::Values(
+        LostOutputCase{"VersionToAFullDisk", {"--version"}, kFull, kNoSpace},
+        LostOutputCase{"VersionToNothing", {"--version"}, kClosed, kBadDescriptor},
+        LostOutputCase{"HelpToAFullDisk", {"--help"}, kFull, kNoSpace},
+        LostOutputCase{"HelpToNothing", {"--help"}, kClosed, kBadDescriptor},
+        LostOutputCase{
+            "ListToAFullDisk", {"--list", "--file", kEveryText.string()}, kFull, kNoSpace},
+        LostOutputCase{
+            "ListToNothing", {"--list", "--file", kEveryText.string()}, kClosed, kBadDescriptor}),
+    [](const ::testing::TestParamInfo<LostOutputCase>& row) {
+        return std::string(row.param.name);
+    });
+
+// The reminder is filed before its key is printed: the failure says under
+// which key, so that it is not filed twice. With standard output closed, the
+// key reaches no descriptor that the program opened itself (the event loop's
+// wake-up, the file's lock): the write fails as on a closed one.
+TEST(AddCommandTest, AKeyThatCannotBePrintedIsFiledAndNamedOnStandardError) {
+    for (const auto& [redirection, reason] :
+         {std::pair{kFull, kNoSpace}, std::pair{kClosed, kBadDescriptor}}) {
+        SCOPED_TRACE(redirection);
+        const TempDir folder;
+        const fs::path file = folder.filePath("notes.ini");
+        const Outcome added = runProgram(
+            {"--file", file.string(), "--add", "Dentist", "--at", "2026-12-17 09:00"}, redirection);
+        EXPECT_EQ(added.exitCode, 1) << added.err;
+        EXPECT_NE(added.err.find("20261217090000"), std::string::npos) << added.err;
+        EXPECT_NE(added.err.find(std::string("standard output: ") + reason), std::string::npos)
+            << added.err;
+        EXPECT_EQ(readFileBytes(file), "[Reminders]\r\n20261217090000=Dentist\r\n");
+    }
 }
 
 // --- The commands in this process, on a clock and a file of the test's own ---
@@ -311,9 +389,64 @@ TEST(ListCommandInProcessTest, DueFollowsTheGivenClock) {
     EXPECT_EQ(out.str(),
               "2024-03-05 14:07:09\tCall Ann\\nRoom 4 & 5\n"
               "2024-03-06 09:00:00\t\n"
-              "2024-03-07 12:00:00\t1 = 1, <b> \"quoted\" \\n stays\n");
+              "2024-03-07 12:00:00\t1 = 1, <b> \"quoted\" \\\\n stays\n");
     EXPECT_EQ(err.str(), "");
 }
+
+// Each listed line is a date, a tab and a text that holds no tab, no line
+// break and no other control character, and a backslash starts an escape
+// only: so the list reads back to the texts, and a terminal shows it as it is.
+struct EscapeCase {
+    const char* name;
+    const char* fileLine;  // a line of section [Reminders]
+    const char* listed;
+};
+
+void PrintTo(const EscapeCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ListEscapeTest : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(ListEscapeTest, WritesEveryCharacterThatWouldBreakALineAsAnEscape) {
+    const EscapeCase& row = GetParam();
+    const TempDir folder;
+    const ReminderBook book(ReminderFileLocation{folder.filePath("Memvane.ini"), false});
+    writeFileBytes(book.fileName(), std::string("[Reminders]\r\n") + row.fileLine + "\r\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runListCommand(parsedLine({QStringLiteral("--list")}), book, ManualClock(), out, err),
+              0);
+    EXPECT_EQ(out.str(), std::string(row.listed) + "\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListEscapeTest,
+    ::testing::Values(
+        EscapeCase{"Plain", "20240305140709=Call Ann", "2024-03-05 14:07:09\tCall Ann"},
+        EscapeCase{"LineBreak", "20240305140709=a&#13;&#10;b", "2024-03-05 14:07:09\ta\\nb"},
+        // A typed backslash and n is not a line break.
+        EscapeCase{"Backslash", "20240305140709=back&#92;slash &#92;n",
+                   "2024-03-05 14:07:09\tback\\\\slash \\\\n"},
+        EscapeCase{"Tab", "20240305140709=tab&#9;inside", "2024-03-05 14:07:09\ttab\\tinside"},
+        // An escape sequence of a terminal, the bell and DEL.
+        EscapeCase{"Escape", "20240305140709=&#27;[31mred&#7;&#127;",
+                   "2024-03-05 14:07:09\t\\x1b[31mred\\x07\\x7f"},
+        EscapeCase{"NulAndUnitSeparator", "20240305140709=a&#0;b&#31;c",
+                   "2024-03-05 14:07:09\ta\\x00b\\x1fc"},
+        // U+009B, the one-character CSI, stored as UTF-8.
+        EscapeCase{"ControlOfLatin1", "20240305140709=&#194;&#155;2J",
+                   "2024-03-05 14:07:09\t\\x9b2J"},
+        // Byte 155 alone is no UTF-8; in Windows-1252 it is a quotation mark.
+        EscapeCase{"Windows1252", "20240305140709=&#155;", "2024-03-05 14:07:09\t\u203a"},
+        EscapeCase{"NonAscii", "20240305140709=&#195;&#169; &#226;&#130;&#172;",
+                   "2024-03-05 14:07:09\t\u00e9 \u20ac"},
+        // What is listed as it is stored is escaped alike.
+        EscapeCase{"UndecodableValue", "20240305140709=&#bad;\t\x1b",
+                   "2024-03-05 14:07:09\t&#bad;\\t\\x1b"},
+        EscapeCase{"HandWrittenKey", "not\ta \\key=x", "not\\ta \\\\key\tx"}),
+    [](const ::testing::TestParamInfo<EscapeCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace memvane
