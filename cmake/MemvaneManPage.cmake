@@ -5,8 +5,9 @@
 #         -P MemvaneManPage.cmake
 #
 # The usage line becomes SYNOPSIS, the description DESCRIPTION, each option
-# an entry of OPTIONS and the closing lines about the reminder file FILES
-# (without the path of the machine that built it).
+# an entry of OPTIONS, the lines about the reminder file FILES (without the
+# path of the machine that built it) and each status of "Exit status:" an
+# entry of EXIT STATUS.
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -34,6 +35,7 @@ set(synopsis "")
 set(description "")
 set(options "")
 set(files "")
+set(exit_status "")
 foreach(line IN LISTS lines)
     if(section STREQUAL "usage")
         string(REGEX REPLACE "^Usage: [^ ]+ " "" synopsis "${line}")
@@ -42,6 +44,8 @@ foreach(line IN LISTS lines)
         set(section "options")
     elseif(line MATCHES "^Reminder file: ")
         set(section "files")
+    elseif(line STREQUAL "Exit status:")
+        set(section "exit status")
     elseif(line STREQUAL "")
         continue()
     elseif(section STREQUAL "description")
@@ -60,6 +64,15 @@ foreach(line IN LISTS lines)
     elseif(section STREQUAL "files")
         memvane_roff(text "${line}")
         string(APPEND files "${text}\n")
+    elseif(section STREQUAL "exit status")
+        if(line MATCHES "^  ([0-9]+)  +([^ ].*)$")
+            memvane_roff(text "${CMAKE_MATCH_2}")
+            string(APPEND exit_status ".TP\n.B ${CMAKE_MATCH_1}\n${text}\n")
+        else()
+            string(STRIP "${line}" line)
+            memvane_roff(text "${line}")
+            string(APPEND exit_status "${text}\n")
+        endif()
     endif()
 endforeach()
 memvane_roff(synopsis "${synopsis}")
@@ -70,4 +83,5 @@ file(WRITE ${MEMVANE_OUTPUT}
     ".SH SYNOPSIS\n.B memvane\n${synopsis}\n"
     ".SH DESCRIPTION\n${description}"
     ".SH OPTIONS\n${options}"
+    ".SH EXIT STATUS\n${exit_status}"
     ".SH FILES\n${files}")

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace memvane {
+namespace {
+
+// The manual page as the build wrote it from `memvane --help`.
+std::string manualPage() {
+    std::ifstream in(std::filesystem::path(MEMVANE_MAN_PAGE), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The text of a section, from its heading to the next one.
+std::string section(const std::string& page, const std::string& heading) {
+    const std::size_t start = page.find(".SH " + heading + "\n");
+    if (start == std::string::npos) {
+        return {};
+    }
+    const std::size_t end = page.find("\n.SH ", start + 1);
+    return page.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+TEST(ManualPage, SaysWhatEachExitStatusMeans) {
+    const std::string page = manualPage();
+    ASSERT_FALSE(page.empty()) << MEMVANE_MAN_PAGE;
+    const std::string status = section(page, "EXIT STATUS");
+    ASSERT_FALSE(status.empty()) << page;
+    for (const char* entry : {".TP\n.B 0\n", ".TP\n.B 1\n", ".TP\n.B 2\n"}) {
+        EXPECT_NE(status.find(entry), std::string::npos) << entry << " in:\n" << status;
+    }
+    // Bad input, the program's own failures and a lost output are told apart.
+    EXPECT_NE(status.find("Bad input"), std::string::npos) << status;
+    EXPECT_NE(status.find("standard output"), std::string::npos) << status;
+    // Every section still has its place.
+    for (const char* heading : {"SYNOPSIS", "DESCRIPTION", "OPTIONS", "FILES"}) {
+        EXPECT_FALSE(section(page, heading).empty()) << heading << " in:\n" << page;
+    }
+}
+
+// --list's escapes, as roff writes a backslash (\e).
+TEST(ManualPage, NamesTheEscapesOfTheList) {
+    const std::string options = section(manualPage(), "OPTIONS");
+    for (const char* escape : {"\\e\\e", "\\en", "\\et", "\\exHH"}) {
+        EXPECT_NE(options.find(escape), std::string::npos) << escape << " in:\n" << options;
+    }
+}
+
+}  // namespace
+}  // namespace memvane
