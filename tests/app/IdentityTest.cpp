@@ -44,5 +44,17 @@ TEST(Identity, TheMetainfoListsThisVersionAsTheNewestRelease) {
     EXPECT_EQ(text.substr(begin, text.find('"', begin) - begin), kProgramVersion);
 }
 
+// Software centres show the description to people who install the program
+// for the whole system, whose reminders live in their own data folder.
+TEST(Identity, TheMetainfoSaysWhereTheRemindersLive) {
+    const std::string text = readText(std::filesystem::path(MEMVANE_DATA_DIR) /
+                                      (std::string(kApplicationId) + ".metainfo.xml.in"));
+    const std::size_t begin = text.find("<description>");
+    ASSERT_NE(begin, std::string::npos) << text;
+    const std::string description = text.substr(begin, text.find("</description>") - begin);
+    EXPECT_NE(description.find("~/.local/share/memvane/Memvane.ini"), std::string::npos)
+        << description;
+}
+
 }  // namespace
 }  // namespace memvane
