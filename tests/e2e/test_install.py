@@ -215,16 +215,43 @@ class SystemWideInstallTest(unittest.TestCase):
         self.assertEqual(self.reminder_file_in_help(self.as_nobody("--help", data_home=data)),
                          os.path.join(data, "memvane", "Memvane.ini"))
 
-    def test_a_writable_file_in_the_install_folder_is_kept(self):
+    def test_a_writable_file_in_an_install_folder_the_user_may_not_write_is_not_chosen(self):
+        # Every save renames a new file over the old one, which needs the
+        # folder: such a file could be read but never saved.
         beside = os.path.join(self.bin, "Memvane.ini")
         with open(beside, "wb") as f:
             f.write(b"[Reminders]\r\n")
         os.chown(beside, 65534, 65534)
-        self.assertEqual(self.reminder_file_in_help(self.as_nobody("--help")), beside)
+        own = os.path.join(self.home, ".local", "share", "memvane", "Memvane.ini")
+        self.assertEqual(self.reminder_file_in_help(self.as_nobody("--help")), own)
+
+        added = self.as_nobody("--add", "Call Ann", "--at", "2030-01-02 03:04")
+        self.assertEqual((added.returncode, added.stdout, added.stderr), (0, "20300102030400\n", ""))
+        with open(own, "rb") as f:
+            self.assertEqual(f.read(), b"[Reminders]\r\n20300102030400=Call Ann\r\n")
+        with open(beside, "rb") as f:
+            self.assertEqual(f.read(), b"[Reminders]\r\n")
 
     def test_root_may_write_the_install_folder_and_keeps_the_file_there(self):
         result = subprocess.run([*self.command, "--help"], capture_output=True, text=True, timeout=60)
         self.assertEqual(self.reminder_file_in_help(result), os.path.join(self.bin, "Memvane.ini"))
+
+    def test_root_does_not_choose_an_install_folder_without_write_bits(self):
+        # Root passes access(2) there, but no save replaces a file in a
+        # folder without write bits, also for root.
+        os.chmod(self.bin, 0o555)
+        self.addCleanup(os.chmod, self.bin, 0o755)
+        home = os.path.join(self.tree, "root-home")
+        env = {"PATH": "/usr/bin:/bin", "HOME": home, "TZ": "UTC", "LANG": "C.UTF-8"}
+        own = os.path.join(home, ".local", "share", "memvane", "Memvane.ini")
+        result = subprocess.run([*self.command, "--help"], env=env, capture_output=True, text=True,
+                                timeout=60)
+        self.assertEqual(self.reminder_file_in_help(result), own)
+
+        added = subprocess.run([*self.command, "--add", "Call Ann", "--at", "2030-01-02 03:04"],
+                               env=env, capture_output=True, text=True, timeout=60)
+        self.assertEqual((added.returncode, added.stdout, added.stderr), (0, "20300102030400\n", ""))
+        self.assertFalse(os.path.exists(os.path.join(self.bin, "Memvane.ini")))
 
     def test_file_names_the_file_outright(self):
         chosen = os.path.join(self.home, "synced", "notes.ini")
