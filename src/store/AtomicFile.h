@@ -34,8 +34,10 @@ public:
     // user extended attributes, and, where allowed, its owner and group (a
     // writer who may not give the file to its owner still keeps its group
     // when the writer belongs to it). Without write permission on the file
-    // or its folder, or when the bytes are more than kMaxSize, nothing is
-    // written, also for the superuser. False when nothing was changed.
+    // (mayWrite), where no new file may be renamed over it
+    // (mayReplaceByRename), or when the bytes are more than kMaxSize,
+    // nothing is written, also for the superuser. False when nothing was
+    // changed.
     bool replace(std::string_view bytes) const;
 
     // Removes the temporary files that earlier replacements of this file

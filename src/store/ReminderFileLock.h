@@ -17,12 +17,23 @@ namespace memvane {
 // away. The lock file exists only while a change is under way: the holder
 // removes it before it lets go, and whoever then obtains the lock checks
 // that the file it holds is still the one under that name, and else starts
-// again. So between changes the folder holds the reminder file alone.
+// again. So between changes the folder holds the reminder file alone (but
+// in a folder with the sticky bit, such as /tmp, where only its owner may
+// remove another user's lock file).
+//
+// A lock file is made with the reminder file's permission bits and group,
+// so that every user who may change a shared reminder file may also open
+// and take its lock, also one that a killed writer left behind. A link, a
+// folder, or another user's lock file that this user may not open, in the
+// lock file's place, blocks every change: the state says which file and
+// what to do. The same in the place of the gate (".<file name>.wait",
+// where waiters queue) only costs fairness: it is passed by.
 class ReminderFileLock final {
 public:
     enum class State {
         Held,         // this process holds the lock until the object goes
-        Unneeded,     // the folder cannot be written: no change can be made there either
+        Unneeded,     // no save may replace the file there (mayReplaceByRename): no change
+                      // can be made there either
         Unavailable,  // held by another process beyond the patience, or no lock can be made
         Blocked,      // something else stands where the lock file belongs: obstacle()
     };
