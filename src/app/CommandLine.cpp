@@ -146,8 +146,10 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
         }
         text += QStringLiteral(
             "Without --file it is Memvane.ini beside the program when you may write to that\n"
-            "folder or to a Memvane.ini there, else $XDG_DATA_HOME/memvane/Memvane.ini\n"
-            "(by default ~/.local/share/memvane/Memvane.ini).\n");
+            "folder (every save replaces the file, which needs the folder; a folder without\n"
+            "any write bit counts as not writable, for root too), else\n"
+            "$XDG_DATA_HOME/memvane/Memvane.ini, by default and when $XDG_DATA_HOME is not\n"
+            "an absolute path ~/.local/share/memvane/Memvane.ini.\n");
         text += exitStatusText();
         return {Action::Help, text};
     }
