@@ -86,10 +86,15 @@ int main(int argc, char** argv) try {
     Application application(argc, argv);
 
     // A second start on the same reminder file opens the running program's
-    // reminder window instead of adding a second icon.
+    // reminder window instead of adding a second icon; it never adds one.
     InstanceServer instanceServer(location.file);
-    if (!instanceServer.claim()) {
-        return 0;
+    switch (instanceServer.claim()) {
+        case InstanceServer::Claim::Run:
+            break;
+        case InstanceServer::Claim::Opened:
+            return 0;
+        case InstanceServer::Claim::Refused:
+            return 1;
     }
 
     // Created in this order and all hidden; the reminder window is the

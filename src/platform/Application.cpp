@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include <QScopeGuard>
 #include <exception>
 #include <utility>
 
@@ -51,6 +52,13 @@ void Application::reportCurrentException(const QObject* source) {
 }
 
 void Application::reportError(const QString& message, const QObject* source) {
+    // One box for one fault: a box stacked under an open one with the same
+    // text would only have to be closed again.
+    if (openErrors_.contains(message)) {
+        return;
+    }
+    openErrors_.append(message);
+    const auto closed = qScopeGuard([this, message] { openErrors_.removeOne(message); });
     if (reporter_) {
         reporter_(message);
     } else {

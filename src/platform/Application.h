@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace memvane {
@@ -39,7 +40,8 @@ public:
     // object whose handler raised it (see errorBoxOwner). Call only inside
     // a catch block.
     void reportCurrentException(const QObject* source = nullptr);
-    // Shows a message the way an exception's message is shown.
+    // Shows a message the way an exception's message is shown; a message
+    // whose box is open already is not shown again.
     void reportError(const QString& message, const QObject* source = nullptr);
 
     // Ends the message loop once the present handler has returned. Asks no
@@ -53,6 +55,10 @@ public:
 
 private:
     ErrorReporter reporter_;
+    // The messages whose boxes are open now. A box runs a loop of its own,
+    // in which the due check, a later start's request or a notification can
+    // meet the same fault again.
+    QStringList openErrors_;
     bool ending_ = false;
 };
 

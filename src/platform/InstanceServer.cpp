@@ -7,11 +7,10 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QtGlobal>
 #include <cstdio>
 #include <utility>
-
-#include "platform/InstanceClient.h"
 
 namespace memvane {
 
@@ -61,28 +60,49 @@ InstanceServer::~InstanceServer() {
     }
 }
 
-bool InstanceServer::claim() {
+InstanceServer::Claim InstanceServer::claim() {
     if (lock_.tryLock(0)) {
         offer();
-        return true;
+        return Claim::Run;
     }
     if (lock_.error() != QLockFile::LockFailedError) {
+        // Without a lock the bus name alone tells whether a program runs on
+        // this file; one that is starting just now is not waited for.
+        if (askToOpen(0).done()) {
+            return Claim::Opened;
+        }
         std::fprintf(stderr, "memvane: cannot use the lock %s; starting without it\n",
                      qPrintable(lockFilePath_));
-        return true;
+        offer();
+        return Claim::Run;
     }
-    const InstanceClient::Answer answer =
-        InstanceClient(address_, bus_).open(InstanceClient::kAnswerTimeoutMs);
+    const InstanceClient::Answer answer = askToOpen(InstanceClient::kAnswerTimeoutMs);
     if (answer.done()) {
-        return false;
+        return Claim::Opened;
     }
-    // No bus, or the holder is alive but does not answer (stopped or hung):
-    // better a second icon than no reminders at all.
+    // The holder may have ended while it was asked.
+    if (lock_.tryLock(0)) {
+        offer();
+        return Claim::Run;
+    }
     if (!answer.error.isEmpty()) {
         std::fprintf(stderr, "memvane: %s\n", qPrintable(answer.error));
     }
-    std::fprintf(stderr, "memvane: the running instance does not answer; starting anyway\n");
-    return true;
+    qint64 holder = 0;
+    QString host;
+    QString program;
+    if (!lock_.getLockInfo(&holder, &host, &program)) {
+        holder = 0;
+    }
+    std::fprintf(stderr,
+                 "memvane: process %lld runs on this reminder file but does not answer; "
+                 "not starting a second one (end that process first)\n",
+                 static_cast<long long>(holder));
+    return Claim::Refused;
+}
+
+InstanceClient::Answer InstanceServer::askToOpen(int waitForOwnerMs) const {
+    return InstanceClient(address_, bus_).open(waitForOwnerMs);
 }
 
 void InstanceServer::offer() {
@@ -115,11 +135,11 @@ void InstanceServer::offer() {
 }
 
 void InstanceServer::Open() {
-    emit openRequested();
+    QMetaObject::invokeMethod(this, &InstanceServer::openRequested, Qt::QueuedConnection);
 }
 
 void InstanceServer::Check() {
-    emit checkRequested();
+    QMetaObject::invokeMethod(this, &InstanceServer::checkRequested, Qt::QueuedConnection);
 }
 
 }  // namespace memvane

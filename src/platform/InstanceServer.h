@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/InstanceAddress.h"
+#include "platform/InstanceClient.h"
 
 namespace memvane {
 
@@ -40,12 +41,22 @@ public:
     InstanceServer(const InstanceServer&) = delete;
     InstanceServer& operator=(const InstanceServer&) = delete;
 
-    // True when this process is to run: it now holds the lock and answers
-    // later starts, or the lock or the bus could not be used (a missing or
-    // read-only runtime folder or a missing bus must not keep reminders from
-    // being shown); why is said on stderr. False when another program runs
-    // on the same reminder file and has confirmed that it opens its window.
-    bool claim();
+    // What a start is to do, as claim() finds it.
+    enum class Claim {
+        // Run: this process now holds the lock and answers later starts, or
+        // no lock can be had at all (a missing or read-only runtime folder
+        // must not keep reminders from being shown) and no program answered
+        // on the bus; why is said on stderr.
+        Run,
+        // End with success: the program running on the same reminder file
+        // has confirmed that it opens its window.
+        Opened,
+        // End with a failure: a program that is alive holds the lock but
+        // cannot be asked (no bus, or no answer); said on stderr. A second
+        // icon for the same file would show every reminder twice.
+        Refused,
+    };
+    Claim claim();
 
     // The names derived from the reminder file.
     const QString& lockFilePath() const { return lockFilePath_; }
@@ -60,12 +71,16 @@ signals:
 public slots:
     // The methods offered on the bus. Their names are the bus interface
     // that later starts call, so they keep the capitals they were
-    // published with.
+    // published with. Each answers at once and emits its signal from the
+    // event loop afterwards: what the signal starts may open a modal box,
+    // and the caller must not wait for the user to close it.
     Q_SCRIPTABLE void Open();
     Q_SCRIPTABLE void Check();
 
 private:
     void offer();
+    // Asks a program that owns this file's bus name to open its window.
+    InstanceClient::Answer askToOpen(int waitForOwnerMs) const;
 
     InstanceAddress address_;
     QString lockFilePath_;

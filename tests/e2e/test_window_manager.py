@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The program's windows among the desktop's: a paste that offers nothing
 after the copying program ended, windows brought back from being minimised
-by every way of opening them, and error boxes that open above the window
-that raised them with the focus."""
+by every way of opening them, error boxes that open above the window that
+raised them with the focus, and a second start answered while a box is
+open."""
 
 import os
 import shutil
@@ -194,6 +195,30 @@ class ErrorBoxTest(WindowCase):
 
     def test_escape_closes_the_box_above_the_window(self):
         self.close_with("Escape")
+
+
+class SecondStartDuringAnErrorBoxTest(WindowCase):
+    """While an error box waits for the user, the program still answers a
+    second start and --open at once: it opens its window, no second program
+    runs on the file, and the fault is not shown in a second box."""
+
+    def boxes(self):
+        return [window for window, title in self.memvane.top_level_windows() if title == "Memvane"]
+
+    def test_a_second_start_during_an_error_box_opens_the_window_and_ends(self):
+        self.memvane = self.start_with_reminders(["2024130514070X=broken key"])
+        box = self.memvane.wait_top_level("Memvane")
+        path = os.path.join(self.folder, os.path.basename(e2e_case.PROGRAM))
+
+        second = self.desktop.start_program(path, name="second", copy=False)
+        self.assertEqual(second.wait_exit(), 0, second.log())
+        self.memvane.wait_top_level(ENTRY_CAPTION)
+        self.assertEqual(self.boxes(), [box])
+
+        opened = self.desktop.run([path, "--open"], check=False)
+        self.assertEqual(opened.returncode, 0, opened.stderr)
+        self.assertEqual(self.boxes(), [box])
+        self.assertTrue(self.memvane.running())
 
 
 if __name__ == "__main__":

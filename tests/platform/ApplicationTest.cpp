@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "EventLoop.h"
 #include "platform/Application.h"
@@ -36,6 +37,30 @@ TEST_F(ApplicationTest, NamesItsDesktopEntryAsTheInstalledOne) {
         std::filesystem::path(MEMVANE_DATA_DIR) /
         (Application::desktopEntryId().toStdString() + ".desktop.in");
     EXPECT_TRUE(std::filesystem::exists(entry)) << entry;
+}
+
+// An error box runs a loop of its own, in which the same fault can be met
+// again (the due check, a later start's request): it is not shown twice at
+// once. Another fault is, and so is the same one once its box is closed.
+TEST_F(ApplicationTest, AFaultWhoseBoxIsOpenIsNotShownAgain) {
+    Application& application = *Application::instance();
+    const QString fault = QStringLiteral("'2024130514070X' is not a valid integer value.");
+    const QString other = QStringLiteral("Unable to write to /x/Memvane.ini.");
+    bool firstBox = true;
+    application.setErrorReporter([&](const QString& text) {
+        reported.append(text);
+        // While the first box is open: the same fault twice, and another.
+        if (std::exchange(firstBox, false)) {
+            application.reportError(fault);
+            application.reportError(other);
+            application.reportError(fault);
+        }
+    });
+    application.reportError(fault);
+    EXPECT_EQ(reported, (QStringList{fault, other}));
+
+    application.reportError(fault);
+    EXPECT_EQ(reported, (QStringList{fault, other, fault}));
 }
 
 TEST_F(ApplicationTest, ShowsAnExceptionFromATimerHandlerAndGoesOn) {

@@ -3,10 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -14,6 +16,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QVariant>
 #include <filesystem>
 #include <functional>
@@ -39,10 +42,12 @@ QString nativePath(const fs::path& path) {
 
 // A later start runs claim() on a thread of its own: it waits for the
 // answer, which this thread's event loop gives.
-std::future<bool> claimElsewhere(const fs::path& reminderFile, const fs::path& runtime,
-                                 const QDBusConnection& bus) {
-    auto promise = std::make_shared<std::promise<bool>>();
-    std::future<bool> result = promise->get_future();
+using Claim = InstanceServer::Claim;
+
+std::future<Claim> claimElsewhere(const fs::path& reminderFile, const fs::path& runtime,
+                                  const QDBusConnection& bus) {
+    auto promise = std::make_shared<std::promise<Claim>>();
+    std::future<Claim> result = promise->get_future();
     QThread* thread = QThread::create([promise, reminderFile, runtime, bus] {
         InstanceServer later(reminderFile, nativePath(runtime), bus);
         promise->set_value(later.claim());
@@ -52,10 +57,14 @@ std::future<bool> claimElsewhere(const fs::path& reminderFile, const fs::path& r
     return result;
 }
 
-// Runs this thread's event loop until the future is ready.
-bool await(std::future<bool>& result) {
+// Runs this thread's event loop until the future is ready. The program
+// acts on a request after it has answered: what the request asked for is
+// posted by then, and done before this returns.
+template <typename T>
+T await(std::future<T>& result) {
     for (int i = 0; i < 200; ++i) {
         if (result.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready) {
+            QCoreApplication::sendPostedEvents();
             return result.get();
         }
         QTest::qWait(50);
@@ -113,17 +122,17 @@ protected:
 TEST_F(InstanceServerTest, LaterStartOnTheSameFileAsksTheFirstToOpenAndEnds) {
     const QDBusConnection firstBus = connectBus("first");
     InstanceServer first(reminderFile(), nativePath(runtime()), firstBus);
-    ASSERT_TRUE(first.claim());
+    ASSERT_EQ(first.claim(), Claim::Run);
     QSignalSpy opened(&first, &InstanceServer::openRequested);
     EXPECT_EQ(firstBus.interface()->serviceOwner(first.busName()).value(), firstBus.baseService());
 
     auto later = claimElsewhere(reminderFile(), runtime(), connectBus("later"));
-    EXPECT_FALSE(await(later));
+    EXPECT_EQ(await(later), Claim::Opened);
     EXPECT_EQ(opened.count(), 1);
 
     // A third start is answered the same way: the first keeps its name.
     auto third = claimElsewhere(reminderFile(), runtime(), connectBus("third"));
-    EXPECT_FALSE(await(third));
+    EXPECT_EQ(await(third), Claim::Opened);
     EXPECT_EQ(opened.count(), 2);
 
     // Nothing was created beside the reminder file, and not the file itself.
@@ -142,15 +151,15 @@ class InstanceServerSpellingTest : public InstanceServerTest,
 TEST_P(InstanceServerSpellingTest, OnlyTheSameRealFileIsOneInstance) {
     fs::create_directory_symlink(folder_.filePath("app"), folder_.filePath("link"));
     InstanceServer first(reminderFile(), nativePath(runtime()), connectBus("first"));
-    ASSERT_TRUE(first.claim());
+    ASSERT_EQ(first.claim(), Claim::Run);
     QSignalSpy opened(&first, &InstanceServer::openRequested);
 
     // A different file also gets a bus name of its own: this start claims it.
     auto later =
         claimElsewhere(GetParam().laterPath(folder_.path()), runtime(), connectBus("later"));
-    const bool laterRuns = await(later);
+    const Claim laterClaim = await(later);
 
-    EXPECT_EQ(laterRuns, !GetParam().sameFile);
+    EXPECT_EQ(laterClaim, GetParam().sameFile ? Claim::Opened : Claim::Run);
     EXPECT_EQ(opened.count(), GetParam().sameFile ? 1 : 0);
 }
 
@@ -169,15 +178,15 @@ TEST_F(InstanceServerTest, DifferentFilesAnswerOnlyTheirOwnLaterStarts) {
     const fs::path otherFile = folder_.filePath("app") / "Other.ini";
     InstanceServer first(reminderFile(), nativePath(runtime()), connectBus("first"));
     InstanceServer other(otherFile, nativePath(runtime()), connectBus("other"));
-    ASSERT_TRUE(first.claim());
-    ASSERT_TRUE(other.claim());
+    ASSERT_EQ(first.claim(), Claim::Run);
+    ASSERT_EQ(other.claim(), Claim::Run);
     EXPECT_NE(first.busName(), other.busName());
     EXPECT_NE(first.lockFilePath(), other.lockFilePath());
     QSignalSpy firstOpened(&first, &InstanceServer::openRequested);
     QSignalSpy otherOpened(&other, &InstanceServer::openRequested);
 
     auto later = claimElsewhere(otherFile, runtime(), connectBus("later"));
-    EXPECT_FALSE(await(later));
+    EXPECT_EQ(await(later), Claim::Opened);
     EXPECT_EQ(firstOpened.count(), 0);
     EXPECT_EQ(otherOpened.count(), 1);
 }
@@ -210,14 +219,14 @@ TEST_F(InstanceServerTest, LockOfAKilledInstanceDoesNotBlockAStart) {
     ASSERT_TRUE(fs::exists(lockFile.toStdString()));
 
     InstanceServer next(reminderFile(), nativePath(runtime()), connectBus("next"));
-    ASSERT_TRUE(next.claim());
+    ASSERT_EQ(next.claim(), Claim::Run);
     QSignalSpy opened(&next, &InstanceServer::openRequested);
     auto later = claimElsewhere(reminderFile(), runtime(), connectBus("later"));
-    EXPECT_FALSE(await(later));
+    EXPECT_EQ(await(later), Claim::Opened);
     EXPECT_EQ(opened.count(), 1);
 }
 
-TEST_F(InstanceServerTest, WithoutABusOrAnAnswerEveryStartRunsAndSaysWhy) {
+TEST_F(InstanceServerTest, WithoutABusOrAnAnswerOnlyTheHolderRunsAndEachSaysWhy) {
     const QDBusConnection noBus = QDBusConnection::connectToBus(
         QStringLiteral("unix:path=") + nativePath(folder_.filePath("no-bus")),
         QStringLiteral("no-bus"));
@@ -227,27 +236,36 @@ TEST_F(InstanceServerTest, WithoutABusOrAnAnswerEveryStartRunsAndSaysWhy) {
     struct Start {
         const char* name;
         QDBusConnection bus;
+        Claim claim;
         const char* note;
         qint64 waitsAtLeastMs;
     };
-    // The first holds the lock but cannot take its name; the second finds
-    // the lock taken and no bus to ask on. The third has a bus, but the
-    // holder never takes its name there: it waits for the name as for a
-    // holder that is just starting, then gives up.
+    // The first holds the lock but cannot take its name: it runs all the
+    // same. The second finds the lock taken and no bus to ask on. The third
+    // has a bus, but the holder never takes its name there: it waits for the
+    // name as for a holder that is just starting, then gives up. Neither
+    // later start makes a second icon for the file.
     std::vector<std::unique_ptr<InstanceServer>> running;
-    for (const Start& start : {Start{"Holder", noBus, "no session bus; later starts", 0},
-                               Start{"Later", noBus, "no session bus to reach", 0},
-                               Start{"LaterWithBus", connectBus("later"), "does not answer",
-                                     InstanceClient::kAnswerTimeoutMs}}) {
+    for (const Start& start :
+         {Start{"Holder", noBus, Claim::Run, "no session bus; later starts", 0},
+          Start{"Later", noBus, Claim::Refused, "no session bus to reach", 0},
+          Start{"LaterWithBus", connectBus("later"), Claim::Refused, "does not answer in time",
+                InstanceClient::kAnswerTimeoutMs}}) {
         SCOPED_TRACE(start.name);
         QElapsedTimer waited;
         waited.start();
         ::testing::internal::CaptureStderr();
         running.push_back(
             std::make_unique<InstanceServer>(reminderFile(), nativePath(runtime()), start.bus));
-        EXPECT_TRUE(running.back()->claim());
+        EXPECT_EQ(running.back()->claim(), start.claim);
         const std::string note = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(note.find(start.note), std::string::npos) << note;
+        if (start.claim == Claim::Refused) {
+            // Which process to end, so that the next start runs.
+            const std::string holder = "process " + std::to_string(::getpid()) + " runs";
+            EXPECT_NE(note.find(holder), std::string::npos) << note;
+            EXPECT_NE(note.find("not starting a second one"), std::string::npos) << note;
+        }
         EXPECT_GE(waited.elapsed(), start.waitsAtLeastMs);
     }
 }
@@ -255,7 +273,66 @@ TEST_F(InstanceServerTest, WithoutABusOrAnAnswerEveryStartRunsAndSaysWhy) {
 TEST_F(InstanceServerTest, UnusableRuntimeFolderStillLetsTheProgramRun) {
     InstanceServer alone(reminderFile(), nativePath(folder_.filePath("missing")),
                          connectBus("alone"));
-    EXPECT_TRUE(alone.claim());
+    EXPECT_EQ(alone.claim(), Claim::Run);
+}
+
+// Without a lock the bus name still tells that a program runs on the file.
+TEST_F(InstanceServerTest, WithoutALockALaterStartFindsTheRunningProgramOnTheBus) {
+    const fs::path missing = folder_.filePath("missing");
+    InstanceServer first(reminderFile(), nativePath(missing), connectBus("first"));
+    ASSERT_EQ(first.claim(), Claim::Run);
+    QSignalSpy opened(&first, &InstanceServer::openRequested);
+
+    auto later = claimElsewhere(reminderFile(), missing, connectBus("later"));
+    EXPECT_EQ(await(later), Claim::Opened);
+    EXPECT_EQ(opened.count(), 1);
+}
+
+// What a request starts may run a loop of its own until the user acts (an
+// error box): the caller has its answer before that, not after.
+TEST_F(InstanceServerTest, AnswersBeforeWhatTheRequestStartsHasEnded) {
+    InstanceServer first(reminderFile(), nativePath(runtime()), connectBus("first"));
+    ASSERT_EQ(first.claim(), Claim::Run);
+    const QDBusConnection caller = connectBus("caller");
+
+    struct Request {
+        const char* name;
+        void (InstanceServer::*signal)();
+        std::function<bool()> ask;  // true when the program answered
+    };
+    const fs::path file = reminderFile();
+    const fs::path runtimeFolder = runtime();
+    for (const Request& request :
+         {Request{"LaterStart", &InstanceServer::openRequested,
+                  [&] {
+                      InstanceServer later(file, nativePath(runtimeFolder), caller);
+                      return later.claim() == Claim::Opened;
+                  }},
+          Request{"Check", &InstanceServer::checkRequested,
+                  [&] { return InstanceClient(file, caller).check().done(); }}}) {
+        SCOPED_TRACE(request.name);
+        std::future<bool> answered;
+        bool answeredBeforeTheLoopEnded = false;
+        const QMetaObject::Connection handler = QObject::connect(&first, request.signal, [&] {
+            // As a modal box does; this one closes once the caller has its
+            // answer, or after twice the caller's patience.
+            QEventLoop box;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (answered.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready) {
+                    answeredBeforeTheLoopEnded = true;
+                    box.quit();
+                }
+            });
+            poll.start(20);
+            QTimer::singleShot(2 * InstanceClient::kAnswerTimeoutMs, &box, &QEventLoop::quit);
+            box.exec();
+        });
+        answered = std::async(std::launch::async, request.ask);
+        EXPECT_TRUE(await(answered));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answeredBeforeTheLoopEnded; }, 2000));
+        QObject::disconnect(handler);
+    }
 }
 
 // moc takes the interface's name from a literal: it is the one that
@@ -271,7 +348,7 @@ TEST(InstanceAddressTest, TheServerOffersTheInterfaceThatCallersCall) {
 // comes back once the running program has taken it.
 TEST_F(InstanceServerTest, CheckAsksTheRunningProgramForADueCheck) {
     InstanceServer first(reminderFile(), nativePath(runtime()), connectBus("first"));
-    ASSERT_TRUE(first.claim());
+    ASSERT_EQ(first.claim(), Claim::Run);
     QSignalSpy checked(&first, &InstanceServer::checkRequested);
     const QDBusConnection caller = connectBus("caller");
     auto answer = std::async(std::launch::async, [this, caller] {
@@ -280,6 +357,8 @@ TEST_F(InstanceServerTest, CheckAsksTheRunningProgramForADueCheck) {
     while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
         QTest::qWait(20);
     }
+    // Answered first, done right after.
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(answer.get().done());
     EXPECT_EQ(checked.count(), 1);
 
@@ -292,7 +371,7 @@ TEST_F(InstanceServerTest, CheckAsksTheRunningProgramForADueCheck) {
 // and keys into it.
 TEST_F(InstanceServerTest, NothingButOpenAndCheckIsOffered) {
     InstanceServer first(reminderFile(), nativePath(runtime()), connectBus("first"));
-    ASSERT_TRUE(first.claim());
+    ASSERT_EQ(first.claim(), Claim::Run);
     QSignalSpy opened(&first, &InstanceServer::openRequested);
     QSignalSpy checked(&first, &InstanceServer::checkRequested);
     const QDBusConnection caller = connectBus("caller");
