@@ -16,6 +16,9 @@ const QString& Application::desktopEntryId() {
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // The name people see, not the executable's: a StatusNotifierItem host
+    // lists the tray icon under it (the item's Id and Title).
+    setApplicationName(QString::fromUtf8(kProgramName));
     setDesktopFileName(desktopEntryId());
     // The program lives in the tray: hiding its last window must not end it.
     setQuitOnLastWindowClosed(false);

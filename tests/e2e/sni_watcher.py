@@ -20,6 +20,7 @@ the answer:
 
     sni_watcher.py activate SERVICE           a left click on the item
     sni_watcher.py tooltip SERVICE            the tooltip's title
+    sni_watcher.py names SERVICE              the item's Id and Title, JSON
     sni_watcher.py menu SERVICE               the menu's top-level items, JSON
     sni_watcher.py click SERVICE ITEM_ID      a click on a menu item
 
@@ -176,6 +177,9 @@ def command(argv):
     elif name == "tooltip":
         _, _, title, _ = _item_property(bus, service, "ToolTip")
         say(title)
+    elif name == "names":
+        say(json.dumps({"Id": _item_property(bus, service, "Id"),
+                        "Title": _item_property(bus, service, "Title")}))
     elif name == "menu":
         say(json.dumps(_menu_items(bus, service)[1]))
     elif name == "click":
@@ -224,6 +228,10 @@ class StandIn:
 
     def tooltip(self, service):
         return self._run("tooltip", service)
+
+    def names(self, service):
+        """{"Id": ..., "Title": ...}: what a host lists the item under."""
+        return json.loads(self._run("names", service))
 
     def menu(self, service):
         """[{id, label, type, enabled, visible}] of the item's menu."""

@@ -71,6 +71,12 @@ class LateWatcherTest(LateTrayCase):
         self.assert_item_alternates(watcher)
         self.assertTrue(memvane.running())
         self.assertNotIn(MISSING_TRAY, memvane.log())
+        # A host lists the item under the name people see.
+        service = next(line.split(" ", 1)[1] for line in watcher.log().splitlines()
+                       if line.startswith("item "))
+        names = json.loads(self.desktop.run(["/usr/bin/python3", os.path.join(HERE, "sni_watcher.py"),
+                                             "names", service]).stdout)
+        self.assertEqual(names, {"Id": "Memvane", "Title": "Memvane"})
 
     def test_a_watcher_after_the_missing_tray_message_gets_the_item(self):
         memvane = self.start_with_reminders([DUE_LINE])

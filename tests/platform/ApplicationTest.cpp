@@ -39,6 +39,13 @@ TEST_F(ApplicationTest, NamesItsDesktopEntryAsTheInstalledOne) {
     EXPECT_TRUE(std::filesystem::exists(entry)) << entry;
 }
 
+// A StatusNotifierItem host lists the tray icon under the application's
+// name (the item's Id) and display name (its Title).
+TEST_F(ApplicationTest, IsNamedAsPeopleSeeIt) {
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Memvane"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Memvane"));
+}
+
 // An error box runs a loop of its own, in which the same fault can be met
 // again (the due check, a later start's request): it is not shown twice at
 // once. Another fault is, and so is the same one once its box is closed.
