@@ -6,6 +6,7 @@
 
 #include "MemvaneIdentity.h"
 #include "platform/ErrorBox.h"
+#include "platform/ScreenFit.h"
 #include "platform/TaskbarExclusion.h"
 
 namespace memvane {
@@ -23,6 +24,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // The program lives in the tray: hiding its last window must not end it.
     setQuitOnLastWindowClosed(false);
     installEventFilter(new TaskbarExclusion(this));
+    installEventFilter(new ScreenFit(this));
 }
 
 Application::~Application() = default;

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ManagedWindow.h"
+
 namespace memvane {
 
 namespace {
@@ -92,27 +94,6 @@ void requestState(xcb_connection_t* connection, xcb_window_t window, const State
     xcb_send_event(connection, 0, tree->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    event.data());
-}
-
-// Windows that the window manager lists: not menus, tooltips or Qt's own
-// tray window, which bypass it.
-bool isManagedWindow(const QWidget& widget) {
-    if (!widget.isWindow() || widget.testAttribute(Qt::WA_DontShowOnScreen)) {
-        return false;
-    }
-    if (widget.windowFlags() & Qt::BypassWindowManagerHint) {
-        return false;
-    }
-    switch (widget.windowType()) {
-        case Qt::Window:
-        case Qt::Dialog:
-        case Qt::Sheet:
-        case Qt::Drawer:
-        case Qt::Tool:
-            return true;
-        default:
-            return false;
-    }
 }
 
 }  // namespace

@@ -244,9 +244,10 @@ TEST_F(PendingRemindersFormTest, TheDateColumnFitsAWholeDate) {
         }
     }
     lines.push_back("2026-12-16 08:42:36 pm=Buy milk");
-    form_.resize(form_.width(), 600);
     form_.setLines(lines);
     form_.show();
+    // Taller than a small screen: a showing would fit it onto the screen.
+    form_.resize(form_.width(), 600);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
     ASSERT_EQ(grid_.rowAt(grid_.viewport()->height() - 1), -1) << "every row is in view";
 
