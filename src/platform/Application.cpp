@@ -8,6 +8,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/ScreenFit.h"
 #include "platform/TaskbarExclusion.h"
+#include "platform/WindowAccessibility.h"
 
 namespace memvane {
 
@@ -25,6 +26,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setQuitOnLastWindowClosed(false);
     installEventFilter(new TaskbarExclusion(this));
     installEventFilter(new ScreenFit(this));
+    installWindowAccessibility();
 }
 
 Application::~Application() = default;

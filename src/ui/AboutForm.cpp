@@ -76,6 +76,9 @@ TAboutForm::TAboutForm(RandomGenerator& random, UrlOpener& opener, QWidget* pare
       opener_(opener) {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("AboutForm"));
+    // The box shows no caption; screen readers announce this name instead
+    // of the form's own.
+    setAccessibleName(QStringLiteral("About ") + QString::fromUtf8(kProgramName));
     setFixedSize(kClientWidth, kClientHeight);
     setFont(aboutFont());
     // The form's own colour; the panel always covers it.
@@ -118,6 +121,8 @@ void TAboutForm::ensureControls() {
     // Created in the order the window declares its components.
     Label2 = addLabel(QStringLiteral("Label2"), withoutScheme(homepageUrl()), 16, 36);
     Label2->setToolTip(homepageUrl());
+    // Read out whole, however short the box cuts the caption.
+    Label2->setAccessibleName(homepageUrl());
     Label2->setCursor(Qt::PointingHandCursor);
     QFont linkFont = font();
     linkFont.setUnderline(true);
