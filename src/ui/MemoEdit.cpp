@@ -1,6 +1,11 @@
 #include "ui/MemoEdit.h"
 
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMimeData>
+#include <QTextCursor>
+
+#include "ui/MemoText.h"
 
 namespace memvane {
 
@@ -10,9 +15,38 @@ bool offersText(const QMimeData* source) {
     return source != nullptr && source->hasText();
 }
 
+// The keys of Qt's text control that delete forward or backward from the
+// cursor when nothing is selected.
+bool deletesForward(QKeyEvent* event) {
+    return event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord) ||
+           event->matches(QKeySequence::DeleteEndOfLine);
+}
+
+bool deletesBackward(QKeyEvent* event) {
+    const bool backspace = event->key() == Qt::Key_Backspace &&
+                           (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier;
+    return backspace || event->matches(QKeySequence::DeleteStartOfWord);
+}
+
 }  // namespace
 
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void MemoEdit::keyPressEvent(QKeyEvent* event) {
+    QTextCursor cursor = textCursor();
+    if (!isReadOnly() && !cursor.hasSelection()) {
+        const int before = cursor.position();
+        if (deletesForward(event)) {
+            moveToDeletionSide(cursor, DeletionSide::Forward);
+        } else if (deletesBackward(event)) {
+            moveToDeletionSide(cursor, DeletionSide::Backward);
+        }
+        if (cursor.position() != before) {
+            setTextCursor(cursor);
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
 
 bool MemoEdit::canInsertFromMimeData(const QMimeData* source) const {
     return offersText(source) && QPlainTextEdit::canInsertFromMimeData(source);

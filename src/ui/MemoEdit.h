@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 
+class QKeyEvent;
 class QMimeData;
 class QWidget;
 
@@ -11,7 +12,9 @@ namespace memvane {
 // offering no text. Qt 6.4's text control reads the first format of the
 // pasted data without looking whether there is one, and an X11 clipboard
 // whose owner has gone (or an empty primary selection under a middle-click)
-// offers none: the program would end with the typed text lost.
+// offers none: the program would end with the typed text lost. Where a long
+// line is split for display (MemoText.h), Delete and Backspace remove a
+// character of the text, never the split alone.
 class MemoEdit final : public QPlainTextEdit {
     Q_OBJECT
 
@@ -19,6 +22,7 @@ public:
     explicit MemoEdit(QWidget* parent = nullptr);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 };

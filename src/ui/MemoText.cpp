@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 #include <vector>
@@ -75,6 +76,23 @@ QString memoTextOf(const QPlainTextEdit& memo) {
         text += block.text();
     }
     return text;
+}
+
+void moveToDeletionSide(QTextCursor& cursor, DeletionSide side) {
+    if (side == DeletionSide::Forward) {
+        // An empty continuing block is a position of the same place too.
+        for (QTextBlock next = cursor.block().next();
+             cursor.atBlockEnd() && next.isValid() && next.userState() == kContinuesLine;
+             next = cursor.block().next()) {
+            cursor.setPosition(next.position());
+        }
+        return;
+    }
+    for (QTextBlock block = cursor.block();
+         cursor.atBlockStart() && block.userState() == kContinuesLine && block.previous().isValid();
+         block = cursor.block()) {
+        cursor.setPosition(block.position() - 1);
+    }
 }
 
 }  // namespace memvane

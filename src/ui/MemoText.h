@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 class QPlainTextEdit;
+class QTextCursor;
 
 namespace memvane {
 
@@ -25,5 +26,14 @@ void setMemoText(QPlainTextEdit& memo, const QString& text);
 // blocks joined whole. Line and paragraph separators typed into a line stay
 // as they are.
 QString memoTextOf(const QPlainTextEdit& memo);
+
+// Where a line is held in two blocks, one place in the text has two cursor
+// positions: the end of the first block and the start of the next. A key
+// that deletes there must act on the text's next (or previous) character,
+// not on the break between the blocks, which is not in the text. Moves the
+// cursor to the position of that place on the side the deletion goes to;
+// elsewhere the cursor stays.
+enum class DeletionSide { Forward, Backward };
+void moveToDeletionSide(QTextCursor& cursor, DeletionSide side);
 
 }  // namespace memvane

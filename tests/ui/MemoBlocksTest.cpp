@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/MemoEdit.h"
 #include "ui/MemoText.h"
 
 namespace memvane {
@@ -109,6 +110,61 @@ TEST_F(MemoBlocksTypingTest, EnterInAContinuingBlockBreaksTheLineThere) {
     expected.insert(kMemoBlockLength + 10, u'\n');
     EXPECT_TRUE(memoTextOf(memo) == expected);
 }
+
+// A long line shows split where a block ends; the cursor has two positions
+// there, the first block's end and the next block's start. Either way a
+// key that deletes removes a character of the text, the first press too.
+struct SplitKeyCase {
+    const char* name;
+    qsizetype split;     // the text's position where a block ends
+    bool afterTheBreak;  // the cursor at the next block's start
+    Qt::Key key;
+    int presses;
+    qsizetype removedFrom;  // the characters of the text removed
+    qsizetype removed;
+};
+
+class MemoSplitKeyTest : public ::testing::TestWithParam<SplitKeyCase> {
+protected:
+    MemoEdit memo;
+};
+
+TEST_P(MemoSplitKeyTest, DeletesACharacterOfTheText) {
+    const SplitKeyCase& row = GetParam();
+    const QString text = letters(3 * kMemoBlockLength);
+    setMemoText(memo, text);
+    memo.show();
+    QTextCursor cursor = memo.textCursor();
+    // One block break stands before each later block's characters.
+    const qsizetype breaksBefore = row.split / kMemoBlockLength - 1;
+    cursor.setPosition(static_cast<int>(row.split + breaksBefore + (row.afterTheBreak ? 1 : 0)));
+    memo.setTextCursor(cursor);
+
+    for (int press = 0; press < row.presses; ++press) {
+        QTest::keyClick(&memo, row.key);
+    }
+
+    QString expected = text;
+    expected.remove(row.removedFrom, row.removed);
+    EXPECT_TRUE(memoTextOf(memo) == expected)
+        << "the memo holds " << memoTextOf(memo).size() << " characters, not " << expected.size();
+}
+
+constexpr qsizetype kSplit = kMemoBlockLength;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MemoSplitKeyTest,
+    ::testing::Values(
+        SplitKeyCase{"DeleteAtTheBlockEnd", kSplit, false, Qt::Key_Delete, 1, kSplit, 1},
+        SplitKeyCase{"DeleteAtTheNextBlockStart", kSplit, true, Qt::Key_Delete, 1, kSplit, 1},
+        SplitKeyCase{"BackspaceAtTheNextBlockStart", kSplit, true, Qt::Key_Backspace, 1, kSplit - 1,
+                     1},
+        SplitKeyCase{"BackspaceAtTheBlockEnd", kSplit, false, Qt::Key_Backspace, 1, kSplit - 1, 1},
+        SplitKeyCase{"DeleteTwiceAtTheSecondSplit", 2 * kSplit, false, Qt::Key_Delete, 2,
+                     2 * kSplit, 2},
+        SplitKeyCase{"BackspaceTwiceAtTheSecondSplit", 2 * kSplit, true, Qt::Key_Backspace, 2,
+                     2 * kSplit - 2, 2}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MemoBlocksTypingTest, AShortTextGivesUndoBack) {
     setMemoText(memo, QStringLiteral("short"));
