@@ -15,6 +15,7 @@
 
 class QAction;
 class QCloseEvent;
+class QEvent;
 class QFrame;
 class QMenu;
 class QPlainTextEdit;
@@ -110,6 +111,7 @@ public:
     const std::string& shownReminderKey() const { return shownReminderKey_; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -1,7 +1,9 @@
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QString>
+#include <QWindowStateChangeEvent>
 #include <optional>
 #include <string>
 
@@ -39,6 +41,19 @@ void TReminderForm::showEvent(QShowEvent* event) {
         // and a space would press it again).
         MessageMemo->setFocus(Qt::ActiveWindowFocusReason);
         FormShow();
+    }
+}
+
+void TReminderForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Coming back from being minimised is a showing too, by "&Open", a
+    // second start or the window manager: typing goes into the text, as
+    // after every other showing.
+    if (event->type() == QEvent::WindowStateChange && MessageMemo != nullptr) {
+        const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
+        if (change->oldState().testFlag(Qt::WindowMinimized) && !isMinimized()) {
+            MessageMemo->setFocus(Qt::ActiveWindowFocusReason);
+        }
     }
 }
 

@@ -139,6 +139,22 @@ TEST_F(ReminderFormShowTest, OpenWhileVisibleChangesNothing) {
     EXPECT_TRUE(trayOf(*form_).cycleIcons());
 }
 
+// Back from being minimised by "&Open" (a tray double-click, a second
+// start): typing goes into the memo, whatever control had the focus.
+TEST_F(ReminderFormShowTest, ComingBackFromMinimisedPutsTheFocusInTheMemo) {
+    openWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    datePicker()->setFocus(Qt::MouseFocusReason);
+    ASSERT_NE(form_->focusWidget(), memoEdit());
+    form_->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(form_->isMinimized());
+
+    openWindow();
+
+    EXPECT_FALSE(form_->isMinimized());
+    EXPECT_EQ(form_->focusWidget(), memoEdit());
+}
+
 // A due line the show logic cannot convert: the error is shown, the window
 // appears, and what the steps before the failure did stays done.
 struct FailureRow {
