@@ -1,11 +1,6 @@
 #include "app/ShellCommands.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <exception>
 #include <optional>
@@ -40,18 +35,10 @@ std::string shownName(const ReminderBook& book) {
 // Why the file could not be read whole, in the words of the system where
 // it has them.
 std::string whyUnreadable(const std::filesystem::path& file, FileReadStatus status) {
-    if (status == FileReadStatus::NotRegular) {
-        return "it is not a regular file";
-    }
     if (status == FileReadStatus::TooLarge) {
         return "it is larger than " + std::to_string(AtomicFile::kMaxSize) + " bytes";
     }
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return std::strerror(errno);
-    }
-    ::close(fd);
-    return "it could not be read whole, or is UTF-16 that is not well-formed";
+    return ReminderIni::unreadableReason(file, status);
 }
 
 // A text for one field of a listed line: a backslash written "\\", a line

@@ -115,22 +115,26 @@ std::string ReminderIni::tooLargeToReadMessage(const std::filesystem::path& path
            std::string(kSizeLimitText) + " and is left untouched";
 }
 
+std::string ReminderIni::unreadableReason(const std::filesystem::path& path,
+                                          FileReadStatus status) {
+    if (status == FileReadStatus::NotRegular) {
+        return "it is not a regular file";
+    }
+    // Opening it again tells why the reading could not.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    ::close(fd);
+    return "it could not be read whole, or is UTF-16 that is not well-formed";
+}
+
 std::string ReminderIni::unreadableMessage(const std::filesystem::path& path,
                                            FileReadStatus status) {
     if (status == FileReadStatus::TooLarge) {
         return tooLargeToReadMessage(path);
     }
-    std::string why = "it could not be read whole, or is UTF-16 that is not well-formed";
-    if (status == FileReadStatus::NotRegular) {
-        why = "it is not a regular file";
-    } else if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-               fd < 0) {
-        // Opening it again tells why the reading could not.
-        why = std::strerror(errno);
-    } else {
-        ::close(fd);
-    }
-    return "Unable to read " + path.string() + ": " + why;
+    return "Unable to read " + path.string() + ": " + unreadableReason(path, status);
 }
 
 std::string ReminderIni::tooLargeToWriteMessage(const std::filesystem::path& path) {

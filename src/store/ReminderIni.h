@@ -68,9 +68,11 @@ public:
     // size, with its path and the limit.
     static std::string tooLargeToReadMessage(const std::filesystem::path& path);
     static std::string tooLargeToWriteMessage(const std::filesystem::path& path);
-    // Why a reading of the file that gave `status` (not Read, not Missing)
-    // found nothing: "Unable to read <path>: <why>", in the system's words
-    // where it has them.
+    // Why a reading of the file that gave `status` (Unreadable or
+    // NotRegular) found nothing, in the system's words where it has them.
+    static std::string unreadableReason(const std::filesystem::path& path, FileReadStatus status);
+    // The same for any status but Read and Missing, as the user is told it:
+    // "Unable to read <path>: <why>".
     static std::string unreadableMessage(const std::filesystem::path& path, FileReadStatus status);
 
 private:
