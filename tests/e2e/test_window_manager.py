@@ -95,9 +95,17 @@ class MinimisedWindowTest(WindowCase):
         wait_until(lambda: "_NET_WM_STATE_HIDDEN" not in self.desktop.net_wm_state(window), 20,
                    "the window manager to drop the hidden state")
 
+    def focus_date_picker(self):
+        [picker] = find_nodes(self.memvane.accessible(), name="Reminder date", state="showing")
+        x, y, w, h = picker["extents"]
+        self.desktop.click(x + w // 2, y + h // 2)
+        wait_until(lambda: "focused" not in self.memo()["states"], 20, "the memo to lose the focus")
+
     def test_open_double_click_and_a_second_start_restore_the_reminder_window(self):
         self.start_in_folder()
         window = self.memvane.open_reminder_window(ENTRY_CAPTION)
+        # Announced as a window by its caption.
+        self.assertEqual(self.memvane.accessible_window(ENTRY_CAPTION)["role"], "frame")
         ways = {
             "Open": lambda: (self.memvane.right_click_icon(), self.memvane.choose_menu_item("Open")),
             "double-click": self.memvane.double_click_icon,
@@ -106,11 +114,13 @@ class MinimisedWindowTest(WindowCase):
         }
         for way, open_window in ways.items():
             with self.subTest(way=way):
+                self.focus_date_picker()
                 self.minimise(window)
                 open_window()
                 self.assert_restored(window)
                 # Still the same window, and typing goes into its memo.
                 self.assertEqual(self.memvane.top_level_windows(), [(window, ENTRY_CAPTION)])
+                wait_until(lambda: "focused" in self.memo()["states"], 20, "the memo to have the focus")
 
     def test_pending_and_about_restore_their_windows(self):
         self.start_in_folder()
