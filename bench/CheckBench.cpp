@@ -79,6 +79,16 @@ std::vector<std::string> generateLines(std::int64_t count) {
     return lines;
 }
 
+// The reminder file of those lines, as the Windows version writes it.
+std::string reminderFileOf(const std::vector<std::string>& lines) {
+    std::string file = "[Reminders]\r\n";
+    for (const std::string& line : lines) {
+        file += line;
+        file += "\r\n";
+    }
+    return file;
+}
+
 void addMinMax(benchmark::internal::Benchmark* bench) {
     bench->Arg(1092)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(7);
     bench->ComputeStatistics(
@@ -115,12 +125,7 @@ BENCHMARK(BM_PendingLineCollatorCreate)->Unit(benchmark::kMicrosecond);
 
 // A whole run: read the reminder file once, take the present key, scan.
 void BM_CheckReminderFile(benchmark::State& state) {
-    std::string file = "[Reminders]\r\n";
-    for (const std::string& line : generateLines(state.range(0))) {
-        file += line;
-        file += "\r\n";
-    }
-    const TempReminderFile temp(file);
+    const TempReminderFile temp(reminderFileOf(generateLines(state.range(0))));
     const ReminderIni reminderIni(temp.path());
     const FixedClock clock(encodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
     const LocaleValues locale;
@@ -150,12 +155,7 @@ void BM_CheckReminderFileWithDue(benchmark::State& state) {
         std::string& line = lines[static_cast<std::size_t>(i * spacing)];
         line.replace(0, 14, makeKey(past.addSeconds(static_cast<double>(i))));
     }
-    std::string file = "[Reminders]\r\n";
-    for (const std::string& line : lines) {
-        file += line;
-        file += "\r\n";
-    }
-    const TempReminderFile temp(file);
+    const TempReminderFile temp(reminderFileOf(lines));
     const ReminderIni reminderIni(temp.path());
     const FixedClock clock(encodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
     const LocaleValues locale;

@@ -74,6 +74,15 @@ protected:
     TrayIcon& tray() { return trayOf(*form_); }
     Timer& timer1() { return timerOf(*form_); }
     const Lines& gridLines() { return pending_.lines(); }
+    // One run; the message of the file error it reports, if any.
+    std::string runReportingFileError() {
+        try {
+            tick(timerOf(*form_));
+        } catch (const EIniFileException& error) {
+            return error.what();
+        }
+        return {};
+    }
 
     testing::TempDir dir_;
     testing::ManualClock clock_;
@@ -300,27 +309,19 @@ TEST_F(DueCheckTest, AFileTooLargeToBeReadIsReportedOnceAndTheChecksGoOn) {
         bytes.resize(AtomicFile::kMaxSize + 1, 'x');
         testing::writeFileBytes(dir_.filePath("Memvane.ini"), bytes);
     };
-    const auto runOnce = [this]() -> std::string {
-        try {
-            tick(timerOf(*form_));
-        } catch (const EIniFileException& error) {
-            return error.what();
-        }
-        return {};
-    };
     makeTooLarge();
-    EXPECT_EQ(runOnce(), message);
+    EXPECT_EQ(runReportingFileError(), message);
     EXPECT_TRUE(timer1().enabled());
     EXPECT_EQ(timer1().interval(), 30000);
-    EXPECT_EQ(runOnce(), "");
-    EXPECT_EQ(runOnce(), "");
+    EXPECT_EQ(runReportingFileError(), "");
+    EXPECT_EQ(runReportingFileError(), "");
     EXPECT_TRUE(timer1().enabled());
 
     writeReminders({"20240305110000=due"});
-    EXPECT_EQ(runOnce(), "");
+    EXPECT_EQ(runReportingFileError(), "");
     EXPECT_EQ(tray().hint(), kPendingHint);
     makeTooLarge();
-    EXPECT_EQ(runOnce(), message);
+    EXPECT_EQ(runReportingFileError(), message);
 }
 
 // A reading that finds the file unreadable says nothing about the
@@ -336,22 +337,14 @@ TEST_F(DueCheckTest, AnUnreadableFileKeepsWhatWasLastKnownAndSaysWhyOnce) {
         // UTF-16 of odd length: unreadable whoever runs the program.
         testing::writeFileBytes(path, std::string("\xFF\xFE[\0R\0", 6) + "e");
     };
-    const auto runOnce = [this]() -> std::string {
-        try {
-            tick(timerOf(*form_));
-        } catch (const EIniFileException& error) {
-            return error.what();
-        }
-        return {};
-    };
     writeReminders({"20240305110000=due", "20240305130000=later"});
-    ASSERT_EQ(runOnce(), "");
+    ASSERT_EQ(runReportingFileError(), "");
     const Lines known{"2024-03-05 11:00:00 am=due"};
     ASSERT_EQ(gridLines(), known);
 
     makeUnreadable();
-    EXPECT_EQ(runOnce(), message);
-    EXPECT_EQ(runOnce(), "");
+    EXPECT_EQ(runReportingFileError(), message);
+    EXPECT_EQ(runReportingFileError(), "");
     EXPECT_EQ(tray().hint(), kPendingHint);
     EXPECT_EQ(tray().iconList(), &form_->alertIcons());
     EXPECT_TRUE(tray().cycleIcons());
@@ -361,10 +354,10 @@ TEST_F(DueCheckTest, AnUnreadableFileKeepsWhatWasLastKnownAndSaysWhyOnce) {
     EXPECT_EQ(timer1().interval(), 30000);
 
     writeReminders({"20240305130000=later"});
-    EXPECT_EQ(runOnce(), "");
+    EXPECT_EQ(runReportingFileError(), "");
     EXPECT_EQ(tray().hint(), kIdleHint);
     makeUnreadable();
-    EXPECT_EQ(runOnce(), message);
+    EXPECT_EQ(runReportingFileError(), message);
 }
 
 TEST_F(DueCheckTest, ACompletedRunFromTheTimerRearmsItForThirtySeconds) {
