@@ -2,13 +2,15 @@
 """The program's windows among the desktop's: a paste that offers nothing
 after the copying program ended, windows brought back from being minimised
 by every way of opening them, error boxes that open above the window that
-raised them with the focus, and a second start answered while a box is
-open."""
+raised them with the focus, a second start answered while a box is open,
+and windows whole on a small or scaled screen."""
 
+import functools
 import os
 import shutil
 import tempfile
 
+import desktop
 import e2e_case
 from accessibility import find_nodes
 from waiting import wait_until
@@ -229,6 +231,48 @@ class SecondStartDuringAnErrorBoxTest(WindowCase):
         self.assertEqual(opened.returncode, 0, opened.stderr)
         self.assertEqual(self.boxes(), [box])
         self.assertTrue(self.memvane.running())
+
+
+class SmallScreenTest(WindowCase):
+    """On a 640 x 480 screen, and on it at twice the scale, every window
+    shows whole inside the work area, the window manager's frame included."""
+
+    desktop_class = functools.partial(desktop.Desktop, size="640x480")
+
+    def frame(self, window):
+        x, y, w, h = self.desktop.x.geometry(window)
+        left, right, top, bottom = self.desktop.x.property(window, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0]
+        return x - left, y - top, w + left + right, h + top + bottom
+
+    def inside_work_area(self, window):
+        ax, ay, aw, ah = self.desktop.x.property(self.desktop.x.root, "_NET_WORKAREA")[:4]
+        x, y, w, h = self.frame(window)
+        return ax <= x and ay <= y and x + w <= ax + aw and y + h <= ay + ah
+
+    def assert_every_window_whole(self):
+        windows = {"Open": self.memvane.open_reminder_window(ENTRY_CAPTION)}
+        for item, title in (("Pending", "Pending Reminders"), ("About", "AboutForm")):
+            self.memvane.right_click_icon()
+            self.memvane.choose_menu_item(item)
+            windows[item] = self.memvane.wait_top_level(title)
+        for item, window in windows.items():
+            with self.subTest(window=item):
+                wait_until(lambda: self.inside_work_area(window), 20,
+                           f"the {item} window to lie inside the work area")
+
+    def start_scaled(self, scale):
+        self.folder = tempfile.mkdtemp(prefix="app-", dir=self.desktop.tmp)
+        path = shutil.copy2(e2e_case.PROGRAM, self.folder)
+        self.memvane = self.desktop.start_program(path, copy=False, extra_env={"QT_SCALE_FACTOR": scale})
+        self.memvane.wait_tray_icon()
+
+    def test_every_window_shows_whole_on_a_small_screen(self):
+        self.start_scaled("1")
+        self.assert_every_window_whole()
+
+    def test_every_window_shows_whole_at_twice_the_scale(self):
+        self.start_scaled("2")
+        self.assert_every_window_whole()
 
 
 if __name__ == "__main__":
