@@ -66,9 +66,10 @@ QString exitStatusText() {
         "\nExit status:\n"
         "  0  Done.\n"
         "  1  A failure: the reminder file could not be read or changed (or has\n"
-        "     reached its size limit), no running Memvane opened its window, or what\n"
-        "     was to be printed did not reach standard output (a reminder is filed\n"
-        "     all the same, and the message names its key).\n"
+        "     reached its size limit), no running Memvane opened its window, a\n"
+        "     Memvane running on the same file does not answer, or what was to be\n"
+        "     printed did not reach standard output (a reminder is filed all the\n"
+        "     same, and the message names its key).\n"
         "  2  Bad input: an option that is unknown or incomplete, or a date, time or\n"
         "     duration that cannot be read or does not exist (2025-02-30, a time that\n"
         "     the clocks skip); nothing is written.\n");

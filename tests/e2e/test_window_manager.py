@@ -174,8 +174,9 @@ class ErrorBoxTest(WindowCase):
 
     def raise_write_error(self):
         self.start_in_folder()
-        # A folder in the file's place: no write can replace it, whoever runs.
-        os.mkdir(os.path.join(self.folder, "Memvane.ini"))
+        # A folder in the lock file's place: no change can be made, whoever
+        # runs, while the file itself reads as always.
+        os.mkdir(os.path.join(self.folder, ".Memvane.ini.lock"))
         window = self.memvane.open_reminder_window(ENTRY_CAPTION)
         self.desktop.type_text("Buy milk")
         self.wait_memo_text("Buy milk")
