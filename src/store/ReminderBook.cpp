@@ -82,6 +82,15 @@ void ReminderBook::remove(std::string_view key) noexcept {
     file_.DeleteEntry(kRemindersSection, key);
 }
 
+bool ReminderBook::cancel(std::string_view key) {
+    bool removed = false;
+    file_.change([&](IniDocument& document) {
+        removed = document.deleteKey(kRemindersSection, key);
+        return removed;
+    });
+    return removed;
+}
+
 std::optional<DueReminder> ReminderBook::dueReminder(std::string_view presentKey,
                                                      std::string_view requestedKey) const {
     const IniSection section = file_.readSection(kRemindersSection);

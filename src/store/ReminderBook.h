@@ -67,6 +67,11 @@ public:
     // Removes the reminder's entry. Never reports a failure: an entry that
     // cannot be removed stays in the file.
     void remove(std::string_view key) noexcept;
+    // Removes the reminder's entry and says whether there was one: false,
+    // and nothing written, when no reminder is filed under `key`. Raises
+    // EIniFileException when the file cannot be changed, leaving it as it
+    // was.
+    bool cancel(std::string_view key);
 
     // The reminder that showing the window presents at presentKey: the first
     // due one in file order, or requestedKey's when that one is due. None

@@ -79,6 +79,32 @@ std::optional<std::string> keyOfLocalTime(std::string_view text, std::string& er
     return keyOfBrokenDownTime(wanted);
 }
 
+std::optional<std::string> keyOfListedDate(std::string_view text, std::string& error) {
+    static const std::regex kShape(R"((\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2}))");
+    std::match_results<std::string_view::const_iterator> match;
+    if (!std::regex_match(text.begin(), text.end(), match, kShape)) {
+        error = "'" + std::string(text) +
+                "' is not a date and time of the form YYYY-MM-DD HH:MM:SS, as --list prints it";
+        return std::nullopt;
+    }
+    const auto number = [&](std::size_t group) { return std::stoi(match[group].str()); };
+    const DateTimeFields fields{.year = number(1),
+                                .month = number(2),
+                                .day = number(3),
+                                .hour = number(4),
+                                .minute = number(5),
+                                .second = number(6)};
+    if (fields.year < 1 || fields.day < 1 || fields.day > daysInMonth(fields.year, fields.month)) {
+        error = "'" + match.str(1) + "-" + match.str(2) + "-" + match.str(3) + "' is not a date";
+        return std::nullopt;
+    }
+    if (fields.hour > 23 || fields.minute > 59 || fields.second > 59) {
+        error = "'" + std::string(text) + "' is not a time of day";
+        return std::nullopt;
+    }
+    return keyOfFields(fields);
+}
+
 std::optional<long long> durationSeconds(std::string_view text, std::string& error) {
     static const std::regex kShape(
         R"((?:(\d{1,6})d)?(?:(\d{1,7})h)?(?:(\d{1,9})m)?(?:(\d{1,11})s)?)");

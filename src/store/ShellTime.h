@@ -7,9 +7,10 @@
 
 namespace memvane {
 
-// The moments that `memvane --add` is given, turned into reminder keys in
-// the local time zone (TZ as the C library reads it). Each function gives
-// either a result or, in `error`, a sentence saying what is wrong.
+// The moments that `memvane --add` and `--move` are given, turned into
+// reminder keys in the local time zone (TZ as the C library reads it), and
+// the date by which `--delete` and `--move` name a reminder. Each function
+// gives either a result or, in `error`, a sentence saying what is wrong.
 
 // "YYYY-MM-DD HH:MM" or "YYYY-MM-DD HH:MM:SS", exactly so (two digits each
 // but the four of the year, one blank, no zone): the key of that local
@@ -18,6 +19,13 @@ namespace memvane {
 // zone skips (the hour lost when clocks go forward); a time that occurs
 // twice when clocks go back gives its one key.
 std::optional<std::string> keyOfLocalTime(std::string_view text, std::string& error);
+
+// "YYYY-MM-DD HH:MM:SS", exactly so, as `memvane --list` prints a reminder's
+// date: the key with those fields. Names a reminder already filed, so no
+// time zone is asked: a key that the local clocks skip may still stand in
+// the file. None for a text of another shape, a date that does not exist or
+// a time of day out of range.
+std::optional<std::string> keyOfListedDate(std::string_view text, std::string& error);
 
 // "10m", "2h", "1d", "1h30m", "90s": one or more numbers, each followed by
 // d, h, m or s, the units in that order and each at most once. The number of

@@ -85,6 +85,41 @@ TEST_F(ReminderBookTest, RemoveNeverReports) {
     EXPECT_EQ(entries(), "");
 }
 
+TEST_F(ReminderBookTest, CancelSaysWhetherTheReminderWasThere) {
+    EXPECT_FALSE(book_.cancel("20250601140709"));
+    EXPECT_FALSE(fs::exists(file()));
+    writeFile("20250601140709=a\r\n20250601140710=b\r\n");
+    const std::string before = readFileBytes(file());
+    EXPECT_FALSE(book_.cancel("20250601140711"));
+    EXPECT_EQ(readFileBytes(file()), before);
+    EXPECT_TRUE(book_.cancel("20250601140709"));
+    EXPECT_EQ(entries(), "20250601140710=b\r\n");
+}
+
+// Unlike remove, which the window's Delete Reminder uses, cancel tells a
+// file that cannot be changed; it stays as it was.
+TEST_F(ReminderBookTest, CancelRaisesWhenTheFileCannotBeChanged) {
+    writeFile("20250601140709=a\r\n");
+    const std::string before = readFileBytes(file());
+    fs::permissions(dir_.path(), fs::perms(0555));
+    EXPECT_THROW(book_.cancel("20250601140709"), EIniFileException);
+    fs::permissions(dir_.path(), fs::perms(0755));
+    EXPECT_EQ(readFileBytes(file()), before);
+}
+
+// The reminder that another writer removes while cancel waits for the lock
+// was not there for cancel, which writes nothing.
+TEST_F(ReminderBookTest, CancelOfAReminderRemovedMeanwhileFindsNone) {
+    writeFile("20250601100000=Dentist\r\n");
+    CompetingWriter other(file(), [](IniDocument& document) {
+        document.deleteKey(kRemindersSection, "20250601100000");
+    });
+    ASSERT_TRUE(other.holdsLock());
+    EXPECT_FALSE(book_.cancel("20250601100000"));
+    EXPECT_TRUE(other.editedWhileQueued());
+    EXPECT_EQ(entries(), "");
+}
+
 TEST_F(ReminderBookTest, DueReminderIsTheFirstDueInFileOrderOrTheRequestedOne) {
     writeFile("20250601150000=later\r\n20250601090000=nine\r\n20250601080000=Eight&#33;\r\n");
     const std::optional<DueReminder> first = book_.dueReminder("20250601100000");

@@ -91,6 +91,44 @@ INSTANTIATE_TEST_SUITE_P(
                       AtCase{"tomorrow", nullptr, "YYYY-MM-DD HH:MM"},
                       AtCase{"", nullptr, "YYYY-MM-DD HH:MM"}));
 
+// The date by which --delete and --move name a reminder, as --list prints
+// it: all six fields, and the key whatever the local clocks did then.
+class KeyOfListedDateTest : public BerlinTime, public ::testing::WithParamInterface<AtCase> {};
+
+TEST_P(KeyOfListedDateTest, GivesTheKeyOrSaysWhatIsWrong) {
+    const AtCase& row = GetParam();
+    std::string error;
+    const std::optional<std::string> key = keyOfListedDate(row.text, error);
+    if (row.key != nullptr) {
+        ASSERT_TRUE(key.has_value()) << error;
+        EXPECT_EQ(*key, row.key);
+    } else {
+        EXPECT_FALSE(key.has_value()) << *key;
+        EXPECT_NE(error.find(row.error), std::string::npos) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyOfListedDateTest,
+    ::testing::Values(AtCase{"2025-06-01 14:07:09", "20250601140709", nullptr},
+                      AtCase{"2024-02-29 00:00:00", "20240229000000", nullptr},
+                      AtCase{"0001-01-01 00:00:00", "00010101000000", nullptr},
+                      AtCase{"9999-12-31 23:59:59", "99991231235959", nullptr},
+                      // A key in the hour that the spring change skips can
+                      // stand in a file all the same.
+                      AtCase{"2025-03-30 02:30:15", "20250330023015", nullptr},
+                      AtCase{"2025-06-01 14:07", nullptr, "YYYY-MM-DD HH:MM:SS"},
+                      AtCase{"2025-06-01 14:07:09 ", nullptr, "YYYY-MM-DD HH:MM:SS"},
+                      AtCase{"20250601140709", nullptr, "YYYY-MM-DD HH:MM:SS"},
+                      AtCase{"", nullptr, "YYYY-MM-DD HH:MM:SS"},
+                      AtCase{"2025-02-29 10:00:00", nullptr, "'2025-02-29' is not a date"},
+                      AtCase{"2025-13-01 10:00:00", nullptr, "is not a date"},
+                      AtCase{"2025-00-01 10:00:00", nullptr, "is not a date"},
+                      AtCase{"2025-04-00 10:00:00", nullptr, "is not a date"},
+                      AtCase{"0000-01-01 10:00:00", nullptr, "is not a date"},
+                      AtCase{"2025-06-01 24:00:00", nullptr, "is not a time of day"},
+                      AtCase{"2025-06-01 12:00:60", nullptr, "is not a time of day"}));
+
 struct InCase {
     const char* text;
     long long seconds;  // -1: refused
