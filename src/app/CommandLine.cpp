@@ -68,11 +68,12 @@ QString exitStatusText() {
         "  1  A failure: the reminder file could not be read or changed (or has\n"
         "     reached its size limit), no running Memvane opened its window, a\n"
         "     Memvane running on the same file does not answer, or what was to be\n"
-        "     printed did not reach standard output (a reminder is filed all the\n"
-        "     same, and the message names its key).\n"
-        "  2  Bad input: an option that is unknown or incomplete, or a date, time or\n"
+        "     printed did not reach standard output (a reminder is filed or moved all\n"
+        "     the same, and the message names its key).\n"
+        "  2  Bad input: an option that is unknown or incomplete, a date, time or\n"
         "     duration that cannot be read or does not exist (2025-02-30, a time that\n"
-        "     the clocks skip); nothing is written.\n");
+        "     the clocks skip), or no reminder at the date given to --delete or\n"
+        "     --move; nothing is written.\n");
 }
 
 }  // namespace
@@ -86,7 +87,10 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     parser.setApplicationDescription(
         QStringLiteral("Memvane: small reminders that wait in the notification area.\n"
                        "Without options it starts in the tray, or opens the reminder window "
-                       "of the Memvane already running."));
+                       "of the Memvane already running.\n"
+                       "--list names each reminder by its date; --move and --delete change or "
+                       "cancel the reminder of a date, and a Memvane running on the file follows "
+                       "at once."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Displays this help."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -104,14 +108,25 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
         QStringLiteral("text"));
     const QCommandLineOption at(
         QStringLiteral("at"),
-        QStringLiteral("With --add: the local date and time, \"YYYY-MM-DD HH:MM\" or "
-                       "\"YYYY-MM-DD HH:MM:SS\" (seconds 0 when left out)."),
+        QStringLiteral("With --add or --move: the local date and time, \"YYYY-MM-DD HH:MM\" "
+                       "or \"YYYY-MM-DD HH:MM:SS\" (seconds 0 when left out)."),
         QStringLiteral("time"));
     const QCommandLineOption in(
         QStringLiteral("in"),
-        QStringLiteral("With --add: the time from now, as numbers with d, h, m or s in that "
-                       "order: 10m, 2h, 1d, 1h30m, 90s."),
+        QStringLiteral("With --add or --move: the time from now, as numbers with d, h, m or s "
+                       "in that order: 10m, 2h, 1d, 1h30m, 90s."),
         QStringLiteral("duration"));
+    const QCommandLineOption move(
+        QStringLiteral("move"),
+        QStringLiteral("Files the reminder of <date> (as for --delete) again, with its text, at "
+                       "the time given with --at or --in, and prints its new key. A key already "
+                       "taken moves on to the next free second of its minute."),
+        QStringLiteral("date"));
+    const QCommandLineOption remove(
+        QStringLiteral("delete"),
+        QStringLiteral("Deletes the reminder of <date>, \"YYYY-MM-DD HH:MM:SS\" as --list "
+                       "prints it."),
+        QStringLiteral("date"));
     const QCommandLineOption list(
         QStringLiteral("list"),
         QStringLiteral("Prints every reminder in file order, one per line: its date "
@@ -125,7 +140,8 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
         QStringLiteral("Opens the reminder window of the running Memvane."));
     parser.addOption(help);
     parser.addOption(version);
-    for (const QCommandLineOption* option : {&file, &add, &at, &in, &list, &due, &open}) {
+    for (const QCommandLineOption* option :
+         {&file, &add, &at, &in, &move, &remove, &list, &due, &open}) {
         parser.addOption(*option);
     }
     for (const char* name : kQtOptionsWithValue) {
@@ -166,9 +182,13 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     const auto refuse = [&](const QString& error) -> CommandLine {
         return {Action::UsageError, errorAndUsage(error, parser, arguments)};
     };
-    const int commands = int(parser.isSet(add)) + int(parser.isSet(list)) + int(parser.isSet(open));
+    int commands = 0;
+    for (const QCommandLineOption* command : {&add, &move, &remove, &list, &open}) {
+        commands += int(parser.isSet(*command));
+    }
     if (commands > 1) {
-        return refuse(QStringLiteral("Give only one of --add, --list and --open."));
+        return refuse(
+            QStringLiteral("Give only one of --add, --move, --delete, --list and --open."));
     }
     if (parser.isSet(at) && parser.isSet(in)) {
         return refuse(QStringLiteral("--at and --in exclude each other."));
@@ -176,13 +196,16 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     if (parser.isSet(add) && !parser.isSet(at) && !parser.isSet(in)) {
         return refuse(QStringLiteral("--add needs either --at or --in."));
     }
-    if (!parser.isSet(add) && (parser.isSet(at) || parser.isSet(in))) {
-        return refuse(QStringLiteral("--at and --in go with --add."));
+    if (parser.isSet(move) && !parser.isSet(at) && !parser.isSet(in)) {
+        return refuse(QStringLiteral("--move needs either --at or --in."));
+    }
+    if (!parser.isSet(add) && !parser.isSet(move) && (parser.isSet(at) || parser.isSet(in))) {
+        return refuse(QStringLiteral("--at and --in go with --add or --move."));
     }
     if (!parser.isSet(list) && parser.isSet(due)) {
         return refuse(QStringLiteral("--due goes with --list."));
     }
-    for (const QCommandLineOption* option : {&file, &add, &at, &in}) {
+    for (const QCommandLineOption* option : {&file, &add, &at, &in, &move, &remove}) {
         if (parser.values(*option).size() > 1) {
             return refuse(
                 QStringLiteral("--%1 is given more than once.").arg(option->names().first()));
@@ -195,6 +218,10 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     Action action = Action::Run;
     if (parser.isSet(add)) {
         action = Action::Add;
+    } else if (parser.isSet(move)) {
+        action = Action::Move;
+    } else if (parser.isSet(remove)) {
+        action = Action::Delete;
     } else if (parser.isSet(list)) {
         action = Action::List;
     } else if (parser.isSet(open)) {
@@ -203,6 +230,7 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     CommandLine result(action, QString());
     result.reminderFile_ = parser.isSet(file) ? reminderFile : QString();
     result.addText_ = parser.value(add);
+    result.reminderDate_ = parser.isSet(move) ? parser.value(move) : parser.value(remove);
     result.hasAt_ = parser.isSet(at);
     result.at_ = parser.value(at);
     result.in_ = parser.value(in);

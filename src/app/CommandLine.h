@@ -17,6 +17,8 @@ public:
         Version,     // print the version and end
         UsageError,  // print what is wrong and the usage, and end
         Add,         // file a reminder (--add with --at or --in) and end
+        Delete,      // delete the reminder of a second (--delete) and end
+        Move,        // file a reminder again (--move with --at or --in) and end
         List,        // print the reminders (--list, --due) and end
         Open,        // open the running program's reminder window and end
     };
@@ -44,11 +46,15 @@ public:
     // the program opens it; empty when none was given.
     const QString& reminderFile() const { return reminderFile_; }
     // Add: the text (may be empty) and exactly one of the two moments, as
-    // given; they are checked when the reminder is filed.
+    // given; they are checked when the reminder is filed. Move takes one of
+    // the two moments as well.
     const QString& addText() const { return addText_; }
     const QString& at() const { return at_; }
     const QString& in() const { return in_; }
     bool hasAt() const { return hasAt_; }
+    // Delete and Move: the date of the reminder meant, as given; it is
+    // checked when the command runs.
+    const QString& reminderDate() const { return reminderDate_; }
     // List: only the due reminders.
     bool dueOnly() const { return dueOnly_; }
 
@@ -59,6 +65,7 @@ private:
     QString text_;
     QString reminderFile_;
     QString addText_;
+    QString reminderDate_;
     QString at_;
     QString in_;
     bool hasAt_ = false;

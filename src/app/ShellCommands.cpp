@@ -117,6 +117,51 @@ std::optional<std::string> wantedKey(const CommandLine& commandLine, std::time_t
     return keyAfter(now, *seconds, error);
 }
 
+// The reminder that --move or --delete names, by the date --list prints.
+std::optional<std::string> namedKey(const CommandLine& commandLine, std::ostream& err) {
+    std::string error;
+    std::optional<std::string> key =
+        keyOfListedDate(commandLine.reminderDate().toStdString(), error);
+    if (!key) {
+        err << "memvane: " << error << "\n";
+    }
+    return key;
+}
+
+void sayNoReminderAt(const CommandLine& commandLine, const ReminderBook& book, std::ostream& err) {
+    err << "memvane: there is no reminder at " << commandLine.reminderDate().toStdString() << " in "
+        << shownName(book) << "; nothing is changed\n";
+}
+
+// Asks a running program to check the file at once. Failing to tell it is no
+// failure of the change: its next regular check sees the file as it is.
+void askRunningProgramToCheck(const CheckRequest& askForCheck, std::string_view change,
+                              std::ostream& err) {
+    const std::string notTold = askForCheck ? askForCheck() : std::string();
+    if (!notTold.empty()) {
+        err << "memvane: the reminder is " << change
+            << "; the running Memvane sees it at its next check (" << notTold << ")\n";
+    }
+}
+
+// Prints the key that a reminder was filed under, then asks a running
+// program to check. A key not printed is said on `err` with the key, so
+// that a retry does not file the reminder twice.
+int printKeyAndAskForCheck(const std::string& filed, std::string_view change,
+                           std::string_view filedAs, const CheckRequest& askForCheck,
+                           std::ostream& out, std::ostream& err) {
+    out << filed << "\n";
+    std::string whyNotPrinted;
+    const bool printed = outputReachedItsFile(out, whyNotPrinted);
+    askRunningProgramToCheck(askForCheck, change, err);
+    if (!printed) {
+        err << "memvane: the reminder is " << filedAs << " " << filed
+            << ", but its key could not be written to standard output: " << whyNotPrinted << "\n";
+        return kFailed;
+    }
+    return 0;
+}
+
 // The reminder would take the file past the size that is still read.
 bool overSizeLimit(const std::filesystem::path& file, std::size_t lineSize) {
     std::error_code error;
@@ -158,20 +203,59 @@ int runAddCommand(const CommandLine& commandLine, ReminderBook& book, std::time_
         err << "memvane: " << failure.what() << "\n";
         return kFailed;
     }
-    out << filed << "\n";
-    std::string whyNotPrinted;
-    const bool printed = outputReachedItsFile(out, whyNotPrinted);
-    const std::string notTold = askForCheck ? askForCheck() : std::string();
-    if (!notTold.empty()) {
-        err << "memvane: the reminder is filed; the running Memvane sees it at its next check ("
-            << notTold << ")\n";
+    return printKeyAndAskForCheck(filed, "filed", "filed as", askForCheck, out, err);
+}
+
+int runMoveCommand(const CommandLine& commandLine, ReminderBook& book, std::time_t now,
+                   const CheckRequest& askForCheck, std::ostream& out, std::ostream& err) {
+    const std::optional<std::string> key = namedKey(commandLine, err);
+    if (!key) {
+        return kBadInput;
     }
-    if (!printed) {
-        // Said with the key, so that a retry does not file it twice.
-        err << "memvane: the reminder is filed as " << filed
-            << ", but its key could not be written to standard output: " << whyNotPrinted << "\n";
+    std::string error;
+    const std::optional<std::string> wanted = wantedKey(commandLine, now, error);
+    if (!wanted) {
+        err << "memvane: " << error << "\n";
+        return kBadInput;
+    }
+    std::optional<std::string> moved;
+    try {
+        // The text, and whether the reminder is there at all, are read under
+        // the lock in the same step that files it again.
+        moved = book.move(*key, *wanted);
+    } catch (const FullMinuteError&) {
+        err << "memvane: every second of that minute holds a reminder already; nothing is "
+               "moved\n";
+        return kFailed;
+    } catch (const std::exception& failure) {
+        err << "memvane: " << failure.what() << "\n";
         return kFailed;
     }
+    if (!moved) {
+        sayNoReminderAt(commandLine, book, err);
+        return kBadInput;
+    }
+    return printKeyAndAskForCheck(*moved, "moved", "moved to", askForCheck, out, err);
+}
+
+int runDeleteCommand(const CommandLine& commandLine, ReminderBook& book,
+                     const CheckRequest& askForCheck, std::ostream& err) {
+    const std::optional<std::string> key = namedKey(commandLine, err);
+    if (!key) {
+        return kBadInput;
+    }
+    bool deleted = false;
+    try {
+        deleted = book.cancel(*key);
+    } catch (const std::exception& failure) {
+        err << "memvane: " << failure.what() << "\n";
+        return kFailed;
+    }
+    if (!deleted) {
+        sayNoReminderAt(commandLine, book, err);
+        return kBadInput;
+    }
+    askRunningProgramToCheck(askForCheck, "deleted", err);
     return 0;
 }
 

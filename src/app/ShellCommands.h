@@ -11,9 +11,9 @@
 
 namespace memvane {
 
-// What `memvane --add`, `--list` and `--open` do. Each prints to the streams
-// given and returns the exit code: 0 done, 2 bad input (nothing written),
-// 1 anything else that failed.
+// What `memvane --add`, `--move`, `--delete`, `--list` and `--open` do. Each
+// prints to the streams given and returns the exit code: 0 done, 2 bad input
+// (nothing written), 1 anything else that failed.
 
 // Asks a program running on the reminder file to check it at once. Gives
 // why that could not be done; empty when it was done or none is running.
@@ -26,6 +26,22 @@ using CheckRequest = std::function<std::string()>;
 // not reach out's file is a failure, said on `err` with the key filed.
 int runAddCommand(const CommandLine& commandLine, ReminderBook& book, std::time_t now,
                   const CheckRequest& askForCheck, std::ostream& out, std::ostream& err);
+
+// --move: files the reminder of the date given (as --list prints it) again,
+// with the text the file holds, at the key from --at or --in as --add
+// chooses it; through the book under the file's lock, so the text is the
+// one the file holds at that moment. Prints the new key, then asks a running
+// program to check, which lets go of the old key in its window and
+// notification. No reminder at that date is bad input. A new key that does
+// not reach out's file is a failure, said on `err` with the key.
+int runMoveCommand(const CommandLine& commandLine, ReminderBook& book, std::time_t now,
+                   const CheckRequest& askForCheck, std::ostream& out, std::ostream& err);
+
+// --delete: deletes the reminder of the date given (as --list prints it)
+// through the book under the file's lock, then asks a running program to
+// check, as --move does. No reminder at that date is bad input.
+int runDeleteCommand(const CommandLine& commandLine, ReminderBook& book,
+                     const CheckRequest& askForCheck, std::ostream& err);
 
 // --list [--due]: reads the file only; due against the clock's present key.
 // One line per reminder: its date, a tab and its text, both escaped so that

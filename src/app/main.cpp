@@ -55,13 +55,18 @@ int main(int argc, char** argv) try {
         case CommandLine::Action::List:
             return runListCommand(commandLine, ReminderBook(location), SystemClock(), std::cout,
                                   std::cerr);
-        case CommandLine::Action::Add: {
+        case CommandLine::Action::Add:
+        case CommandLine::Action::Move:
+        case CommandLine::Action::Delete: {
+            // The change goes through the book in this process, under the
+            // file's lock; a program running on the file is then asked to
+            // check at once, and its window, icon and notifications follow.
             // The session bus needs an application object, though no display.
             const QCoreApplication core(argc, argv);
             ReminderBook book(location);
             const auto askForCheck = [&location]() -> std::string {
                 // Without a session bus no running program can be told, nor
-                // found: its next regular check sees the reminder.
+                // found: its next regular check sees the change.
                 if (!QDBusConnection::sessionBus().isConnected()) {
                     return {};
                 }
@@ -70,6 +75,13 @@ int main(int argc, char** argv) try {
                            ? answer.error.toStdString()
                            : std::string();
             };
+            if (commandLine.action() == CommandLine::Action::Delete) {
+                return runDeleteCommand(commandLine, book, askForCheck, std::cerr);
+            }
+            if (commandLine.action() == CommandLine::Action::Move) {
+                return runMoveCommand(commandLine, book, std::time(nullptr), askForCheck, std::cout,
+                                      std::cerr);
+            }
             return runAddCommand(commandLine, book, std::time(nullptr), askForCheck, std::cout,
                                  std::cerr);
         }
@@ -111,7 +123,8 @@ int main(int argc, char** argv) try {
 
     QObject::connect(&instanceServer, &InstanceServer::openRequested, &reminderForm,
                      &TReminderForm::open);
-    // `memvane --add` has filed a reminder: the due check sees it at once.
+    // `memvane --add`, `--move` or `--delete` has changed the file: the due
+    // check sees it at once.
     QObject::connect(&instanceServer, &InstanceServer::checkRequested, &reminderForm,
                      &TReminderForm::requestQuickCheck);
 

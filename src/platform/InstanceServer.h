@@ -21,7 +21,8 @@ namespace memvane {
 // gone) and replaced; the bus drops the killed program's name by itself.
 //
 // The object offers two methods and nothing that writes: Open, and Check,
-// which `memvane --add` calls once it has filed a reminder itself.
+// which `memvane --add`, `--move` and `--delete` call once they have
+// changed the file themselves, through the reminder book.
 //
 // The bus and not a socket of our own: the tray code already talks to the
 // session bus, so asking over it costs no further libraries at start.

@@ -31,6 +31,10 @@ const char* actionName(Action action) {
             return "UsageError";
         case Action::Add:
             return "Add";
+        case Action::Delete:
+            return "Delete";
+        case Action::Move:
+            return "Move";
         case Action::List:
             return "List";
         case Action::Open:
@@ -118,11 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-display"},
                   Action::UsageError,
                   errorAndUsage("Missing value after '-display'.")},
-        ParseCase{
-            "HelpNamesTheGivenFile",
-            {"--help", "--file", "/srv/notes.ini"},
-            Action::Help,
-            {"Usage: ", "--add <text>", "--list", "--open", "Reminder file: /srv/notes.ini\n"}},
+        ParseCase{"HelpNamesTheGivenFile",
+                  {"--help", "--file", "/srv/notes.ini"},
+                  Action::Help,
+                  {"Usage: ", "--add <text>", "--move <date>", "--delete <date>", "--list",
+                   "--open", "Reminder file: /srv/notes.ini\n"}},
         ParseCase{"AddAt", {"--add", "Call", "--at", "2025-06-01 10:00"}, Action::Add, {}},
         ParseCase{"AddIn", {"--in", "10m", "--add", ""}, Action::Add, {}},
         ParseCase{"AddWithoutMoment",
@@ -140,7 +144,42 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"MomentWithoutAdd",
                   {"--in", "1m"},
                   Action::UsageError,
-                  errorAndUsage("--at and --in go with --add.")},
+                  errorAndUsage("--at and --in go with --add or --move.")},
+        ParseCase{"MoveAt",
+                  {"--move", "2025-06-01 10:00:00", "--at", "2025-06-02 10:00"},
+                  Action::Move,
+                  {}},
+        ParseCase{"MoveIn", {"--in", "1h", "--move", "2025-06-01 10:00:00"}, Action::Move, {}},
+        ParseCase{"MoveWithoutMoment",
+                  {"--move", "2025-06-01 10:00:00"},
+                  Action::UsageError,
+                  errorAndUsage("--move needs either --at or --in.")},
+        ParseCase{"MoveWithBothMoments",
+                  {"--move", "2025-06-01 10:00:00", "--at", "2025-06-02 10:00", "--in", "1m"},
+                  Action::UsageError,
+                  errorAndUsage("--at and --in exclude each other.")},
+        ParseCase{"MoveTwice",
+                  {"--move", "2025-06-01 10:00:00", "--move", "2025-06-01 11:00:00", "--in", "1m"},
+                  Action::UsageError,
+                  errorAndUsage("--move is given more than once.")},
+        ParseCase{"AddAndMove",
+                  {"--add", "a", "--move", "2025-06-01 10:00:00", "--in", "1m"},
+                  Action::UsageError,
+                  errorAndUsage("Give only one of --add, --move, --delete, --list and --open.")},
+        ParseCase{"Delete", {"--delete", "2025-06-01 10:00:00"}, Action::Delete, {}},
+        ParseCase{"DeleteWithAMoment",
+                  {"--delete", "2025-06-01 10:00:00", "--in", "1m"},
+                  Action::UsageError,
+                  errorAndUsage("--at and --in go with --add or --move.")},
+        ParseCase{"DeleteWithoutDate",
+                  {"--delete"},
+                  Action::UsageError,
+                  errorAndUsage("Missing value after '--delete'.")},
+        ParseCase{
+            "DeleteAndMove",
+            {"--delete", "2025-06-01 10:00:00", "--move", "2025-06-01 10:00:00", "--in", "1m"},
+            Action::UsageError,
+            errorAndUsage("Give only one of --add, --move, --delete, --list and --open.")},
         ParseCase{"List", {"--list"}, Action::List, {}},
         ParseCase{"ListDue", {"--due", "--list", "--file", "x.ini"}, Action::List, {}},
         ParseCase{"DueWithoutList",
@@ -151,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TwoCommands",
                   {"--list", "--open"},
                   Action::UsageError,
-                  errorAndUsage("Give only one of --add, --list and --open.")},
+                  errorAndUsage("Give only one of --add, --move, --delete, --list and --open.")},
         ParseCase{"EmptyFile",
                   {"--file", "", "--list"},
                   Action::UsageError,
@@ -166,6 +205,15 @@ TEST(CommandLineTest, KeepsWhatTheCommandsNeed) {
     EXPECT_EQ(add.addText().toStdString(), " two\nlines ");
     EXPECT_TRUE(add.hasAt());
     EXPECT_EQ(add.at().toStdString(), "2025-06-01 10:00");
+
+    const char* move[] = {"memvane", "--move", "2025-06-01 10:00:00", "--in", "2h"};
+    const CommandLine moved = CommandLine::parse(CommandLine::arguments(5, move));
+    EXPECT_EQ(moved.reminderDate().toStdString(), "2025-06-01 10:00:00");
+    EXPECT_FALSE(moved.hasAt());
+    EXPECT_EQ(moved.in().toStdString(), "2h");
+    const char* remove[] = {"memvane", "--delete", "2025-06-01 11:00:00"};
+    EXPECT_EQ(CommandLine::parse(CommandLine::arguments(3, remove)).reminderDate().toStdString(),
+              "2025-06-01 11:00:00");
 
     const char* help[] = {"memvane", "--help"};
     EXPECT_NE(CommandLine::parse(CommandLine::arguments(2, help), "/usr/bin/x.ini")

@@ -298,6 +298,41 @@ TEST(AddCommandTest, AKeyThatCannotBePrintedIsFiledAndNamedOnStandardError) {
     }
 }
 
+// --move's new key reaches the output after the reminder is moved: a key
+// that cannot be printed is named on standard error, as --add names it.
+TEST(MoveCommandTest, ANewKeyThatCannotBePrintedIsNamedOnStandardError) {
+    for (const auto& [redirection, reason] :
+         {std::pair{kFull, kNoSpace}, std::pair{kClosed, kBadDescriptor}}) {
+        SCOPED_TRACE(redirection);
+        const TempDir folder;
+        const fs::path file = folder.filePath("notes.ini");
+        writeFileBytes(file, "[Reminders]\r\n20261217090000=Dentist\r\n");
+        const Outcome moved = runProgram(
+            {"--file", file.string(), "--move", "2026-12-17 09:00:00", "--at", "2026-12-18 10:30"},
+            redirection);
+        EXPECT_EQ(moved.exitCode, 1) << moved.err;
+        EXPECT_NE(moved.err.find("moved to 20261218103000"), std::string::npos) << moved.err;
+        EXPECT_NE(moved.err.find(std::string("standard output: ") + reason), std::string::npos)
+            << moved.err;
+        EXPECT_EQ(readFileBytes(file), "[Reminders]\r\n20261218103000=Dentist\r\n");
+    }
+}
+
+// What the parse refuses ends the real program with 2 before the file is
+// touched.
+TEST(MoveCommandTest, BothMomentsAreRefusedAndNothingIsWritten) {
+    const TempDir folder;
+    const fs::path file = folder.filePath("notes.ini");
+    const std::string before = "[Reminders]\r\n20261217090000=Dentist\r\n";
+    writeFileBytes(file, before);
+    const Outcome moved = runProgram({"--file", file.string(), "--move", "2026-12-17 09:00:00",
+                                      "--at", "2026-12-18 10:30", "--in", "1h"});
+    EXPECT_EQ(moved.exitCode, 2);
+    EXPECT_EQ(moved.out, "");
+    EXPECT_NE(moved.err.find("--at and --in exclude each other"), std::string::npos) << moved.err;
+    EXPECT_EQ(readFileBytes(file), before);
+}
+
 // --- The commands in this process, on a clock and a file of the test's own ---
 
 CommandLine parsedLine(const QStringList& arguments) {
@@ -376,6 +411,270 @@ TEST(AddCommandInProcessTest, BadInputAsksForNothingAndWritesNothing) {
     EXPECT_EQ(code, 2);
     EXPECT_FALSE(asked);
     EXPECT_FALSE(fs::exists(book.fileName()));
+}
+
+// --move and --delete on a file of the test's own, at the moment that
+// localMoment gives: what each prints, says and leaves in the file, and
+// whether a running program is asked to check.
+struct ChangeCase {
+    const char* name;
+    std::vector<const char*> arguments;  // after the program's name
+    const char* entriesBefore;           // the lines of [Reminders]; nullptr: no file
+    int exitCode;
+    const char* printed;
+    const char* says;          // a part of what is said on err; "": nothing is
+    const char* entriesAfter;  // nullptr: the file as it was
+};
+
+void PrintTo(const ChangeCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ChangeCommandTest : public ::testing::TestWithParam<ChangeCase> {
+protected:
+    // The command the arguments name, through the book on `file`.
+    int run(const fs::path& file, std::ostream& out, std::ostream& err) {
+        QStringList arguments;
+        for (const char* argument : GetParam().arguments) {
+            arguments.append(QString::fromUtf8(argument));
+        }
+        const CommandLine line = parsedLine(arguments);
+        ReminderBook book(ReminderFileLocation{file, false});
+        const CheckRequest askForCheck = [this] {
+            ++checksAskedFor_;
+            return std::string();
+        };
+        switch (line.action()) {
+            case CommandLine::Action::Move:
+                return runMoveCommand(line, book, localMoment(), askForCheck, out, err);
+            case CommandLine::Action::Delete:
+                return runDeleteCommand(line, book, askForCheck, err);
+            default:
+                ADD_FAILURE() << "not a change: " << line.text().toStdString();
+                return -1;
+        }
+    }
+
+    int checksAskedFor_ = 0;
+};
+
+TEST_P(ChangeCommandTest, ChangesThroughTheBookOrRefusesAndWritesNothing) {
+    const ChangeCase& row = GetParam();
+    const TempDir folder;
+    const fs::path file = folder.filePath("Memvane.ini");
+    std::string before;
+    if (row.entriesBefore != nullptr) {
+        before = std::string("[Reminders]\r\n") + row.entriesBefore;
+        writeFileBytes(file, before);
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run(file, out, err), row.exitCode) << err.str();
+    EXPECT_EQ(out.str(), row.printed);
+    if (*row.says == '\0') {
+        EXPECT_EQ(err.str(), "");
+    } else {
+        EXPECT_NE(err.str().find(row.says), std::string::npos) << err.str();
+    }
+    // A running program is told of a change only, and of each change.
+    EXPECT_EQ(checksAskedFor_, row.exitCode == 0 ? 1 : 0);
+    if (row.entriesBefore == nullptr) {
+        EXPECT_FALSE(fs::exists(file));
+    } else if (row.entriesAfter == nullptr) {
+        EXPECT_EQ(readFileBytes(file), before);
+    } else {
+        EXPECT_EQ(readFileBytes(file), std::string("[Reminders]\r\n") + row.entriesAfter);
+    }
+}
+
+constexpr const char* kThree =
+    "20250601090000=first\r\n20250601140709=Call Ann&#13;&#10;now\r\n20250602090000=third\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangeCommandTest,
+    ::testing::Values(ChangeCase{"DeleteTheReminderOfThatSecond",
+                                 {"--delete", "2025-06-01 14:07:09"},
+                                 kThree,
+                                 0,
+                                 "",
+                                 "",
+                                 "20250601090000=first\r\n20250602090000=third\r\n"},
+                      ChangeCase{"DeleteARepeatedKeyTakesItsFirstLine",
+                                 {"--delete", "2025-06-01 09:00:00"},
+                                 "20250601090000=one\r\n20250601090000=two\r\n",
+                                 0,
+                                 "",
+                                 "",
+                                 "20250601090000=two\r\n"},
+                      // The text goes along as the file holds it, and the reminder last.
+                      ChangeCase{"MoveAt",
+                                 {"--move", "2025-06-01 14:07:09", "--at", "2025-06-03 08:15"},
+                                 kThree,
+                                 0,
+                                 "20250603081500\n",
+                                 "",
+                                 "20250601090000=first\r\n20250602090000=third\r\n"
+                                 "20250603081500=Call Ann&#13;&#10;now\r\n"},
+                      ChangeCase{"MoveInCountsFromNow",
+                                 {"--move", "2025-06-01 09:00:00", "--in", "1h30m"},
+                                 kThree,
+                                 0,
+                                 "20250601153709\n",
+                                 "",
+                                 "20250601140709=Call Ann&#13;&#10;now\r\n20250602090000=third\r\n"
+                                 "20250601153709=first\r\n"},
+                      ChangeCase{"MoveToATakenSecondTakesTheNextFreeOne",
+                                 {"--move", "2025-06-01 14:07:09", "--at", "2025-06-02 09:00"},
+                                 kThree,
+                                 0,
+                                 "20250602090001\n",
+                                 "",
+                                 "20250601090000=first\r\n20250602090000=third\r\n"
+                                 "20250602090001=Call Ann&#13;&#10;now\r\n"},
+                      // Its own second is free for it.
+                      ChangeCase{"MoveToItsOwnSecondKeepsIt",
+                                 {"--move", "2025-06-01 09:00:00", "--at", "2025-06-01 09:00"},
+                                 kThree,
+                                 0,
+                                 "20250601090000\n",
+                                 "",
+                                 "20250601140709=Call Ann&#13;&#10;now\r\n20250602090000=third\r\n"
+                                 "20250601090000=first\r\n"},
+                      ChangeCase{"DeleteWithNoReminderAtThatSecond",
+                                 {"--delete", "2025-06-01 14:07:10"},
+                                 kThree,
+                                 2,
+                                 "",
+                                 "there is no reminder at 2025-06-01 14:07:10 in ",
+                                 nullptr},
+                      ChangeCase{"MoveWithNoReminderAtThatSecond",
+                                 {"--move", "2025-06-01 14:07:10", "--in", "1h"},
+                                 kThree,
+                                 2,
+                                 "",
+                                 "there is no reminder at 2025-06-01 14:07:10 in ",
+                                 nullptr},
+                      ChangeCase{"DeleteInAFileThatIsNotThere",
+                                 {"--delete", "2025-06-01 14:07:09"},
+                                 nullptr,
+                                 2,
+                                 "",
+                                 "there is no reminder at 2025-06-01 14:07:09",
+                                 nullptr},
+                      ChangeCase{"DeleteADateThatDoesNotExist",
+                                 {"--delete", "2025-02-30 10:00:00"},
+                                 kThree,
+                                 2,
+                                 "",
+                                 "'2025-02-30' is not a date",
+                                 nullptr},
+                      // The exact second is asked for: a minute alone names no reminder.
+                      ChangeCase{"DeleteWithoutSeconds",
+                                 {"--delete", "2025-06-01 14:07"},
+                                 kThree,
+                                 2,
+                                 "",
+                                 "YYYY-MM-DD HH:MM:SS",
+                                 nullptr},
+                      ChangeCase{"MoveABadDate",
+                                 {"--move", "1.6.2025 14:07:09", "--in", "1h"},
+                                 kThree,
+                                 2,
+                                 "",
+                                 "YYYY-MM-DD HH:MM:SS",
+                                 nullptr},
+                      ChangeCase{"MoveToABadTime",
+                                 {"--move", "2025-06-01 14:07:09", "--at", "2025-06-01 25:00"},
+                                 kThree,
+                                 2,
+                                 "",
+                                 "is not a time of day",
+                                 nullptr},
+                      ChangeCase{"MoveByABadDuration",
+                                 {"--move", "2025-06-01 14:07:09", "--in", "soon"},
+                                 kThree,
+                                 2,
+                                 "",
+                                 "is not a duration",
+                                 nullptr}),
+    [](const ::testing::TestParamInfo<ChangeCase>& row) { return std::string(row.param.name); });
+
+// A file that cannot be changed ends either command with 1 and the usual
+// message, and stays as it was.
+TEST(ChangeCommandInProcessTest, AFileThatCannotBeChangedIsAFailureAndStaysAsItWas) {
+    const TempDir folder;
+    ReminderBook book(ReminderFileLocation{folder.filePath("Memvane.ini"), false});
+    const std::string before = "[Reminders]\r\n20250601140709=Dentist\r\n";
+    writeFileBytes(book.fileName(), before);
+    fs::permissions(folder.path(), fs::perms(0555));
+    const auto asked = [] {
+        ADD_FAILURE() << "a check was asked for after a failure";
+        return std::string();
+    };
+    std::ostringstream out;
+    std::ostringstream err;
+    const int deleted = runDeleteCommand(
+        parsedLine({QStringLiteral("--delete"), QStringLiteral("2025-06-01 14:07:09")}), book,
+        asked, err);
+    const int moved =
+        runMoveCommand(parsedLine({QStringLiteral("--move"), QStringLiteral("2025-06-01 14:07:09"),
+                                   QStringLiteral("--in"), QStringLiteral("1h")}),
+                       book, localMoment(), asked, out, err);
+    fs::permissions(folder.path(), fs::perms(0755));
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(out.str(), "");
+    const std::string said = "memvane: Unable to write to " + book.fileName().string() + "\n";
+    EXPECT_EQ(err.str(), said + said);
+    EXPECT_EQ(readFileBytes(book.fileName()), before);
+}
+
+TEST(ChangeCommandInProcessTest, AFullMinuteMovesNothing) {
+    const TempDir folder;
+    ReminderBook book(ReminderFileLocation{folder.filePath("Memvane.ini"), false});
+    std::string full = "[Reminders]\r\n20250601090000=mine\r\n";
+    for (int second = 0; second < 60; ++second) {
+        full += "202506021000" + std::string(second < 10 ? "0" : "") + std::to_string(second) +
+                "=x\r\n";
+    }
+    writeFileBytes(book.fileName(), full);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(
+        runMoveCommand(parsedLine({QStringLiteral("--move"), QStringLiteral("2025-06-01 09:00:00"),
+                                   QStringLiteral("--at"), QStringLiteral("2025-06-02 10:00")}),
+                       book, localMoment(), {}, out, err),
+        1);
+    EXPECT_NE(err.str().find("nothing is moved"), std::string::npos) << err.str();
+    EXPECT_EQ(readFileBytes(book.fileName()), full);
+}
+
+// A running program that does not answer sees the change at its next
+// regular check: the change is made, and the command says so and succeeds.
+TEST(ChangeCommandInProcessTest, AProgramThatDoesNotAnswerIsNoFailureToChange) {
+    const TempDir folder;
+    ReminderBook book(ReminderFileLocation{folder.filePath("Memvane.ini"), false});
+    writeFileBytes(book.fileName(), "[Reminders]\r\n20250601140709=a\r\n20250601150000=b\r\n");
+    const auto noReply = [] { return std::string("no reply"); };
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runDeleteCommand(
+                  parsedLine({QStringLiteral("--delete"), QStringLiteral("2025-06-01 14:07:09")}),
+                  book, noReply, err),
+              0);
+    EXPECT_NE(err.str().find("the reminder is deleted; the running Memvane sees it at its next "
+                             "check (no reply)"),
+              std::string::npos)
+        << err.str();
+    err.str("");
+    EXPECT_EQ(
+        runMoveCommand(parsedLine({QStringLiteral("--move"), QStringLiteral("2025-06-01 15:00:00"),
+                                   QStringLiteral("--at"), QStringLiteral("2025-06-01 16:00")}),
+                       book, localMoment(), noReply, out, err),
+        0);
+    EXPECT_EQ(out.str(), "20250601160000\n");
+    EXPECT_NE(err.str().find("the reminder is moved;"), std::string::npos) << err.str();
+    EXPECT_EQ(readFileBytes(book.fileName()), "[Reminders]\r\n20250601160000=b\r\n");
 }
 
 TEST(ListCommandInProcessTest, DueFollowsTheGivenClock) {
