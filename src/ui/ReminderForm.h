@@ -183,11 +183,20 @@ private:
     // What every command does once the file holds the change: hide, hint
     // "Memvane", clear the memo.
     void hideAfterFiling();
-    // What Delete Reminder and Remind Me Later do next: entry mode, no shown
-    // reminder, then stopAlert.
+    // What Delete Reminder and Remind Me Later do next: forgetShownReminder,
+    // then a quick re-check.
     void returnToIdle();
-    // A quick re-check, no current reminder, the idle icon.
+    // Entry mode, no shown reminder, then clearAlert.
+    void forgetShownReminder();
+    // A quick re-check, then clearAlert.
     void stopAlert();
+    // No current reminder, the idle icon.
+    void clearAlert();
+    // The due check's part when the reminder the window shows is no longer
+    // in the file (ReminderFormCommands.cpp): the window lets it go as after
+    // "Delete Reminder", and its notification is withdrawn. Only a good
+    // reading of the file counts.
+    void letGoOfVanishedShownReminder();
 
     // Injected
     const Clock& clock_;

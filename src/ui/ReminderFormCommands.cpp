@@ -3,7 +3,10 @@
 
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
+#include "store/FileReadResult.h"
+#include "store/IniSection.h"
 #include "store/ReminderBook.h"
+#include "store/ReminderIni.h"
 #include "store/ReminderKey.h"
 #include "ui/DateTimePicker.h"
 #include "ui/MemoText.h"
@@ -90,16 +93,48 @@ void TReminderForm::hideAfterFiling() {
 }
 
 void TReminderForm::returnToIdle() {
+    forgetShownReminder();
+    requestQuickCheck();
+}
+
+void TReminderForm::forgetShownReminder() {
     enterEntryMode();
     shownReminderKey_.clear();
-    stopAlert();
+    clearAlert();
 }
 
 void TReminderForm::stopAlert() {
     requestQuickCheck();
+    clearAlert();
+}
+
+void TReminderForm::clearAlert() {
     CurrentReminderKey.clear();
     CoolTrayIcon1->setCycleIcons(false);
     CoolTrayIcon1->setIconList(&ImageList1);
+}
+
+// Another writer deleted or moved the shown reminder: `memvane --delete` or
+// `--move`, which ask for a check at once, another program, a hand edit.
+// Keeping it in reminder mode would let Delete Reminder and Remind Me Later
+// act on a key the file no longer holds.
+void TReminderForm::letGoOfVanishedShownReminder() {
+    if (shownReminderKey_.empty()) {
+        return;
+    }
+    FileReadStatus status = FileReadStatus::Missing;
+    const IniSection section = book_->file().readSection(kRemindersSection, &status);
+    const bool goodRead = status == FileReadStatus::Read || status == FileReadStatus::Missing;
+    if (!goodRead || section.contains(shownReminderKey_)) {
+        return;
+    }
+    notifications_->withdraw(shownReminderKey_);
+    // As hideAfterFiling, but the hint is left to the due check, which sets
+    // it once at the end of its run.
+    hide();
+    setMemoText(*MessageMemo, {});
+    // No quick re-check: this is the check, and it arms the timer itself.
+    forgetShownReminder();
 }
 
 void TReminderForm::requestQuickCheck() {

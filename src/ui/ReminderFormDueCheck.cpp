@@ -68,6 +68,11 @@ void TReminderForm::Timer1Timer() {
         keepLastKnownReminders();
         return;
     }
+    if (!failure) {
+        // Before the scan's result is applied: that result may name another
+        // due reminder, whose alert then stands.
+        letGoOfVanishedShownReminder();
+    }
     try {
         if (failure) {
             std::rethrow_exception(failure);

@@ -5,7 +5,10 @@
 #include <QTime>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CompetingWriter.h"
@@ -388,6 +391,100 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReadOnlyRow{"ReadOnlyFile", fs::perms(0444), fs::perms(0755)},
                       ReadOnlyRow{"ReadOnlyFolder", fs::perms(0644), fs::perms(0555)}),
     [](const ::testing::TestParamInfo<ReadOnlyRow>& row) { return std::string(row.param.name); });
+
+// --- The shown reminder changed elsewhere ---------------------------------
+
+// The window shows the due reminder of 9:00 when another writer
+// (`memvane --delete` or `--move`, a hand edit) leaves the file as `file`
+// says, and a due check runs. A reminder gone from a file that was read
+// well is let go as after Delete Reminder; a file that could not be read
+// says nothing about it.
+struct ChangedElsewhereRow {
+    const char* name;
+    std::optional<std::string_view> file;  // none: the file is gone
+    bool letGo;
+    // After the due check:
+    const char* currentReminderKey;
+    bool alert;         // alert icon set, cycling on
+    bool timerEnabled;  // a failed scan leaves the timer off
+    bool errorShown;
+};
+
+void PrintTo(const ChangedElsewhereRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ChangedElsewhereTest : public ReminderFormCommandsTest,
+                             public ::testing::WithParamInterface<ChangedElsewhereRow> {};
+
+TEST_P(ChangedElsewhereTest, TheWindowLetsGoOfAReminderTheFileNoLongerHolds) {
+    const ChangedElsewhereRow& row = GetParam();
+    writeIni("[Reminders]\r\n20240305090000=Call Bob\r\n20240306090000=tomorrow\r\n");
+    showDueReminder();
+    ASSERT_EQ(form_->shownReminderKey(), "20240305090000");
+    if (row.file) {
+        writeIni(*row.file);
+    } else {
+        fs::remove(iniPath());
+    }
+    runDueCheck();
+
+    EXPECT_EQ(errors_.isEmpty(), !row.errorShown) << errors_.join('\n').toStdString();
+    EXPECT_EQ(form_->currentReminderKey(), row.currentReminderKey);
+    EXPECT_EQ(trayOf(*form_).cycleIcons(), row.alert);
+    EXPECT_EQ(trayOf(*form_).iconList(),
+              row.alert || !row.letGo ? &form_->alertIcons() : &form_->idleIcons());
+    EXPECT_EQ(timerOf(*form_).enabled(), row.timerEnabled);
+    if (row.letGo) {
+        EXPECT_FALSE(form_->isVisible());
+        EXPECT_TRUE(form_->shownReminderKey().empty());
+        EXPECT_TRUE(memoEdit()->toPlainText().isEmpty());
+        EXPECT_TRUE(addButton()->isEnabled());
+        EXPECT_FALSE(deleteButton()->isEnabled());
+        EXPECT_FALSE(laterButton()->isEnabled());
+    } else {
+        EXPECT_TRUE(form_->isVisible());
+        EXPECT_EQ(form_->shownReminderKey(), "20240305090000");
+        EXPECT_EQ(memoEdit()->toPlainText(), "Call Bob\n");
+        EXPECT_TRUE(deleteButton()->isEnabled());
+    }
+    form_->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangedElsewhereTest,
+    ::testing::Values(ChangedElsewhereRow{"Deleted", "[Reminders]\r\n20240306090000=tomorrow\r\n",
+                                          true, "20240306090000", false, true, false},
+                      ChangedElsewhereRow{"MovedOn",
+                                          "[Reminders]\r\n20240306090000=tomorrow\r\n"
+                                          "20240305150000=Call Bob\r\n",
+                                          true, "20240305150000", false, true, false},
+                      // The alert that the check raises for another due reminder stands.
+                      ChangedElsewhereRow{"DeletedWithAnotherDue",
+                                          "[Reminders]\r\n20240305080000=other\r\n"
+                                          "20240306090000=tomorrow\r\n",
+                                          true, "20240305080000", true, true, false},
+                      ChangedElsewhereRow{"FileGone", std::nullopt, true, "", false, true, false},
+                      // The scan stops at a key that does not parse and leaves the timer
+                      // off; the file was read all the same.
+                      ChangedElsewhereRow{"DeletedBeforeAFailingLine",
+                                          "[Reminders]\r\n20240305ab0000=broken\r\n", true,
+                                          "20240305ab0000", false, false, true},
+                      // Its text changed elsewhere: still the same reminder, and the
+                      // user may be changing it.
+                      ChangedElsewhereRow{"StillThere",
+                                          "[Reminders]\r\n20240305090000=Call Bob at 10\r\n"
+                                          "20240306090000=tomorrow\r\n",
+                                          false, "20240305090000", true, true, false},
+                      // UTF-16 of odd length: unreadable, so nothing is known of it.
+                      ChangedElsewhereRow{"Unreadable",
+                                          std::string_view("\xFF\xFE[\0R\0"
+                                                           "e",
+                                                           7),
+                                          false, "20240305090000", false, true, true}),
+    [](const ::testing::TestParamInfo<ChangedElsewhereRow>& row) {
+        return std::string(row.param.name);
+    });
 
 // --- Close request -------------------------------------------------------
 
