@@ -72,7 +72,7 @@ DueScanResult scanReminders(const IniSection& section, std::string_view presentK
             // hand-edited key finds no value, a repeated key its first one.
             const std::string_view value = valueOfKey(section, i, key);
             appendHTMLentitiesDecoded(pendingLine, value);
-            pending->add(pendingLine);
+            pending->add(pendingLine, key);
             if (isDue(presentKey, line)) {
                 result.dueFound = true;
                 result.dueValue = value;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/PendingLineCollator.h"
+#include "check/PendingLines.h"
 #include "store/Clock.h"
 #include "store/DueLine.h"
 #include "store/FileReadResult.h"
@@ -42,9 +43,10 @@ struct DueScanResult {
     // pending lines nor currentReminderKey.
     std::vector<DueEntry> laterDue;
     // The pending lines, "date=text" in the pending order, for the entries up
-    // to and including the first due one, or those before the failing one.
-    // Empty when putting them in order failed (failure then tells why).
-    std::vector<std::string> pendingLines;
+    // to and including the first due one, or those before the failing one;
+    // each with its entry's key (the first 14 characters of its line). Empty
+    // when putting them in order failed (failure then tells why).
+    PendingLines pendingLines;
     // The exception that stopped the scan: a conversion error (EConvertError)
     // from the key parse or the text decoding, or anything else that a step
     // raised (out of memory, say). The scan swallows nothing: the caller

@@ -24,10 +24,11 @@ PendingList::PendingList(const PendingLineCollator& collator)
 
 void PendingList::reserve(std::size_t lines) {
     lines_.reserve(lines);
+    keys_.reserve(lines);
     dateDigits_.reserve(lines);
 }
 
-void PendingList::add(std::string_view line) {
+void PendingList::add(std::string_view line, std::string_view key) {
     if (lines_.size() >= std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("Too many pending lines");
     }
@@ -39,10 +40,14 @@ void PendingList::add(std::string_view line) {
     }
     std::uint64_t digits = 0;
     sameShape_ = sameShape_ && readDate(line, digits);
+    const std::size_t before = lines_.size();
     dateDigits_.push_back(digits);
     try {
         lines_.emplace_back(line);
+        keys_.emplace_back(key);
     } catch (...) {
+        // By line, every vector as long as before.
+        lines_.resize(before);
         dateDigits_.pop_back();
         throw;
     }
@@ -132,7 +137,7 @@ std::size_t PendingList::sortAndDropEquals(std::vector<std::uint32_t>& order, st
     return out;
 }
 
-std::vector<std::string> PendingList::takeLines() {
+PendingLines PendingList::takeLines() {
     std::vector<std::uint32_t> order(lines_.size());
     std::iota(order.begin(), order.end(), std::uint32_t{0});
     std::size_t kept = 0;
@@ -159,17 +164,20 @@ std::vector<std::string> PendingList::takeLines() {
         kept = sortAndDropEquals(order, 0, order.size(), 0);
     }
 
-    std::vector<std::string> lines;
-    lines.reserve(kept);
+    PendingLines taken;
+    taken.lines.reserve(kept);
+    taken.keys.reserve(kept);
     for (std::size_t i = 0; i < kept; ++i) {
-        lines.push_back(std::move(lines_[order[i]]));
+        taken.lines.push_back(std::move(lines_[order[i]]));
+        taken.keys.push_back(std::move(keys_[order[i]]));
     }
     lines_.clear();
+    keys_.clear();
     dateDigits_.clear();
     utf8_.clear();
     shape_.clear();
     sameShape_ = true;
-    return lines;
+    return taken;
 }
 
 }  // namespace memvane

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check/PendingLineCollator.h"
+#include "check/PendingLines.h"
 
 namespace memvane {
 
@@ -23,21 +24,24 @@ namespace memvane {
 // collator only about lines with equal dates.
 //
 // Each line is kept as the string that the caller will get, so taking the
-// lines moves them rather than copying them.
+// lines moves them rather than copying them; its reminder's key goes with it
+// through the order and the dropping of equal lines.
 class PendingList final {
 public:
     // Makes the collator, if this is its first use.
     explicit PendingList(const PendingLineCollator& collator);
 
-    void add(std::string_view line);
+    // `key` is the key of the reminder that the line lists.
+    void add(std::string_view line, std::string_view key);
     // Room for this many lines, so that adding them moves nothing.
     void reserve(std::size_t lines);
 
     // The lines added so far, equal ones included.
     std::size_t added() const { return lines_.size(); }
-    // The lines in their order, each equal line after the first left out;
-    // the list is empty afterwards. Raises what the collator raises.
-    std::vector<std::string> takeLines();
+    // The lines in their order with their keys, each equal line after the
+    // first left out; the list is empty afterwards. Raises what the collator
+    // raises.
+    PendingLines takeLines();
 
 private:
     // Whether the line's date has the first line's shape; if so, its digits.
@@ -60,6 +64,8 @@ private:
     // The collator's digitsDecideAfterEqualDates, asked once.
     bool digitsDecide_;
     std::vector<std::string> lines_;
+    // By line: its reminder's key.
+    std::vector<std::string> keys_;
     // By line: the date's digits read as one decimal number, while every
     // date has the same shape.
     std::vector<std::uint64_t> dateDigits_;

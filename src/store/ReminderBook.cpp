@@ -105,4 +105,19 @@ std::optional<DueReminder> ReminderBook::dueReminder(std::string_view presentKey
     return reminder;
 }
 
+std::optional<DueReminder> ReminderBook::filedReminder(std::string_view key) const {
+    const IniSection section = file_.readSection(kRemindersSection);
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        const std::string_view line = section.lineAt(i);
+        if (keyOfLine(line) == key) {
+            DueReminder reminder;
+            reminder.line = line;
+            reminder.key = key;
+            reminder.storedText = section.valueOf(reminder.key);
+            return reminder;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace memvane

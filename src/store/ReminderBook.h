@@ -11,8 +11,8 @@
 
 namespace memvane {
 
-// A reminder that showing the reminder window presents, from one reading of
-// the file.
+// A reminder that the reminder window presents, from one reading of the
+// file: a due one that showing the window found, or one the user chose.
 struct DueReminder {
     // The line as it stands in the section, "key=value".
     std::string line;
@@ -78,6 +78,10 @@ public:
     // when nothing is due.
     std::optional<DueReminder> dueReminder(std::string_view presentKey,
                                            std::string_view requestedKey = {}) const;
+    // The reminder filed under `key`, due or not: the first line whose key
+    // (its first 14 characters) is `key`, as dueReminder gives one. None
+    // when no line has that key.
+    std::optional<DueReminder> filedReminder(std::string_view key) const;
 
 private:
     // The key to file under, chosen from the section as the change read it.

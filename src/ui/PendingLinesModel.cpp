@@ -27,26 +27,37 @@ int PendingLinesModel::rowsFor(std::size_t lineCount) {
     return static_cast<int>(std::max<std::size_t>(lineCount, 1));
 }
 
-void PendingLinesModel::setLines(std::vector<std::string> lines) {
-    const int oldRows = rowsFor(lines_.size());
-    const int newRows = rowsFor(lines.size());
+void PendingLinesModel::setLines(PendingLines lines) {
+    const int oldRows = rowsFor(pending_.lines.size());
+    const int newRows = rowsFor(lines.lines.size());
     if (newRows > oldRows) {
         beginInsertRows(QModelIndex(), oldRows, newRows - 1);
-        lines_ = std::move(lines);
+        pending_ = std::move(lines);
         endInsertRows();
     } else if (newRows < oldRows) {
         beginRemoveRows(QModelIndex(), newRows, oldRows - 1);
-        lines_ = std::move(lines);
+        pending_ = std::move(lines);
         endRemoveRows();
     } else {
-        lines_ = std::move(lines);
+        pending_ = std::move(lines);
     }
     const int common = std::min(oldRows, newRows);
     emit dataChanged(index(0, 0), index(common - 1, kColumnCount - 1), {Qt::DisplayRole});
 }
 
+std::optional<std::string> PendingLinesModel::keyOfRow(int row) const {
+    if (row < 0) {
+        return std::nullopt;
+    }
+    const auto index = static_cast<std::size_t>(row);
+    if (index >= pending_.lines.size() || index >= pending_.keys.size()) {
+        return std::nullopt;
+    }
+    return pending_.keys[index];
+}
+
 int PendingLinesModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : rowsFor(lines_.size());
+    return parent.isValid() ? 0 : rowsFor(pending_.lines.size());
 }
 
 int PendingLinesModel::columnCount(const QModelIndex& parent) const {
@@ -58,10 +69,10 @@ QVariant PendingLinesModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const auto row = static_cast<std::size_t>(index.row());
-    if (row >= lines_.size()) {
+    if (row >= pending_.lines.size()) {
         return QString();  // the empty row of an empty list
     }
-    const std::string& line = lines_[row];
+    const std::string& line = pending_.lines[row];
     return singleLine(index.column() == kDateColumn ? dateOf(line) : reminderOf(line));
 }
 

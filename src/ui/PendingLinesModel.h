@@ -3,16 +3,20 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "check/PendingLines.h"
 
 namespace memvane {
 
 // The pending reminders grid's content: a list of 8-bit lines "date=text",
 // shown as two columns, the text before the first "=" and the text after it.
 // Read-only. The grid always has at least one row: an empty list shows one
-// empty row. Texts are converted for display only when a cell is asked for,
+// empty row. Each line's reminder key is kept beside it, so that a row leads
+// back to its reminder. Texts are converted for display only when a cell is asked for,
 // so a list of thousands of lines costs nothing until it is scrolled to.
 class PendingLinesModel final : public QAbstractTableModel {
     Q_OBJECT
@@ -31,8 +35,11 @@ public:
     // Replaces every line, keeping the order given. Rows are inserted,
     // removed and changed rather than the model being reset, so the columns
     // (and the widths the user gave them) stay as they are.
-    void setLines(std::vector<std::string> lines);
-    const std::vector<std::string>& lines() const { return lines_; }
+    void setLines(PendingLines lines);
+    const std::vector<std::string>& lines() const { return pending_.lines; }
+    // The key of the reminder that the row lists; none for the empty row of
+    // an empty list and for a line given without a key.
+    std::optional<std::string> keyOfRow(int row) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -53,7 +60,7 @@ public:
 private:
     static int rowsFor(std::size_t lineCount);
 
-    std::vector<std::string> lines_;
+    PendingLines pending_;
 };
 
 }  // namespace memvane

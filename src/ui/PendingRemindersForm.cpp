@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QVBoxLayout>
+#include <stdexcept>
 #include <utility>
 
 #include "ui/PendingTable.h"
@@ -55,9 +56,16 @@ void TPendingRemindersForm::ensureControls() {
     layout->setSpacing(0);
     layout->addWidget(ValueListEditor1);
     ValueListEditor1->setLines(std::exchange(lines_, {}));
+    connect(ValueListEditor1, &PendingTable::reminderRequested, this,
+            &TPendingRemindersForm::openReminder);
 }
 
-void TPendingRemindersForm::setLines(std::vector<std::string> lines) {
+void TPendingRemindersForm::setReminderOpener(ReminderOpener opener) {
+    opener_ = std::move(opener);
+}
+
+void TPendingRemindersForm::setLines(PendingLines lines) {
+    linesOutdated_ = false;
     if (ValueListEditor1 != nullptr) {
         ValueListEditor1->setLines(std::move(lines));
     } else {
@@ -66,7 +74,28 @@ void TPendingRemindersForm::setLines(std::vector<std::string> lines) {
 }
 
 const std::vector<std::string>& TPendingRemindersForm::lines() const {
-    return ValueListEditor1 != nullptr ? ValueListEditor1->lines() : lines_;
+    return ValueListEditor1 != nullptr ? ValueListEditor1->lines() : lines_.lines;
+}
+
+bool TPendingRemindersForm::wantsLines() const {
+    return !isVisible() || linesOutdated_;
+}
+
+void TPendingRemindersForm::openReminder(const std::string& key, const QString& listDate) {
+    if (!opener_) {
+        return;
+    }
+    if (opener_(key)) {
+        // Hidden, the window takes the lines of the re-check that follows
+        // the user's command, so it never lists what the user just changed.
+        hide();
+        return;
+    }
+    // Changed by another writer or by hand since the grid was filled; the
+    // error box leaves through the application's event handling.
+    linesOutdated_ = true;
+    throw std::runtime_error("Unable to find the reminder of " + listDate.toStdString() +
+                             "; it was changed elsewhere");
 }
 
 void TPendingRemindersForm::closeEvent(QCloseEvent* event) {

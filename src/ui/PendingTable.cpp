@@ -3,10 +3,12 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QString>
 #include <QStyle>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "ui/PendingLinesModel.h"
@@ -71,7 +73,7 @@ int PendingTable::fittingDateColumnWidth() const {
     return std::max(kDateColumnWidth, widest + 2 * textMargin + gridLine);
 }
 
-void PendingTable::setLines(std::vector<std::string> lines) {
+void PendingTable::setLines(PendingLines lines) {
     model_->setLines(std::move(lines));
 }
 
@@ -98,6 +100,39 @@ void PendingTable::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QTableView::mousePressEvent(event);
+}
+
+void PendingTable::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Any cell of the row, its "Date" cell too: the row is one reminder.
+    const QModelIndex cell = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !cell.isValid()) {
+        QTableView::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    requestReminderOf(cell.row());
+}
+
+void PendingTable::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!enter || modifiers != Qt::NoModifier || !currentIndex().isValid()) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    requestReminderOf(currentIndex().row());
+}
+
+void PendingTable::requestReminderOf(int row) {
+    const std::optional<std::string> key = model_->keyOfRow(row);
+    if (!key) {
+        return;
+    }
+    // The date as the row shows it, for a message about the row.
+    const QString listDate =
+        model_->index(row, PendingLinesModel::kDateColumn).data(Qt::DisplayRole).toString();
+    emit reminderRequested(*key, listDate);
 }
 
 void PendingTable::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

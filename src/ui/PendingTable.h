@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QString>
 #include <QTableView>
 #include <string>
 #include <vector>
+
+#include "check/PendingLines.h"
 
 namespace memvane {
 
@@ -14,6 +17,8 @@ class PendingLinesModel;
 // The "Date" column starts wide enough for a whole date in the grid's font,
 // and no narrower than 129 px.
 // Nothing can be edited, and the current cell is always a "Reminder" cell.
+// A double-click on a row, or Enter on the current row, asks for that row's
+// reminder; the empty row of an empty list asks for nothing.
 class PendingTable final : public QTableView {
     Q_OBJECT
 
@@ -24,20 +29,30 @@ public:
 
     explicit PendingTable(QWidget* parent = nullptr);
 
-    // Replaces the grid's lines; an empty list shows one empty row.
-    void setLines(std::vector<std::string> lines);
+    // Replaces the grid's lines and their keys; an empty list shows one
+    // empty row.
+    void setLines(PendingLines lines);
     const std::vector<std::string>& lines() const;
 
     // Type-ahead search would move to the "Date" column; the grid has none.
     void keyboardSearch(const QString& search) override;
 
+signals:
+    // The user asked for the reminder filed under `key`, which the grid
+    // lists on a row whose "Date" cell shows `listDate`.
+    void reminderRequested(const std::string& key, const QString& listDate);
+
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     int fittingDateColumnWidth() const;
+    // Asks for the reminder of the row, if it lists one.
+    void requestReminderOf(int row);
 
     PendingLinesModel* model_;  // child
 };

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <span>
 
@@ -195,6 +196,16 @@ void TReminderForm::withdrawNotifications() {
 
 void TReminderForm::setNotifier(std::unique_ptr<DesktopNotifier> notifier) {
     notifications_->setNotifier(std::move(notifier));
+}
+
+void TReminderForm::setPendingRemindersForm(TPendingRemindersForm* form) {
+    pendingRemindersForm_ = form;
+    if (form != nullptr) {
+        // Either window may go first when the program ends.
+        form->setReminderOpener([self = QPointer<TReminderForm>(this)](const std::string& key) {
+            return self != nullptr && self->openFiledReminder(key);
+        });
+    }
 }
 
 void TReminderForm::Pending1Click() {

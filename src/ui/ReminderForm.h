@@ -41,7 +41,8 @@ class TrayIcon;
 //   ReminderForm.cpp          creation, tray menu, close query
 //   ReminderFormDueCheck.cpp  the due check (Timer1Timer)
 //   ReminderFormLayout.cpp    the window's controls
-//   ReminderFormShow.cpp      the show logic (FormShow)
+//   ReminderFormShow.cpp      the show logic (FormShow), and showing a
+//                             reminder the user chose
 //   ReminderFormCommands.cpp  Add Reminder, Delete Reminder, Remind Me Later
 // The reminder file is changed only through the reminder book, and the
 // desktop notifications are ReminderNotifications' job.
@@ -62,7 +63,8 @@ public:
 
     // The other two windows; created after this one, so they come later.
     void setAboutForm(TAboutForm* form) { aboutForm_ = form; }
-    void setPendingRemindersForm(TPendingRemindersForm* form) { pendingRemindersForm_ = form; }
+    // The pending window opens its rows' reminders here.
+    void setPendingRemindersForm(TPendingRemindersForm* form);
     // Where due reminders are announced as desktop notifications besides the
     // tray icon; none without it.
     void setNotifier(std::unique_ptr<DesktopNotifier> notifier);
@@ -91,6 +93,12 @@ public:
     // the text the file holds (ReminderFormCommands.cpp).
     void openNotifiedReminder(const std::string& key);
     void remindInTenMinutes(const std::string& key);
+    // Shows the reminder filed under `key`, due or not, in reminder mode, in
+    // place of whatever the window held, and brings the window to the
+    // front; the show logic's search for a due reminder does not run.
+    // False, and nothing changed, when the file holds no reminder under that
+    // key (ReminderFormShow.cpp).
+    bool openFiledReminder(const std::string& key);
 
     // Builds the controls now unless they are built already.
     void ensureControls();
@@ -180,6 +188,11 @@ private:
     void setPickersToNow();
     void enterEntryMode();
     void enterReminderMode();
+    // Putting a reminder in the window, in two steps: its date in the
+    // caption and the pickers; then its text (decoded) in the memo and
+    // reminder mode, the commands then acting on `key`.
+    void showReminderDate(DateTime date);
+    void showReminderText(const QString& text, const std::string& key);
     // What every command does once the file holds the change: hide, hint
     // "Memvane", clear the memo.
     void hideAfterFiling();
@@ -217,6 +230,9 @@ private:
     // The reminder the next show logic shows if it is still due, instead of
     // the first due one: set by a click on its notification.
     std::string requestedReminderKey_;
+    // While openFiledReminder shows the window: the reminder it put there
+    // stays, instead of the show logic looking for a due one.
+    bool showingFiledReminder_ = false;
     ReminderNotifications* notifications_;
     // What the pickers show once they are built.
     DateTime pickerMoment_;

@@ -47,7 +47,8 @@ const QString& pendingHintText() {
 //   3. unless the scan failed: the timer runs again every 30000 ms, and
 //      the hint says "Memvane - Pending Reminders" when dueFound (else it
 //      is the idle hint);
-//   4. always: a hidden pending window receives pendingLines;
+//   4. always: a hidden pending window receives pendingLines (an open one
+//      too once it found a row's reminder gone);
 //   5. a failure is rethrown so that the error box shows it.
 void TReminderForm::Timer1Timer() {
     Timer1->setEnabled(false);
@@ -56,7 +57,7 @@ void TReminderForm::Timer1Timer() {
     // run completed and found a due entry. Setting the idle text first and
     // the pending one after would send the tray host both, at every run.
     bool pendingHint = false;
-    std::vector<std::string> pendingLines;
+    PendingLines pendingLines;
     std::exception_ptr failure;
     DueScanResult result;
     try {
@@ -109,8 +110,9 @@ void TReminderForm::Timer1Timer() {
     CoolTrayIcon1->setHint(pendingHint ? pendingHintText() : idleHint());
 
     // Also after a failure: a hidden window gets the lines gathered so far.
-    // An open window keeps what the user is looking at.
-    if (pendingRemindersForm_ != nullptr && !pendingRemindersForm_->isVisible()) {
+    // An open window keeps what the user is looking at, unless it no longer
+    // matches the file.
+    if (pendingRemindersForm_ != nullptr && pendingRemindersForm_->wantsLines()) {
         pendingRemindersForm_->setLines(std::move(pendingLines));
     }
     if (failure) {

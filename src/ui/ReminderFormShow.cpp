@@ -1,6 +1,7 @@
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QString>
 #include <QWindowStateChangeEvent>
@@ -40,7 +41,9 @@ void TReminderForm::showEvent(QShowEvent* event) {
         // the window was hidden (a button pressed with the mouse keeps it,
         // and a space would press it again).
         MessageMemo->setFocus(Qt::ActiveWindowFocusReason);
-        FormShow();
+        if (!showingFiledReminder_) {
+            FormShow();
+        }
     }
 }
 
@@ -95,21 +98,47 @@ void TReminderForm::FormShow() {
     requestedReminderKey_.clear();
     if (shown) {
         CurrentReminderKey = shown->key;
-        const DateTime due = parseKey(shown->line, locale_);
-        setWindowTitle(
-            qStringOfUtf8(storedTextToUtf8(formatDateTime(kCaptionDateFormat, due, locale_))));
-        DatePicker->setValue(due);
-        TimePicker->setValue(due);
-        const QString text = memoTextOfStored(shown->storedText);
-        // The text as one line of its own: it ends with a line break.
-        setMemoText(*MessageMemo, text + QLatin1Char('\n'));
-        shownMemoText_ = memoTextOf(*MessageMemo);
-        enterReminderMode();
-        shownReminderKey_ = shown->key;
+        showReminderDate(parseKey(shown->line, locale_));
+        showReminderText(memoTextOfStored(shown->storedText), shown->key);
     }
     // Not reached when the scan failed: a timer that a failed due check left
     // stopped stays stopped.
     Timer1->setEnabled(true);
+}
+
+void TReminderForm::showReminderDate(DateTime date) {
+    setWindowTitle(
+        qStringOfUtf8(storedTextToUtf8(formatDateTime(kCaptionDateFormat, date, locale_))));
+    DatePicker->setValue(date);
+    TimePicker->setValue(date);
+}
+
+void TReminderForm::showReminderText(const QString& text, const std::string& key) {
+    // The text as one line of its own: it ends with a line break.
+    setMemoText(*MessageMemo, text + QLatin1Char('\n'));
+    shownMemoText_ = memoTextOf(*MessageMemo);
+    enterReminderMode();
+    shownReminderKey_ = key;
+}
+
+bool TReminderForm::openFiledReminder(const std::string& key) {
+    const std::optional<DueReminder> filed = book_->filedReminder(key);
+    if (!filed) {
+        return false;
+    }
+    // Both read before anything changes: a reminder that cannot be shown
+    // leaves the window, and the reminder its commands act on, as they were.
+    const DateTime date = parseKey(filed->line, locale_);
+    const QString text = memoTextOfStored(filed->storedText);
+    ensureControls();
+    showReminderDate(date);
+    showReminderText(text, filed->key);
+    // The alert, CurrentReminderKey and the due check stay as they are: a
+    // reminder due meanwhile raises the alert, and this one stays here.
+    const QScopedValueRollback showingFiled(showingFiledReminder_, true);
+    bringToFront(this);
+    MessageMemo->setFocus(Qt::ActiveWindowFocusReason);
+    return true;
 }
 
 void TReminderForm::openNotifiedReminder(const std::string& key) {

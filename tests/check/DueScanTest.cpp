@@ -58,7 +58,7 @@ TEST_P(ScanRemindersTest, FindsTheKeyTheAlertAndThePendingLines) {
         scanReminders(IniSection(c.section), c.presentKey, locale_, collator_);
     EXPECT_EQ(result.currentReminderKey, c.currentReminderKey);
     EXPECT_EQ(result.dueFound, c.dueFound);
-    EXPECT_EQ(result.pendingLines, c.pendingLines);
+    EXPECT_EQ(result.pendingLines.lines, c.pendingLines);
     EXPECT_EQ(failureMessage(result), c.failure);
     EXPECT_EQ(result.failed(), !c.failure.empty());
 }
@@ -274,7 +274,7 @@ TEST(ScanRemindersLaterDueTest, FindsEveryDueEntryWithoutListingThem) {
     EXPECT_FALSE(result.failed());
     EXPECT_EQ(result.currentReminderKey, "20240305080000");
     EXPECT_EQ(result.dueValue, "Take medicine");
-    EXPECT_EQ(result.pendingLines,
+    EXPECT_EQ(result.pendingLines.lines,
               (Lines{"2024-03-05 08:00:00 am=Take medicine", "2099-01-01 12:00:00 am=Later"}));
     std::vector<std::pair<std::string, std::string>> later;
     for (const DueEntry& entry : result.laterDue) {
@@ -294,6 +294,38 @@ TEST(ScanRemindersLaterDueTest, FindsEveryDueEntryWithoutListingThem) {
     EXPECT_TRUE(nothingDue.laterDue.empty());
 }
 
+// Each pending line carries the key of the entry it lists, through the
+// order (texts that sort against their dates) and the dropping of equal
+// lines, also when a line fails and ends the scan.
+TEST(ScanRemindersKeysTest, EachPendingLineKeepsItsEntrysKey) {
+    const Lines section = {
+        "20240307090000=apple",
+        "20240306090000=Zebra",
+        "20240306090000=a repeated key lists its first value",
+        "20240308090000x=hand-edited longer key",
+        "20240301090000=due",
+        "20990101000000=after the due one",
+    };
+    const LocaleValues locale;
+    const PendingLineCollator collator("en_US");
+    const DueScanResult result =
+        scanReminders(IniSection(section), "20240305100000", locale, collator);
+    ASSERT_TRUE(result.dueFound);
+    EXPECT_EQ(result.pendingLines.lines,
+              (Lines{"2024-03-01 09:00:00 am=due", "2024-03-06 09:00:00 am=Zebra",
+                     "2024-03-07 09:00:00 am=apple", "2024-03-08 09:00:00 am="}));
+    EXPECT_EQ(result.pendingLines.keys,
+              (Lines{"20240301090000", "20240306090000", "20240307090000", "20240308090000"}));
+
+    const DueScanResult failed = scanReminders(
+        IniSection(Lines{"20240307090000=b", "20240306090000=a", "20241301090000=bad month"}),
+        "20240305100000", locale, collator);
+    ASSERT_TRUE(failed.failed());
+    EXPECT_EQ(failed.pendingLines.lines,
+              (Lines{"2024-03-06 09:00:00 am=a", "2024-03-07 09:00:00 am=b"}));
+    EXPECT_EQ(failed.pendingLines.keys, (Lines{"20240306090000", "20240307090000"}));
+}
+
 TEST(ScanRemindersLocaleTest, FormatsAndReportsWithTheLocaleSeparators) {
     LocaleValues locale;
     locale.timeSeparator = ".";
@@ -303,7 +335,7 @@ TEST(ScanRemindersLocaleTest, FormatsAndReportsWithTheLocaleSeparators) {
 
     const DueScanResult listed =
         scanReminders(IniSection(Lines{"20240305140709=x"}), "20240305100000", locale, collator);
-    EXPECT_EQ(listed.pendingLines, Lines{"2024-03-05 02.07.09 pm=x"});
+    EXPECT_EQ(listed.pendingLines.lines, Lines{"2024-03-05 02.07.09 pm=x"});
 
     const DueScanResult failed =
         scanReminders(IniSection(Lines{"20241301120000=x"}), "20240305100000", locale, collator);
@@ -344,7 +376,7 @@ TEST_F(CheckReminderFileTest, ScansTheRemindersSectionOfTheFile) {
 
     EXPECT_EQ(result.currentReminderKey, "20240305080000");
     EXPECT_TRUE(result.dueFound);
-    EXPECT_EQ(result.pendingLines,
+    EXPECT_EQ(result.pendingLines.lines,
               (Lines{"2024-03-05 03:00:00 pm=Alpha", "2024-03-05 08:00:00 am=Caf\xE9 & more"}));
     EXPECT_FALSE(result.failure);
 }

@@ -78,7 +78,7 @@ TEST_P(ExternalEditTest, NextDueCheckSeesTheEdit) {
         const DueScanResult next = checkReminderFile(ini, clock_, locale_, collator_);
         EXPECT_EQ(next.currentReminderKey, c.currentReminderKey);
         EXPECT_EQ(next.dueFound, c.dueFound);
-        EXPECT_EQ(next.pendingLines, c.pendingLines);
+        EXPECT_EQ(next.pendingLines.lines, c.pendingLines);
         EXPECT_FALSE(next.failure);
     }
 }

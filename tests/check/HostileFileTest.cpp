@@ -264,7 +264,7 @@ TEST_P(HostileFileTest, DueCheckAndWrite) {
     for (const std::string& line : c.pendingLines) {
         expectedLines.push_back(expand(line));
     }
-    EXPECT_EQ(result.pendingLines, expectedLines);
+    EXPECT_EQ(result.pendingLines.lines, expectedLines);
     EXPECT_EQ(conversionMessage(result.failure), c.failure);
     // A regular file over the limit is not read, and the user is told why.
     std::error_code noSize;

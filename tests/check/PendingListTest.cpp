@@ -5,6 +5,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check/PendingLineCollator.h"
@@ -20,43 +21,55 @@ protected:
     PendingLineCollator collator_{"en_US"};
 };
 
-TEST_F(PendingListTest, PutsTheLinesInOrder) {
+TEST_F(PendingListTest, PutsTheLinesInOrderEachWithItsKey) {
     PendingList list(collator_);
-    for (const char* line : {"2024-03-06 09:00:00 am=Dentist", "2024-03-05 12:05:00 am=Late",
-                             "2024-03-05 01:30:00 am=Night", "2024-03-05 01:15:00 pm=Call",
-                             "2024-03-05 01:15:00 pm=bake", "2024-03-05 01:15:00 pm=Zoo"}) {
-        list.add(line);
+    const std::pair<const char*, const char*> added[] = {
+        {"2024-03-06 09:00:00 am=Dentist", "dentist"}, {"2024-03-05 12:05:00 am=Late", "late"},
+        {"2024-03-05 01:30:00 am=Night", "night"},     {"2024-03-05 01:15:00 pm=Call", "call"},
+        {"2024-03-05 01:15:00 pm=bake", "bake"},       {"2024-03-05 01:15:00 pm=Zoo", "zoo"},
+    };
+    for (const auto& [line, key] : added) {
+        list.add(line, key);
     }
-    EXPECT_EQ(list.takeLines(),
+    const PendingLines taken = list.takeLines();
+    EXPECT_EQ(taken.lines,
               (Lines{"2024-03-05 01:15:00 pm=bake", "2024-03-05 01:15:00 pm=Call",
                      "2024-03-05 01:15:00 pm=Zoo", "2024-03-05 01:30:00 am=Night",
                      "2024-03-05 12:05:00 am=Late", "2024-03-06 09:00:00 am=Dentist"}));
+    EXPECT_EQ(taken.keys, (Lines{"bake", "call", "zoo", "night", "late", "dentist"}));
 }
 
 TEST_F(PendingListTest, KeepsTheFirstOfEqualLines) {
     PendingList list(collator_);
-    list.add("2024-03-05 12:00:00 pm=Call ANN");
-    list.add("2024-03-05 11:00:00 am=Before");
-    list.add("2024-03-05 12:00:00 PM=call ann");
-    list.add("2024-03-05 12:00:00 pm=Call ANN");
-    list.add("2024-03-05 12:00:00 pm=Call Anna");
+    list.add("2024-03-05 12:00:00 pm=Call ANN", "first");
+    list.add("2024-03-05 11:00:00 am=Before", "second");
+    list.add("2024-03-05 12:00:00 PM=call ann", "third");
+    list.add("2024-03-05 12:00:00 pm=Call ANN", "fourth");
+    list.add("2024-03-05 12:00:00 pm=Call Anna", "fifth");
     EXPECT_EQ(list.added(), 5u);
-    EXPECT_EQ(list.takeLines(),
+    const PendingLines taken = list.takeLines();
+    EXPECT_EQ(taken.lines,
               (Lines{"2024-03-05 11:00:00 am=Before", "2024-03-05 12:00:00 pm=Call ANN",
                      "2024-03-05 12:00:00 pm=Call Anna"}));
+    EXPECT_EQ(taken.keys, (Lines{"second", "first", "fifth"}));
 }
 
 TEST_F(PendingListTest, TakeLinesEmptiesTheList) {
     PendingList list(collator_);
-    list.add("b");
-    list.add("A");
-    EXPECT_EQ(list.takeLines(), (Lines{"A", "b"}));
+    list.add("b", "kb");
+    list.add("A", "kA");
+    EXPECT_EQ(list.takeLines().keys, (Lines{"kA", "kb"}));
     EXPECT_EQ(list.added(), 0u);
-    EXPECT_TRUE(list.takeLines().empty());
-    // A fresh start: the dates of the earlier lines play no part.
-    list.add("2024-03-05 01:00:00 pm=x");
-    list.add("2024-03-05 01:00:00 am=x");
-    EXPECT_EQ(list.takeLines(), (Lines{"2024-03-05 01:00:00 am=x", "2024-03-05 01:00:00 pm=x"}));
+    const PendingLines none = list.takeLines();
+    EXPECT_TRUE(none.lines.empty());
+    EXPECT_TRUE(none.keys.empty());
+    // A fresh start: neither the dates nor the keys of the earlier lines
+    // play a part.
+    list.add("2024-03-05 01:00:00 pm=x", "kpm");
+    list.add("2024-03-05 01:00:00 am=x", "kam");
+    const PendingLines taken = list.takeLines();
+    EXPECT_EQ(taken.lines, (Lines{"2024-03-05 01:00:00 am=x", "2024-03-05 01:00:00 pm=x"}));
+    EXPECT_EQ(taken.keys, (Lines{"kam", "kpm"}));
 }
 
 // Line generators for the comparison with the plain model below.
@@ -99,7 +112,9 @@ protected:
 
 // Against a plain model: each line inserted where plain ICU puts it, unless
 // ICU finds it equal to one already there. Taken together: a stable sort by
-// ICU after dropping every line equal to an earlier one.
+// ICU after dropping every line equal to an earlier one. Each line's key is
+// the number of the line as added, so the keys show which of equal lines
+// was kept.
 TEST_P(PendingListModelTest, MatchesInsertionByPlainIcu) {
     std::mt19937 random(20240305);
     Lines added;
@@ -113,19 +128,27 @@ TEST_P(PendingListModelTest, MatchesInsertionByPlainIcu) {
         return collator_.compareWithIcu(PendingLineCollator::toUtf8(a),
                                         PendingLineCollator::toUtf8(b));
     };
-    Lines expected;
+    std::vector<std::size_t> expected;
     PendingList list(collator_);
-    for (const std::string& line : added) {
-        list.add(line);
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        list.add(added[i], std::to_string(i));
         if (std::none_of(expected.begin(), expected.end(),
-                         [&](const std::string& e) { return icu(e, line) == 0; })) {
-            expected.push_back(line);
+                         [&](std::size_t e) { return icu(added[e], added[i]) == 0; })) {
+            expected.push_back(i);
         }
     }
     std::stable_sort(expected.begin(), expected.end(),
-                     [&](const std::string& a, const std::string& b) { return icu(a, b) < 0; });
+                     [&](std::size_t a, std::size_t b) { return icu(added[a], added[b]) < 0; });
     ASSERT_LT(expected.size(), added.size()) << "the lines should hold equal ones";
-    EXPECT_EQ(list.takeLines(), expected);
+    Lines expectedLines;
+    Lines expectedKeys;
+    for (const std::size_t i : expected) {
+        expectedLines.push_back(added[i]);
+        expectedKeys.push_back(std::to_string(i));
+    }
+    const PendingLines taken = list.takeLines();
+    EXPECT_EQ(taken.lines, expectedLines);
+    EXPECT_EQ(taken.keys, expectedKeys);
 }
 
 INSTANTIATE_TEST_SUITE_P(

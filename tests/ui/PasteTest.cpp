@@ -79,7 +79,7 @@ TEST_F(PasteTest, APasteWithoutTextLeavesThePickersAsTheyWere) {
 
 TEST(PendingGridPasteTest, APasteWithoutTextLeavesTheGridAsItWas) {
     TPendingRemindersForm form;
-    form.setLines({"2024-03-05 09:00:00 am=Call Bob"});
+    form.setLines({.lines = {"2024-03-05 09:00:00 am=Call Bob"}});
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     offerEmptyClipboard();

@@ -61,7 +61,7 @@ TEST(PendingRemindersFormGridTest, LinesGivenBeforeTheGridIsBuiltAreShownWhenItI
     // The grid waits for the first showing; the lines wait with the form.
     EXPECT_EQ(form.findChild<PendingTable*>(), nullptr);
     const Lines lines = {"2024-03-05 09:00:00 am=first", "2024-03-06 09:00:00 am=second"};
-    form.setLines(lines);
+    form.setLines({.lines = lines});
     EXPECT_EQ(form.lines(), lines);
 
     form.show();
@@ -114,7 +114,8 @@ TEST_F(PendingRemindersFormTest, HasTwoTitledColumnsFixedRowsAndGridLines) {
     EXPECT_EQ(grid_.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_EQ(grid_.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 
-    grid_.setLines({"2024-03-05 01:00:00 pm=one", "2024-03-05 02:00:00 pm=two\r\nlines"});
+    grid_.setLines(
+        {.lines = {"2024-03-05 01:00:00 pm=one", "2024-03-05 02:00:00 pm=two\r\nlines"}});
     EXPECT_EQ(grid_.rowHeight(0), 18);
     EXPECT_EQ(grid_.rowHeight(1), 18);
 }
@@ -124,12 +125,12 @@ TEST_F(PendingRemindersFormTest, AnEmptyListShowsOneEmptyRow) {
     EXPECT_EQ(cellText(0, kDate), "");
     EXPECT_EQ(cellText(0, kReminder), "");
 
-    grid_.setLines({"a=1", "b=2", "c=3"});
+    grid_.setLines({.lines = {"a=1", "b=2", "c=3"}});
     EXPECT_EQ(grid_.model()->rowCount(), 3);
     grid_.setLines({});
     EXPECT_EQ(grid_.model()->rowCount(), 1);
     EXPECT_EQ(cellText(0, kReminder), "");
-    grid_.setLines({"only=one"});
+    grid_.setLines({.lines = {"only=one"}});
     EXPECT_EQ(grid_.model()->rowCount(), 1);
     EXPECT_EQ(cellText(0, kReminder), "one");
 }
@@ -154,7 +155,8 @@ class PendingCellTest : public PendingRemindersFormTest,
 
 TEST_P(PendingCellTest, SplitsTheLineAtItsFirstEqualsSign) {
     const CellCase& c = GetParam();
-    grid_.setLines({"2024-03-05 09:00:00 am=before", c.line, "2024-03-05 10:00:00 am=after"});
+    grid_.setLines(
+        {.lines = {"2024-03-05 09:00:00 am=before", c.line, "2024-03-05 10:00:00 am=after"}});
     EXPECT_EQ(cellText(1, kDate), c.date);
     EXPECT_EQ(cellText(1, kReminder), c.reminder);
     EXPECT_EQ(cellText(2, kReminder), "after") << "rows stay in the order given";
@@ -183,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, PendingCellTest, ::testing::ValuesIn(kCellCases)
                          });
 
 TEST_F(PendingRemindersFormTest, NoCellCanBeEdited) {
-    grid_.setLines({"2024-03-05 01:15:00 pm=text"});
+    grid_.setLines({.lines = {"2024-03-05 01:15:00 pm=text"}});
     form_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
     EXPECT_EQ(grid_.editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -203,7 +205,7 @@ TEST_F(PendingRemindersFormTest, NoCellCanBeEdited) {
 }
 
 TEST_F(PendingRemindersFormTest, TheCurrentCellStaysInTheReminderColumn) {
-    grid_.setLines({"d1=one", "d2=two", "d3=three"});
+    grid_.setLines({.lines = {"d1=one", "d2=two", "d3=three"}});
     form_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
     grid_.setFocus();
@@ -244,7 +246,7 @@ TEST_F(PendingRemindersFormTest, TheDateColumnFitsAWholeDate) {
         }
     }
     lines.push_back("2026-12-16 08:42:36 pm=Buy milk");
-    form_.setLines(lines);
+    form_.setLines({.lines = lines});
     form_.show();
     // Taller than a small screen: a showing would fit it onto the screen.
     form_.resize(form_.width(), 600);
@@ -260,9 +262,9 @@ TEST_F(PendingRemindersFormTest, TheDateColumnFitsAWholeDate) {
 
 TEST_F(PendingRemindersFormTest, ColumnWidthsTheUserSetSurviveANewList) {
     grid_.horizontalHeader()->resizeSection(kDate, 200);
-    grid_.setLines({"a=1", "b=2"});
+    grid_.setLines({.lines = {"a=1", "b=2"}});
     grid_.setLines({});
-    grid_.setLines({"c=3"});
+    grid_.setLines({.lines = {"c=3"}});
     EXPECT_EQ(grid_.columnWidth(kDate), 200);
     EXPECT_EQ(grid_.columnWidth(kReminder), 540);
 }
@@ -278,7 +280,7 @@ TEST_F(PendingRemindersFormTest, ClosingOnlyHides) {
 }
 
 TEST_F(PendingRemindersFormTest, CellsAreReadableByAssistiveTechnology) {
-    grid_.setLines({"2024-03-05 01:15:00 pm=Call=Bob"});
+    grid_.setLines({.lines = {"2024-03-05 01:15:00 pm=Call=Bob"}});
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid_);
     ASSERT_NE(table, nullptr);
     QAccessibleTableInterface* cells = table->tableInterface();

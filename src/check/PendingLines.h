@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace memvane {
+
+// The pending lines "date=text" in their order, each beside the key of the
+// reminder it lists (the first 14 characters of its entry's line): keys[i]
+// is the key of lines[i]. A line names no key, and its date is formatted
+// for people, so a line is taken back to its reminder by its key alone.
+struct PendingLines {
+    std::vector<std::string> lines{};
+    std::vector<std::string> keys{};
+
+    bool empty() const { return lines.empty(); }
+    std::size_t size() const { return lines.size(); }
+};
+
+}  // namespace memvane
