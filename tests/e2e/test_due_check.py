@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """The due check on a real desktop: a reminder already due at start makes
 the tray icon alternate with the pending tooltip, nothing due leaves it
-still, "&Pending" shows the pending list, and a reminder filed from a shell
-with `memvane --add` while the program runs is checked at once."""
+still, "&Pending" shows the pending list, a reminder filed from a shell
+with `memvane --add` while the program runs is checked at once, and one
+moved or deleted with `--move` or `--delete` leaves the window and its
+notification at once."""
 
+import json
 import os
 import re
 import subprocess
@@ -12,6 +15,8 @@ import e2e_case
 from accessibility import find_nodes, walk
 from file_watch import READ
 from waiting import wait_until
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 PENDING_CAPTION = "Pending Reminders"
 # The alert pictures alternate every 500 ms; shots 250 ms apart catch both.
@@ -128,6 +133,77 @@ class ShellAddTest(DueCheckCase):
         memvane.wait_top_level("Memvane v0.2.0")
         with open(path, "rb") as f:
             self.assertEqual(f.read(), before)
+
+
+class ShellChangeTest(DueCheckCase):
+    """`--move` and `--delete` change the file themselves and then ask the
+    running program to check at once: the reminder the window shows, and
+    the notification of each, follow within that check."""
+
+    def shell(self, *arguments):
+        done = subprocess.run([self.memvane.path, *arguments], env=self.desktop.env(),
+                              capture_output=True, text=True, timeout=60)
+        return done.returncode, done.stdout, done.stderr
+
+    def notifications(self):
+        return [json.loads(line[len("notify "):]) for line in self.server.log().splitlines()
+                if line.startswith("notify ")]
+
+    def closed(self):
+        return [int(line.split()[1]) for line in self.server.log().splitlines() if line.startswith("close ")]
+
+    def button_enabled(self, window, name):
+        [button] = find_nodes(window, role="push button", name=name)
+        return "enabled" in button["states"]
+
+    def test_moving_and_deleting_from_a_shell_goes_through_the_running_program(self):
+        self.server = self.desktop.spawn(
+            "notification-server", ["/usr/bin/python3", os.path.join(HERE, "notification_server.py")])
+        wait_until(lambda: "ready" in self.server.log().split(), 20, "the stand-in notification server")
+        memvane = self.start_with_reminders(["20990101090000=Not yet"])
+        self.wait_first_due_check()
+        self.desktop.park_pointer()
+        idle = memvane.icon_picture(label="idle")
+
+        # Two reminders due at once, filed from a shell: one notification each.
+        for text, at in (("Shown", "2020-01-01 10:00"), ("Announced", "2021-01-01 10:00")):
+            self.assertEqual(self.shell("--add", text, "--at", at)[0], 0)
+        by_text = {n["body"]: n["id"] for n in wait_until(
+            lambda: self.notifications() if len(self.notifications()) == 2 else None, 30, "two notifications")}
+        self.assertEqual(set(by_text), {"Shown", "Announced"})
+
+        # The window shows the first due one.
+        shown_caption = "Jan 1, 2020 10:00:00 am"
+        memvane.open_reminder_window(shown_caption)
+        self.assertTrue(self.button_enabled(memvane.accessible_window(shown_caption), "Delete Reminder"))
+
+        # The other one, deleted: its notification goes, the window keeps its own.
+        self.assertEqual(self.shell("--delete", "2021-01-01 10:00:00"), (0, "", ""))
+        self.assertEqual(self.entries(), ["20990101090000=Not yet", "20200101100000=Shown"])
+        wait_until(lambda: self.closed() == [by_text["Announced"]], 20, "the deleted one's notification to go")
+        self.assertTrue(self.button_enabled(memvane.accessible_window(shown_caption), "Delete Reminder"))
+
+        # The shown one, moved on: the window lets it go as after "Delete
+        # Reminder", its notification goes, and with nothing due the icon
+        # is idle again.
+        self.assertEqual(self.shell("--move", "2020-01-01 10:00:00", "--at", "2099-01-02 09:00"),
+                         (0, "20990102090000\n", ""))
+        self.assertEqual(self.entries(), ["20990101090000=Not yet", "20990102090000=Shown"])
+        wait_until(lambda: sorted(self.closed()) == sorted(by_text.values()), 20,
+                   "the moved one's notification to go")
+        wait_until(lambda: memvane.top_level_windows() == [], 20, "the reminder window to hide")
+        self.desktop.park_pointer()
+        wait_until(lambda: self.desktop.differing_pixels(idle, memvane.icon_picture(label="poll")) == 0, 20,
+                   "the idle icon")
+        self.assertEqual(self.pictures_seen(), 1, "the icon still alternates")
+
+        # Opened again, it is in entry mode with an empty text.
+        memvane.open_reminder_window(shown_caption)
+        window = memvane.accessible_window(shown_caption)
+        self.assertTrue(self.button_enabled(window, "Add Reminder"))
+        self.assertFalse(self.button_enabled(window, "Delete Reminder"))
+        memos = [n for n in find_nodes(window, role="text") if "multi line" in n["states"]]
+        self.assertEqual([memo["text"] for memo in memos], [""])
 
 
 if __name__ == "__main__":
