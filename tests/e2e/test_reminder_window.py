@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The road of one reminder through the real reminder window: typed and
 filed with "Add Reminder", shown when due, deleted or filed again, and kept
-when the window is closed while it is shown."""
+when the window is closed while it is shown; reminders not yet due opened
+from the pending window, filed again or deleted."""
 
 import time
 
@@ -174,6 +175,83 @@ class DueReminderTest(ReminderWindowCase):
         window = self.memvane.accessible_window(DUE_CAPTION)
         self.assert_reminder_mode(window)
         self.assertEqual(self.memo_text(window), "Call Bob\n")
+
+
+class OpenFromPendingTest(ReminderWindowCase):
+    """Reminders not yet due, changed and cancelled from the pending
+    window: a double-click on a row opens its reminder in the reminder
+    window."""
+
+    PENDING_CAPTION = "Pending Reminders"
+
+    def show_pending(self):
+        self.memvane.right_click_icon()
+        self.memvane.choose_menu_item("Pending")
+        self.memvane.wait_top_level(self.PENDING_CAPTION)
+
+    def pending_cells(self, expected):
+        """Waits until the shown pending window lists exactly these cell
+        texts, row by row; returns their nodes."""
+        def cells():
+            window = self.memvane.accessible_window(self.PENDING_CAPTION)
+            found = [n for n in walk(window) if n["role"] == "table cell"]
+            return found if [n["name"] for n in found] == expected else None
+        return wait_until(cells, 20, f"the pending window to list {expected}", interval=0.5)
+
+    def open_row(self, cells, text, caption):
+        """Double-clicks the row whose reminder reads `text`; returns the
+        reminder window that shows it."""
+        cell = next(n for n in cells if n["name"] == text)
+        x, y, w, h = cell["extents"]
+        self.assertGreater(w * h, 0, f"the cell {text!r} has no extents")
+        self.desktop.click(x + w // 2, y + h // 2, repeat=2)
+        window_id = self.memvane.wait_top_level(caption)
+        # Keys typed next go to it.
+        wait_until(lambda: self.desktop.active_window() == window_id, 20, "the reminder window to be active")
+        window = self.memvane.accessible_window(caption)
+        self.assert_reminder_mode(window)
+        self.assertEqual(self.memo_text(window), text + "\n")
+        wait_until(lambda: self.PENDING_CAPTION not in [t for _, t in self.memvane.top_level_windows()],
+                   20, "the pending window to hide")
+        return window
+
+    def test_one_redated_and_another_deleted(self):
+        first = "20990101090000=First"
+        middle = "20990105090000=Middle"
+        last = "20990109090000=Last"
+        self.start_with_reminders([first, middle, last])
+        self.file_watch.wait_for(0, READ, what="the first due check")
+
+        self.show_pending()
+        cells = self.pending_cells(["2099-01-01 09:00:00 am", "First", "2099-01-05 09:00:00 am", "Middle",
+                                    "2099-01-09 09:00:00 am", "Last"])
+        window = self.open_row(cells, "Middle", "Jan 5, 2099 9:00:00 am")
+        pickers = [n["text"] for n in find_nodes(window, role="spin button")]
+        self.assertEqual(pickers, ["Monday, 5 January 2099", "09:00 AM"])
+        # The memo has the focus: a new text, then the date one day on.
+        self.desktop.key("ctrl+a")
+        self.desktop.type_text("Middle moved")
+        self.desktop.key("Tab", "Up")
+        mark = self.file_watch.mark()
+        self.click_node(self.button(window, "Remind Me Later"))
+        self.wait_hidden()
+        self.assertEqual(self.entries(), [first, last, "20990106090000=Middle moved"])
+        # The hidden pending window takes the lines of the re-check that
+        # follows.
+        self.file_watch.wait_for(mark, WRITTEN, READ, what="the quick re-check after Remind Me Later")
+
+        self.show_pending()
+        cells = self.pending_cells(["2099-01-01 09:00:00 am", "First", "2099-01-06 09:00:00 am",
+                                    "Middle moved", "2099-01-09 09:00:00 am", "Last"])
+        window = self.open_row(cells, "Last", "Jan 9, 2099 9:00:00 am")
+        mark = self.file_watch.mark()
+        self.click_node(self.button(window, "Delete Reminder"))
+        self.wait_hidden()
+        self.assertEqual(self.entries(), [first, "20990106090000=Middle moved"])
+        self.file_watch.wait_for(mark, WRITTEN, READ, what="the quick re-check after Delete")
+
+        self.show_pending()
+        self.pending_cells(["2099-01-01 09:00:00 am", "First", "2099-01-06 09:00:00 am", "Middle moved"])
 
 
 if __name__ == "__main__":
