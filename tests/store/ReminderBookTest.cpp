@@ -134,6 +134,29 @@ TEST_F(ReminderBookTest, DueReminderIsTheFirstDueInFileOrderOrTheRequestedOne) {
     EXPECT_FALSE(book_.dueReminder("20250601080000"));
 }
 
+// A reminder is read by its key whether it is due or not, as the lookup by
+// key gives its text: a repeated key's first value, none for a longer
+// hand-edited key.
+TEST_F(ReminderBookTest, FiledReminderIsReadByItsKeyDueOrNot) {
+    writeFile(
+        "20990101090000=ahead\r\n20250601080000=Eight&#33;\r\n20990101090000=again\r\n"
+        "20990202090000x=hand-edited\r\n");
+    const std::optional<DueReminder> ahead = book_.filedReminder("20990101090000");
+    ASSERT_TRUE(ahead);
+    EXPECT_EQ(ahead->key, "20990101090000");
+    EXPECT_EQ(ahead->line, "20990101090000=ahead");
+    EXPECT_EQ(ahead->storedText, "ahead");
+    const std::optional<DueReminder> due = book_.filedReminder("20250601080000");
+    ASSERT_TRUE(due);
+    EXPECT_EQ(due->storedText, "Eight&#33;");
+    const std::optional<DueReminder> handEdited = book_.filedReminder("20990202090000");
+    ASSERT_TRUE(handEdited);
+    EXPECT_EQ(handEdited->line, "20990202090000x=hand-edited");
+    EXPECT_EQ(handEdited->storedText, "");
+    EXPECT_FALSE(book_.filedReminder("20990101090001"));
+    EXPECT_FALSE(book_.filedReminder(""));
+}
+
 TEST(ReminderBookFolderTest, APerUserFileGetsItsFolderOnTheFirstChangeOnly) {
     const testing::TempDir dir;
     const fs::path file = dir.filePath("data") / "memvane" / "Memvane.ini";
