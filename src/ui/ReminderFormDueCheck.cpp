@@ -69,9 +69,10 @@ void TReminderForm::Timer1Timer() {
         keepLastKnownReminders();
         return;
     }
-    if (!failure) {
+    if (!failure && !result.failed()) {
         // Before the scan's result is applied: that result may name another
-        // due reminder, whose alert then stands.
+        // due reminder, whose alert then stands. A scan that failed on a
+        // broken line leaves the window as it is, with the error to tell.
         letGoOfVanishedShownReminder();
     }
     try {

@@ -466,9 +466,10 @@ INSTANTIATE_TEST_SUITE_P(
                                           true, "20240305080000", true, true, false},
                       ChangedElsewhereRow{"FileGone", std::nullopt, true, "", false, true, false},
                       // The scan stops at a key that does not parse and leaves the timer
-                      // off; the file was read all the same.
+                      // off: the error is what the user is told, and the window keeps
+                      // what it holds, as when showing it fails.
                       ChangedElsewhereRow{"DeletedBeforeAFailingLine",
-                                          "[Reminders]\r\n20240305ab0000=broken\r\n", true,
+                                          "[Reminders]\r\n20240305ab0000=broken\r\n", false,
                                           "20240305ab0000", false, false, true},
                       // Its text changed elsewhere: still the same reminder, and the
                       // user may be changing it.
