@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -64,18 +66,43 @@ bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
         // the window is not on the screen yet.
         case QEvent::Show:
             fit(window);
+            watchFrame(window);
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (window->isVisible() && placedWith_.contains(window) &&
-                placedWith_.value(window) != window->frameMargins()) {
-                fit(window);
-            }
+            refitIfFrameChanged(window);
             break;
         default:
             break;
     }
     return false;
+}
+
+void ScreenFit::refitIfFrameChanged(QWindow* window) {
+    if (window->isVisible() && placedWith_.contains(window) &&
+        placedWith_.value(window) != window->frameMargins()) {
+        fit(window);
+    }
+}
+
+void ScreenFit::watchFrame(QWindow* window) {
+    if (!placedWith_.contains(window)) {
+        return;
+    }
+    // Ten looks a second for five seconds: a window manager frames a new
+    // window well within that, even on a loaded machine.
+    constexpr int kLookIntervalMs = 100;
+    constexpr int kLooks = 50;
+    auto* timer = new QTimer(window);
+    timer->setInterval(kLookIntervalMs);
+    connect(timer, &QTimer::timeout, this, [this, window, timer, looks = 0]() mutable {
+        refitIfFrameChanged(window);
+        if (++looks == kLooks || !window->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
 }
 
 void ScreenFit::fit(QWindow* window) {
@@ -86,9 +113,11 @@ void ScreenFit::fit(QWindow* window) {
     if (!placedWith_.contains(window)) {
         connect(window, &QObject::destroyed, this, [this, window] { placedWith_.remove(window); });
     }
+    // The frame from the margins the window reports now, the ones recorded:
+    // the widget's own frame geometry may not have taken them yet.
     const QMargins margins = window->frameMargins();
     placedWith_.insert(window, margins);
-    const QRect frame = widget->frameGeometry();
+    const QRect frame = widget->geometry().marginsAdded(margins);
     const QSize frameExtra = frame.size() - widget->size();
     const QScreen* screen = screenFor(*window, frame);
     if (screen == nullptr) {
@@ -99,11 +128,11 @@ void ScreenFit::fit(QWindow* window) {
     if (fitted == frame) {
         return;
     }
-    if (fitted.size() != frame.size()) {
-        widget->resize(fitted.size() - frameExtra);
-    }
-    // A window's position is its frame's.
-    widget->move(fitted.topLeft());
+    // The client's place and size inside the fitted frame, by the same
+    // margins: a move of a window by its frame position would use the
+    // frame the widget last knew of.
+    widget->setGeometry(QRect(fitted.topLeft() + QPoint(margins.left(), margins.top()),
+                              fitted.size() - frameExtra));
 }
 
 }  // namespace memvane

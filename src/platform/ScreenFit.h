@@ -22,8 +22,11 @@ QRect fitIntoArea(const QRect& frame, const QRect& area, const QSize& smallest);
 // frame with fitIntoArea, before the window appears, so a window keeps its
 // designed place where it fits and a small or scaled screen shows it whole.
 // The window manager's frame is known only once it has framed the window:
-// the window is placed again when its frame turns out to differ. Installed
-// on the application by Application.
+// the window is placed again when its frame turns out to differ, as a move
+// or resize shows it or, for a while after each showing, a look every
+// tenth of a second finds it (the window system tells no one when the
+// window manager's frame extents arrive). Installed on the application by
+// Application.
 class ScreenFit final : public QObject {
     Q_OBJECT
 
@@ -34,6 +37,10 @@ public:
 
 private:
     void fit(QWindow* window);
+    // Places the window again if its frame changed since it was placed.
+    void refitIfFrameChanged(QWindow* window);
+    // Looks at the window's frame for a while after a showing.
+    void watchFrame(QWindow* window);
 
     // The frame margins each shown window was last placed with.
     QHash<const QWindow*, QMargins> placedWith_;
