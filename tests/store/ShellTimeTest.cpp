@@ -45,19 +45,25 @@ void PrintTo(const AtCase& row, std::ostream* os) {
     *os << '"' << row.text << '"';
 }
 
+// The row's key, or a refusal whose message holds the row's words.
+void expectKeyOrError(const AtCase& row, const std::optional<std::string>& key,
+                      const std::string& error) {
+    if (row.key != nullptr) {
+        ASSERT_TRUE(key.has_value()) << error;
+        EXPECT_EQ(*key, row.key);
+    } else {
+        EXPECT_FALSE(key.has_value()) << key.value_or("");
+        EXPECT_NE(error.find(row.error), std::string::npos) << error;
+    }
+}
+
 class KeyOfLocalTimeTest : public BerlinTime, public ::testing::WithParamInterface<AtCase> {};
 
 TEST_P(KeyOfLocalTimeTest, GivesTheKeyOrSaysWhatIsWrong) {
     const AtCase& row = GetParam();
     std::string error;
     const std::optional<std::string> key = keyOfLocalTime(row.text, error);
-    if (row.key != nullptr) {
-        ASSERT_TRUE(key.has_value()) << error;
-        EXPECT_EQ(*key, row.key);
-    } else {
-        EXPECT_FALSE(key.has_value()) << *key;
-        EXPECT_NE(error.find(row.error), std::string::npos) << error;
-    }
+    expectKeyOrError(row, key, error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,13 +105,7 @@ TEST_P(KeyOfListedDateTest, GivesTheKeyOrSaysWhatIsWrong) {
     const AtCase& row = GetParam();
     std::string error;
     const std::optional<std::string> key = keyOfListedDate(row.text, error);
-    if (row.key != nullptr) {
-        ASSERT_TRUE(key.has_value()) << error;
-        EXPECT_EQ(*key, row.key);
-    } else {
-        EXPECT_FALSE(key.has_value()) << *key;
-        EXPECT_NE(error.find(row.error), std::string::npos) << error;
-    }
+    expectKeyOrError(row, key, error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
