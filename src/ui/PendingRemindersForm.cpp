@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/Application.h"
 #include "ui/PendingTable.h"
 
 namespace memvane {
@@ -91,11 +92,21 @@ void TPendingRemindersForm::openReminder(const std::string& key, const QString& 
         hide();
         return;
     }
-    // Changed by another writer or by hand since the grid was filled; the
-    // error box leaves through the application's event handling.
+    // Changed by another writer or by hand since the grid was filled. Said
+    // here, in the click's or the key's handler, as the application says any
+    // error: an exception must not unwind through the toolkit's delivery of
+    // the event.
     linesOutdated_ = true;
-    throw std::runtime_error("Unable to find the reminder of " + listDate.toStdString() +
-                             "; it was changed elsewhere");
+    Application* application = Application::instance();
+    if (application == nullptr) {
+        return;
+    }
+    try {
+        throw std::runtime_error("Unable to find the reminder of " + listDate.toStdString() +
+                                 "; it was changed elsewhere");
+    } catch (...) {
+        application->reportCurrentException(this);
+    }
 }
 
 void TPendingRemindersForm::closeEvent(QCloseEvent* event) {
