@@ -263,7 +263,8 @@ void checkScan(const memvane::IniSection& section) {
     const memvane::DueScanResult result =
         memvane::scanReminders(section, "20240601120000", locale, collator);
     // Strictly ascending by plain ICU: in order, and no two lines equal.
-    const std::vector<std::string>& pending = result.pendingLines;
+    const std::vector<std::string>& pending = result.pendingLines.lines;
+    expect(result.pendingLines.keys.size() == pending.size(), "a pending line without its key");
     for (std::size_t i = 1; i < pending.size(); ++i) {
         expect(collator.compareWithIcu(memvane::PendingLineCollator::toUtf8(pending[i - 1]),
                                        memvane::PendingLineCollator::toUtf8(pending[i])) < 0,
