@@ -163,7 +163,7 @@ void BM_DeleteReminder(benchmark::State& state) {
     CommandFile file(folder, state.range(0));
     const std::string key = file.takenKey();
     for (auto _ : state) {
-        file.book().remove(key);
+        file.book().dismiss(key, key);
         file.restore(state);
     }
 }

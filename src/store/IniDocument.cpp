@@ -161,12 +161,35 @@ std::string entryLine(std::string_view key, std::string_view value) {
     return text;
 }
 
+// The entries of a second section, copied out as the pass goes by.
+class CopiedSection final {
+public:
+    explicit CopiedSection(std::string_view name) : name_(name) {}
+
+    std::string_view name() const { return name_; }
+    void add(std::string_view name, std::string_view value) {
+        IniSection::LineSpan& span = spans_.emplace_back();
+        span.begin = static_cast<std::uint32_t>(text_.size());
+        span.keySize = static_cast<std::uint32_t>(name.size());
+        span.size = static_cast<std::uint32_t>(name.size() + 1 + value.size());
+        text_.append(name).append("=").append(value);
+    }
+    IniSection take() { return IniSection(std::move(text_), std::move(spans_)); }
+
+private:
+    std::string_view name_;
+    std::string text_;
+    std::vector<IniSection::LineSpan> spans_;
+};
+
 // The section's entries as "name=value" lines, gathered at the front of
 // the file's own bytes: a line is never longer than the text it comes from
 // and is written no further on than that text begins, so the bytes still to
 // be read stay intact, and the whole section costs no allocation beyond the
-// line table.
-IniSection collectSection(std::string bytes, std::string_view section) {
+// line table. A second section, when asked for, is copied out in the same
+// pass: it is the small one.
+IniSection collectSection(std::string bytes, std::string_view section,
+                          CopiedSection* second = nullptr) {
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("Section too large");
     }
@@ -175,15 +198,27 @@ IniSection collectSection(std::string bytes, std::string_view section) {
     std::size_t written = 0;
     LineReader reader(bytes);
     Line line;
-    bool inSection = false;
+    // Where the line is: 0 elsewhere, 1 in the first section of the name,
+    // 2 in the second's.
+    int inSection = 0;
+    bool firstSeen = false;
+    bool secondSeen = second == nullptr;
     while (reader.next(line)) {
         const ParsedLine parsed = parse(reader.content(line));
         if (parsed.kind == LineKind::Section) {
-            if (inSection) {
+            inSection = 0;
+            if (!firstSeen && equalIgnoringCase(parsed.name, section)) {
+                inSection = 1;
+                firstSeen = true;
+            } else if (!secondSeen && equalIgnoringCase(parsed.name, second->name())) {
+                inSection = 2;
+                secondSeen = true;
+            } else if (firstSeen && secondSeen) {
                 break;
             }
-            inSection = equalIgnoringCase(parsed.name, section);
-        } else if (parsed.kind == LineKind::Entry && inSection) {
+        } else if (parsed.kind == LineKind::Entry && inSection == 2) {
+            second->add(parsed.name, parsed.value);
+        } else if (parsed.kind == LineKind::Entry && inSection == 1) {
             const std::size_t nameSize = parsed.name.size();
             const std::size_t valueSize = parsed.value.size();
             std::memmove(out + written, parsed.name.data(), nameSize);
@@ -210,6 +245,13 @@ IniSection IniDocument::readSection(std::string_view section) const& {
 
 IniSection IniDocument::readSection(std::string_view section) && {
     return collectSection(std::move(bytes_), section);
+}
+
+std::pair<IniSection, IniSection> IniDocument::readSections(std::string_view first,
+                                                            std::string_view second) && {
+    CopiedSection copied(second);
+    IniSection firstSection = collectSection(std::move(bytes_), first, &copied);
+    return {std::move(firstSection), copied.take()};
 }
 
 bool IniDocument::setKey(std::string_view section, std::string_view key, std::string_view value) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "store/IniSection.h"
 
@@ -26,6 +27,10 @@ public:
     IniSection readSection(std::string_view section) const&;
     // The same reading, made in the document's own bytes, which it uses up.
     IniSection readSection(std::string_view section) &&;
+    // Two sections in one pass over the bytes, which it uses up: cheaper
+    // than two readings when the second is small or not there.
+    std::pair<IniSection, IniSection> readSections(std::string_view first,
+                                                   std::string_view second) &&;
 
     // Changes the first line of the key in place, or adds the line after
     // the section's last entry, or adds the section at the end. False when

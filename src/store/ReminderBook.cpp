@@ -10,6 +10,32 @@
 
 namespace memvane {
 
+namespace {
+
+// The rule of the reminder under `key` in one reading of section "Repeat".
+std::optional<RepeatEntry> repeatIn(const IniSection& repeat, std::string_view key) {
+    const std::optional<std::string_view> value = repeat.find(key);
+    return value ? RepeatEntry::parse(*value, key) : std::nullopt;
+}
+
+// Drops the rules whose reminder is gone.
+void dropOrphanRules(IniDocument& document) {
+    const IniSection repeat = document.readSection(kRepeatSection);
+    if (repeat.size() == 0) {
+        return;
+    }
+    const IniSection reminders = document.readSection(kRemindersSection);
+    for (std::size_t i = 0; i < repeat.size(); ++i) {
+        const std::string_view line = repeat.lineAt(i);
+        const std::string_view key = line.substr(0, line.find('='));
+        if (!reminders.contains(key)) {
+            document.deleteKey(kRepeatSection, key);
+        }
+    }
+}
+
+}  // namespace
+
 ReminderBook::ReminderBook(ReminderFileLocation location)
     : location_(std::move(location)), file_(location_.file) {}
 
@@ -29,12 +55,39 @@ void ReminderBook::prepareFolder() const {
     createReminderFolder(location_);
 }
 
+void ReminderBook::change(const ReminderIni::Edit& edit) {
+    file_.change([&](IniDocument& document) {
+        if (!edit(document)) {
+            return false;
+        }
+        dropOrphanRules(document);
+        return true;
+    });
+}
+
 std::string ReminderBook::add(std::string_view wantedKey, std::string_view storedText) {
     prepareFolder();
     std::string filed;
-    file_.change([&](IniDocument& document) {
+    change([&](IniDocument& document) {
         filed = freeKeyIn(document.readSection(kRemindersSection), wantedKey, {});
-        return document.setKey(kRemindersSection, filed, storedText);
+        document.setKey(kRemindersSection, filed, storedText);
+        // A rule left from a reminder of that second that is gone.
+        document.deleteKey(kRepeatSection, filed);
+        return true;
+    });
+    return filed;
+}
+
+std::string ReminderBook::add(std::string_view wantedKey, std::string_view storedText,
+                              const RepeatRule& rule) {
+    prepareFolder();
+    std::string filed;
+    change([&](IniDocument& document) {
+        filed = freeKeyIn(document.readSection(kRemindersSection), wantedKey, {});
+        document.setKey(kRemindersSection, filed, storedText);
+        document.setKey(kRepeatSection, filed,
+                        RepeatEntry::startingAt(rule, wantedKey).value(filed));
+        return true;
     });
     return filed;
 }
@@ -43,10 +96,19 @@ std::string ReminderBook::fileAgainIn(IniDocument& document, const IniSection& h
                                       std::string_view key, std::string_view wantedKey,
                                       std::string_view storedText) const {
     std::string filed = freeKeyIn(held, wantedKey, key);
+    const std::optional<RepeatEntry> repeat = repeatIn(document.readSection(kRepeatSection), key);
     // The old line goes first, so the reminder becomes the section's last
     // entry even when it keeps its second.
     document.deleteKey(kRemindersSection, key);
     document.setKey(kRemindersSection, filed, storedText);
+    document.deleteKey(kRepeatSection, key);
+    if (repeat) {
+        // The occurrence keeps its scheduled time, so the series keeps its
+        // schedule.
+        document.setKey(kRepeatSection, filed, repeat->value(filed));
+    } else {
+        document.deleteKey(kRepeatSection, filed);
+    }
     return filed;
 }
 
@@ -54,7 +116,7 @@ std::string ReminderBook::refile(std::string_view key, std::string_view wantedKe
                                  std::string_view storedText) {
     prepareFolder();
     std::string filed;
-    file_.change([&](IniDocument& document) {
+    change([&](IniDocument& document) {
         filed = fileAgainIn(document, document.readSection(kRemindersSection), key, wantedKey,
                             storedText);
         return true;
@@ -65,7 +127,7 @@ std::string ReminderBook::refile(std::string_view key, std::string_view wantedKe
 std::optional<std::string> ReminderBook::move(std::string_view key, std::string_view wantedKey) {
     prepareFolder();
     std::optional<std::string> filed;
-    file_.change([&](IniDocument& document) {
+    change([&](IniDocument& document) {
         const IniSection held = document.readSection(kRemindersSection);
         const std::optional<std::string_view> storedText = held.find(key);
         if (!storedText) {
@@ -78,22 +140,71 @@ std::optional<std::string> ReminderBook::move(std::string_view key, std::string_
     return filed;
 }
 
-void ReminderBook::remove(std::string_view key) noexcept {
-    file_.DeleteEntry(kRemindersSection, key);
+std::optional<std::string> ReminderBook::dismiss(std::string_view key,
+                                                  std::string_view presentKey) noexcept {
+    std::optional<std::string> next;
+    try {
+        change([&](IniDocument& document) {
+            next.reset();
+            const IniSection held = document.readSection(kRemindersSection);
+            const std::optional<std::string_view> storedText = held.find(key);
+            const std::optional<RepeatEntry> repeat =
+                repeatIn(document.readSection(kRepeatSection), key);
+            const std::optional<std::string> nextKey =
+                storedText && repeat ? repeat->nextOccurrence(presentKey) : std::nullopt;
+            if (!nextKey) {
+                return document.deleteKey(kRemindersSection, key);
+            }
+            next = fileAgainIn(document, held, key, *nextKey, *storedText);
+            document.setKey(kRepeatSection, *next, repeat->advancedTo(*nextKey).value(*next));
+            return true;
+        });
+    } catch (...) {
+        // A failed delete is not reported; the reminder stays in the file.
+        next.reset();
+    }
+    return next;
 }
 
 bool ReminderBook::cancel(std::string_view key) {
     bool removed = false;
-    file_.change([&](IniDocument& document) {
+    change([&](IniDocument& document) {
         removed = document.deleteKey(kRemindersSection, key);
+        document.deleteKey(kRepeatSection, key);
         return removed;
     });
     return removed;
 }
 
+bool ReminderBook::setRepeat(std::string_view key, const std::optional<RepeatRule>& rule) {
+    bool filed = false;
+    change([&](IniDocument& document) {
+        filed = document.readSection(kRemindersSection).contains(key);
+        if (!filed) {
+            return false;
+        }
+        const std::optional<RepeatEntry> repeat =
+            repeatIn(document.readSection(kRepeatSection), key);
+        if (!rule) {
+            return document.deleteKey(kRepeatSection, key);
+        }
+        // A snoozed occurrence's scheduled time stays what the new series
+        // starts from.
+        const std::string start = repeat ? repeat->occurrenceKey : std::string(key);
+        return document.setKey(kRepeatSection, key,
+                               RepeatEntry::startingAt(*rule, start).value(key));
+    });
+    return filed;
+}
+
+std::optional<RepeatEntry> ReminderBook::repeatOf(std::string_view key) const {
+    return repeatIn(file_.readSection(kRepeatSection), key);
+}
+
 std::optional<DueReminder> ReminderBook::dueReminder(std::string_view presentKey,
                                                      std::string_view requestedKey) const {
-    const IniSection section = file_.readSection(kRemindersSection);
+    const ReminderIni::Reading reading = file_.readReminders();
+    const IniSection& section = reading.reminders;
     const std::optional<std::size_t> due = firstDueLine(section, presentKey, requestedKey);
     if (!due) {
         return std::nullopt;
@@ -102,11 +213,13 @@ std::optional<DueReminder> ReminderBook::dueReminder(std::string_view presentKey
     reminder.line = section.lineAt(*due);
     reminder.key = keyOfLine(reminder.line);
     reminder.storedText = section.valueOf(reminder.key);
+    reminder.repeat = repeatIn(reading.repeat, reminder.key);
     return reminder;
 }
 
 std::optional<DueReminder> ReminderBook::filedReminder(std::string_view key) const {
-    const IniSection section = file_.readSection(kRemindersSection);
+    const ReminderIni::Reading reading = file_.readReminders();
+    const IniSection& section = reading.reminders;
     for (std::size_t i = 0; i < section.size(); ++i) {
         const std::string_view line = section.lineAt(i);
         if (keyOfLine(line) == key) {
@@ -114,6 +227,7 @@ std::optional<DueReminder> ReminderBook::filedReminder(std::string_view key) con
             reminder.line = line;
             reminder.key = key;
             reminder.storedText = section.valueOf(reminder.key);
+            reminder.repeat = repeatIn(reading.repeat, key);
             return reminder;
         }
     }

@@ -8,6 +8,7 @@
 #include "store/EIniFileException.h"
 #include "store/ReminderFileLocation.h"
 #include "store/ReminderIni.h"
+#include "store/RepeatEntry.h"
 
 namespace memvane {
 
@@ -20,6 +21,8 @@ struct DueReminder {
     std::string key;
     // What a read of that key gives: the text in its stored form.
     std::string storedText;
+    // Its entry in section "Repeat" when it repeats.
+    std::optional<RepeatEntry> repeat;
 };
 
 // Every second of the chosen minute holds a reminder: nothing was filed.
@@ -39,6 +42,12 @@ public:
 // Memvane on a synced file, another program) is never overwritten, and a
 // reminder that another writer removed is not brought back half. Readings
 // take no lock.
+//
+// A repeating reminder's rule lives in section "Repeat" under the
+// reminder's key, and every change that moves the reminder moves its rule in
+// the same replacement. Every change also drops the rules whose reminder is
+// gone (deleted by a program that knows no rules, or by hand): they never
+// fire anything.
 class ReminderBook final {
 public:
     // Touches no file: a per-user file's folder is made by the first change.
@@ -54,24 +63,37 @@ public:
     // changed, FullMinuteError when no second of the minute is free; nothing
     // is written then.
     std::string add(std::string_view wantedKey, std::string_view storedText);
+    // The same for a reminder that repeats by `rule`: the series starts at
+    // wantedKey.
+    std::string add(std::string_view wantedKey, std::string_view storedText,
+                    const RepeatRule& rule);
     // Files the reminder under `key` again, as add does, with storedText, in
     // the same replacement that removes its entry; its own second counts as
     // free. A reminder gone from the file meanwhile is filed all the same:
-    // the text is the caller's. Raises as add, leaving the old entry.
+    // the text is the caller's. A repeating reminder's rule goes with it:
+    // the occurrence is snoozed, and the series keeps its schedule. Raises
+    // as add, leaving the old entry.
     std::string refile(std::string_view key, std::string_view wantedKey,
                        std::string_view storedText);
     // Files the reminder under `key` again with the text it holds at the
-    // moment of the change. None, and nothing written, when it is no longer
-    // in the file. Raises as add.
+    // moment of the change, and its rule as refile does. None, and nothing
+    // written, when it is no longer in the file. Raises as add.
     std::optional<std::string> move(std::string_view key, std::string_view wantedKey);
-    // Removes the reminder's entry. Never reports a failure: an entry that
-    // cannot be removed stays in the file.
-    void remove(std::string_view key) noexcept;
-    // Removes the reminder's entry and says whether there was one: false,
-    // and nothing written, when no reminder is filed under `key`. Raises
-    // EIniFileException when the file cannot be changed, leaving it as it
-    // was.
+    // Delete Reminder: removes the reminder's entry; a repeating one's next
+    // occurrence after presentKey is filed in the same replacement, with the
+    // same text and rule, and its key given. Never reports a failure: an
+    // entry that cannot be removed stays in the file.
+    std::optional<std::string> dismiss(std::string_view key, std::string_view presentKey) noexcept;
+    // Removes the reminder's entry, and ends its series, and says whether
+    // there was one: false, and nothing written, when no reminder is filed
+    // under `key`. Raises EIniFileException when the file cannot be
+    // changed, leaving it as it was.
     bool cancel(std::string_view key);
+    // Makes the reminder filed under `key` repeat by `rule` from its
+    // scheduled time (a snoozed one's, when it has one), or, with none, end
+    // its series. False, and nothing written, when no reminder is filed
+    // under `key`. Raises as cancel.
+    bool setRepeat(std::string_view key, const std::optional<RepeatRule>& rule);
 
     // The reminder that showing the window presents at presentKey: the first
     // due one in file order, or requestedKey's when that one is due. None
@@ -82,15 +104,21 @@ public:
     // (its first 14 characters) is `key`, as dueReminder gives one. None
     // when no line has that key.
     std::optional<DueReminder> filedReminder(std::string_view key) const;
+    // The rule of the reminder filed under `key`; none when it does not
+    // repeat.
+    std::optional<RepeatEntry> repeatOf(std::string_view key) const;
 
 private:
     // The key to file under, chosen from the section as the change read it.
     std::string freeKeyIn(const IniSection& held, std::string_view wantedKey,
                           std::string_view ownKey) const;
     // Removes `key`'s line and writes storedText after the last one, under
-    // the free second for wantedKey; gives that key.
+    // the free second for wantedKey, its rule moved along; gives that key.
     std::string fileAgainIn(IniDocument& document, const IniSection& held, std::string_view key,
                             std::string_view wantedKey, std::string_view storedText) const;
+    // A change under the lock, as ReminderIni::change, that also drops the
+    // rules whose reminder is gone.
+    void change(const ReminderIni::Edit& edit);
     // Makes a per-user file's folder before a change.
     void prepareFolder() const;
 

@@ -13,6 +13,7 @@
 #include "store/FileReadResult.h"
 #include "store/IniDocument.h"
 #include "store/ReminderFileLock.h"
+#include "store/RepeatEntry.h"
 #include "store/TextCodec.h"
 
 namespace memvane {
@@ -155,6 +156,19 @@ IniSection ReminderIni::readSection(std::string_view section, FileReadStatus* st
         return IniSection();
     }
     return IniDocument(std::move(file.text)).readSection(section);
+}
+
+ReminderIni::Reading ReminderIni::readReminders(FileReadStatus* status) const {
+    FileText file = readText(AtomicFile(filePath_));
+    if (status != nullptr) {
+        *status = file.status;
+    }
+    if (file.status != FileReadStatus::Read) {
+        return {};
+    }
+    auto [reminders, repeat] =
+        IniDocument(std::move(file.text)).readSections(kRemindersSection, kRepeatSection);
+    return {std::move(reminders), std::move(repeat)};
 }
 
 std::string ReminderIni::ReadEntry(std::string_view section, std::string_view key,

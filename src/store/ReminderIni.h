@@ -41,6 +41,13 @@ public:
     // given, receives what the reading of the file found; a UTF-16 file that is no well-formed
     // UTF-16 counts as Unreadable.
     IniSection readSection(std::string_view section, FileReadStatus* status = nullptr) const;
+    // Sections "Reminders" and "Repeat" from one reading of the file, as
+    // readSection reads each.
+    struct Reading {
+        IniSection reminders;
+        IniSection repeat;
+    };
+    Reading readReminders(FileReadStatus* status = nullptr) const;
     // The value under the key, or the default. Never raises.
     std::string ReadEntry(std::string_view section, std::string_view key,
                           std::string_view defaultValue = {}) const;

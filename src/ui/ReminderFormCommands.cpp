@@ -37,7 +37,7 @@ void TReminderForm::AddReminderButtonClick() {
 
 void TReminderForm::DismissReminderButtonClick() {
     ensureControls();
-    book_->remove(shownReminderKey_);
+    book_->dismiss(shownReminderKey_, presentMomentKey(clock_));
     notifications_->withdraw(shownReminderKey_);
     hideAfterFiling();
     returnToIdle();

@@ -78,10 +78,10 @@ TEST_F(ReminderBookTest, MoveKeepsTheTextAndFilesNothingForAVanishedReminder) {
     EXPECT_EQ(readFileBytes(file()), before);
 }
 
-TEST_F(ReminderBookTest, RemoveNeverReports) {
+TEST_F(ReminderBookTest, DismissingAOneShotReminderRemovesItAndNeverReports) {
     writeFile("20250601140709=a\r\n");
-    book_.remove("20250601150000");
-    book_.remove("20250601140709");
+    EXPECT_EQ(book_.dismiss("20250601150000", "20250601150000"), std::nullopt);
+    EXPECT_EQ(book_.dismiss("20250601140709", "20250601150000"), std::nullopt);
     EXPECT_EQ(entries(), "");
 }
 

@@ -1,0 +1,191 @@
+#include "store/RepeatRule.h"
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "store/DateTimeFields.h"
+
+namespace memvane {
+
+namespace {
+
+struct NamedRule {
+    RepeatChoice choice;
+    std::string_view argument;  // what `--every` takes
+    std::string_view text;
+    std::string_view description;
+};
+
+constexpr std::array<NamedRule, 5> kNamedRules{{
+    {RepeatChoice::Day, "day", "FREQ=DAILY", "every day"},
+    {RepeatChoice::Weekday, "weekday", "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR", "every weekday"},
+    {RepeatChoice::Week, "week", "FREQ=WEEKLY", "every week"},
+    {RepeatChoice::Month, "month", "FREQ=MONTHLY", "every month"},
+    {RepeatChoice::Year, "year", "FREQ=YEARLY", "every year"},
+}};
+
+// A series whose occurrences come every second could need this many steps
+// to pass a week; one that needs more is taken to have ended, rather than
+// hold the program.
+constexpr long kMostSteps = 2'000'000;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string upperAscii(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) {
+        return static_cast<char>(std::toupper(c));
+    });
+    return upper;
+}
+
+// libical's reading of a rule; none when it does not understand it.
+std::optional<icalrecurrencetype> readRule(const std::string& text) {
+    icalerror_clear_errno();
+    const icalrecurrencetype rule = icalrecurrencetype_from_string(text.c_str());
+    const bool understood = rule.freq != ICAL_NO_RECURRENCE && icalerrno == ICAL_NO_ERROR;
+    icalerror_clear_errno();
+    if (!understood) {
+        return std::nullopt;
+    }
+    return rule;
+}
+
+// The local wall time of a key, as libical's floating time (no zone).
+std::optional<icaltimetype> wallTimeOfKey(std::string_view key) {
+    if (key.size() != 14 || !std::all_of(key.begin(), key.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        })) {
+        return std::nullopt;
+    }
+    const auto number = [&](std::size_t from, std::size_t size) {
+        int value = 0;
+        for (std::size_t i = from; i < from + size; ++i) {
+            value = value * 10 + (key[i] - '0');
+        }
+        return value;
+    };
+    DateTimeFields fields;
+    fields.year = number(0, 4);
+    fields.month = number(4, 2);
+    fields.day = number(6, 2);
+    fields.hour = number(8, 2);
+    fields.minute = number(10, 2);
+    fields.second = number(12, 2);
+    if (!isValidDateTime(fields)) {
+        return std::nullopt;
+    }
+    icaltimetype time = icaltime_null_time();
+    time.year = fields.year;
+    time.month = fields.month;
+    time.day = fields.day;
+    time.hour = fields.hour;
+    time.minute = fields.minute;
+    time.second = fields.second;
+    time.is_date = 0;
+    return time;
+}
+
+std::string keyOfWallTime(const icaltimetype& time) {
+    char key[32];
+    std::snprintf(key, sizeof key, "%04d%02d%02d%02d%02d%02d", time.year, time.month, time.day,
+                  time.hour, time.minute, time.second);
+    return key;
+}
+
+struct IteratorDeleter {
+    void operator()(icalrecur_iterator* iterator) const { icalrecur_iterator_free(iterator); }
+};
+
+}  // namespace
+
+std::optional<RepeatRule> RepeatRule::of(RepeatChoice choice) {
+    for (const NamedRule& named : kNamedRules) {
+        if (named.choice == choice) {
+            return RepeatRule(std::string(named.text), choice, false);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<RepeatRule> RepeatRule::parse(std::string_view text) {
+    std::string upper = upperAscii(trimmed(text));
+    // A blank would end the rule in the file's entry; libical drops it.
+    if (upper.empty() || std::any_of(upper.begin(), upper.end(), isBlank)) {
+        return std::nullopt;
+    }
+    const std::optional<icalrecurrencetype> rule = readRule(upper);
+    if (!rule) {
+        return std::nullopt;
+    }
+    RepeatChoice choice = RepeatChoice::Other;
+    for (const NamedRule& named : kNamedRules) {
+        if (upper == named.text) {
+            choice = named.choice;
+        }
+    }
+    return RepeatRule(std::move(upper), choice, rule->count != 0);
+}
+
+std::optional<RepeatRule> RepeatRule::fromArgument(std::string_view argument) {
+    for (const NamedRule& named : kNamedRules) {
+        if (argument == named.argument) {
+            return of(named.choice);
+        }
+    }
+    return parse(argument);
+}
+
+std::string RepeatRule::description() const {
+    for (const NamedRule& named : kNamedRules) {
+        if (named.choice == choice_) {
+            return std::string(named.description);
+        }
+    }
+    return text_;
+}
+
+std::optional<std::string> RepeatRule::occurrenceAfter(std::string_view startKey,
+                                                       std::string_view afterKey) const {
+    const std::optional<icaltimetype> start = wallTimeOfKey(startKey);
+    const std::optional<icalrecurrencetype> rule = readRule(text_);
+    if (!start || !rule) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<icalrecur_iterator, IteratorDeleter> iterator(
+        icalrecur_iterator_new(*rule, *start));
+    if (!iterator) {
+        return std::nullopt;
+    }
+    for (long step = 0; step < kMostSteps; ++step) {
+        const icaltimetype occurrence = icalrecur_iterator_next(iterator.get());
+        if (icaltime_is_null_time(occurrence)) {
+            return std::nullopt;
+        }
+        std::string key = keyOfWallTime(occurrence);
+        if (key > afterKey) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace memvane

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace memvane {
+
+// The repeats that the menus and `--every` offer by name.
+enum class RepeatChoice {
+    Never,
+    Day,      // FREQ=DAILY
+    Weekday,  // FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR
+    Week,     // FREQ=WEEKLY
+    Month,    // FREQ=MONTHLY
+    Year,     // FREQ=YEARLY
+    // A rule that none of the names gives (an interval, chosen days, an
+    // end): it is kept and shown as its text.
+    Other,
+};
+
+// A recurrence rule in the text form of RFC 5545 ("FREQ=WEEKLY;BYDAY=MO"),
+// read and followed by libical. A series counts from a start in local wall
+// time, and its occurrences are the keys ("yyyymmddhhnnss") of local wall
+// times too: 09:00 stays 09:00 across daylight-saving changes. An
+// occurrence in an hour the clock skips keeps its key, which the due check
+// finds due at the first second after the gap; one in an hour the clock
+// repeats is one key, due once.
+class RepeatRule final {
+public:
+    // The rule of a named choice; none for Never and Other.
+    static std::optional<RepeatRule> of(RepeatChoice choice);
+    // A rule in RFC 5545's text, blanks around it dropped: none when libical
+    // does not understand it, or it names no frequency. Its parts are kept
+    // as written (in capitals), so the file and `--list` show the user's
+    // own rule.
+    static std::optional<RepeatRule> parse(std::string_view text);
+    // What `--every` takes: day, weekday, week, month or year, or a rule.
+    static std::optional<RepeatRule> fromArgument(std::string_view argument);
+
+    const std::string& text() const { return text_; }
+    // The named choice whose rule this is, or Other.
+    RepeatChoice choice() const { return choice_; }
+    // "every week", or the rule's text when it has no name.
+    std::string description() const;
+    // The rule counts its occurrences (COUNT=): a series then has to be
+    // followed from its first start.
+    bool counts() const { return counts_; }
+
+    // The first occurrence of the series that starts at startKey whose key
+    // is later than afterKey: none when the series ends before (COUNT,
+    // UNTIL) or startKey is no valid key.
+    std::optional<std::string> occurrenceAfter(std::string_view startKey,
+                                               std::string_view afterKey) const;
+
+    friend bool operator==(const RepeatRule&, const RepeatRule&) = default;
+
+private:
+    RepeatRule(std::string text, RepeatChoice choice, bool counts)
+        : text_(std::move(text)), choice_(choice), counts_(counts) {}
+
+    std::string text_;
+    RepeatChoice choice_ = RepeatChoice::Other;
+    bool counts_ = false;
+};
+
+}  // namespace memvane
