@@ -12,6 +12,7 @@
 #include "store/FileReadResult.h"
 #include "store/HtmlEntities.h"
 #include "store/ReminderKey.h"
+#include "store/RepeatEntry.h"
 
 namespace memvane {
 
@@ -30,24 +31,57 @@ std::string_view valueOfKey(const IniSection& section, std::size_t index, std::s
     return section.find(key).value_or(std::string_view());
 }
 
+// How the reminder under `key` repeats, from section "Repeat"; empty when it
+// does not.
+std::string repeatOf(const IniSection& repeat, std::string_view key) {
+    if (repeat.size() == 0) {
+        return {};
+    }
+    const std::optional<std::string_view> value = repeat.find(key);
+    if (!value) {
+        return {};
+    }
+    const std::optional<RepeatEntry> entry = RepeatEntry::parse(*value, key);
+    return entry ? entry->rule.description() : std::string();
+}
+
 // The due entries from line `from` on, in the same pass: a comparison of
 // bytes per line, so a file of many due reminders costs no more than one
 // listing.
-void gatherLaterDue(const IniSection& section, std::size_t from, std::string_view presentKey,
-                    std::vector<DueEntry>& due) {
+void gatherLaterDue(const IniSection& section, const IniSection& repeat, std::size_t from,
+                    std::string_view presentKey, std::vector<DueEntry>& due) {
     for (std::size_t i = from; i < section.size(); ++i) {
         const std::string_view line = section.lineAt(i);
         if (isDue(presentKey, line)) {
             const std::string_view key = keyOfLine(line);
-            due.push_back({std::string(key), std::string(valueOfKey(section, i, key))});
+            due.push_back({std::string(key), std::string(valueOfKey(section, i, key)),
+                           repeatOf(repeat, key)});
         }
+    }
+}
+
+// Tells each pending line how its reminder repeats, when any does.
+void describeRepeats(PendingLines& lines, const IniSection& repeat) {
+    if (repeat.size() == 0) {
+        return;
+    }
+    std::vector<std::string> repeats;
+    repeats.reserve(lines.size());
+    bool anyRepeats = false;
+    for (const std::string& key : lines.keys) {
+        repeats.push_back(repeatOf(repeat, key));
+        anyRepeats = anyRepeats || !repeats.back().empty();
+    }
+    if (anyRepeats) {
+        lines.repeats = std::move(repeats);
     }
 }
 
 }  // namespace
 
 DueScanResult scanReminders(const IniSection& section, std::string_view presentKey,
-                            const LocaleValues& locale, const PendingLineCollator& collator) {
+                            const LocaleValues& locale, const PendingLineCollator& collator,
+                            const IniSection& repeat) {
     DueScanResult result;
     // Made inside the guard: the list's first use of the collator makes
     // ICU's collator, which could fail.
@@ -76,7 +110,8 @@ DueScanResult scanReminders(const IniSection& section, std::string_view presentK
             if (isDue(presentKey, line)) {
                 result.dueFound = true;
                 result.dueValue = value;
-                gatherLaterDue(section, i + 1, presentKey, result.laterDue);
+                result.dueRepeat = repeatOf(repeat, key);
+                gatherLaterDue(section, repeat, i + 1, presentKey, result.laterDue);
                 break;
             }
         }
@@ -92,6 +127,7 @@ DueScanResult scanReminders(const IniSection& section, std::string_view presentK
     if (pending) {
         try {
             result.pendingLines = pending->takeLines();
+            describeRepeats(result.pendingLines, repeat);
         } catch (...) {
             // Putting the lines in order failed (out of memory, or the
             // collator): no list, and the error is shown like any other.
@@ -107,9 +143,10 @@ DueScanResult scanReminders(const IniSection& section, std::string_view presentK
 DueScanResult checkReminderFile(const ReminderIni& reminderIni, const Clock& clock,
                                 const LocaleValues& locale, const PendingLineCollator& collator) {
     FileReadStatus status = FileReadStatus::Missing;
-    const IniSection section = reminderIni.readSection(kRemindersSection, &status);
+    const ReminderIni::Reading reading = reminderIni.readReminders(&status);
     const std::string presentKey = presentMomentKey(clock);
-    DueScanResult result = scanReminders(section, presentKey, locale, collator);
+    DueScanResult result =
+        scanReminders(reading.reminders, presentKey, locale, collator, reading.repeat);
     result.fileStatus = status;
     return result;
 }

@@ -23,6 +23,9 @@ struct DueEntry {
     std::string key;
     // The value a read of that key gives, as stored (encoded).
     std::string storedText;
+    // How it repeats ("every week", or its rule's text); empty when it does
+    // not.
+    std::string repeat;
 };
 
 // What one scan of section "Reminders" found. dueFound and failure never
@@ -38,6 +41,8 @@ struct DueScanResult {
     // When dueFound: the due entry's value as stored (encoded), as a read of
     // its key gives it in this same reading of the file.
     std::string dueValue;
+    // When dueFound: how the due entry repeats, as DueEntry::repeat.
+    std::string dueRepeat;
     // When dueFound: the due entries after the first due one, in file order.
     // They are found by comparing lines only: they change neither the
     // pending lines nor currentReminderKey.
@@ -69,13 +74,17 @@ struct DueScanResult {
 // present key: every line up to and including the first due one is parsed,
 // formatted, decoded (its value looked up by its key in the same reading, a
 // repeated key giving its first value) and listed. The pass then goes on
-// over the remaining lines to gather the other due entries. Raises nothing itself; an
-// exception from a step ends the scan and is kept in `failure`.
+// over the remaining lines to gather the other due entries. `repeat` is
+// section "Repeat" of the same reading: the due and pending entries are told
+// how they repeat from it. Raises nothing itself; an exception from a step
+// ends the scan and is kept in `failure`.
 DueScanResult scanReminders(const IniSection& section, std::string_view presentKey,
-                            const LocaleValues& locale, const PendingLineCollator& collator);
+                            const LocaleValues& locale, const PendingLineCollator& collator,
+                            const IniSection& repeat = IniSection());
 
-// One due check over the reminder file: reads section "Reminders" once, then
-// takes the present key from the clock, then scans. Takes no lock.
+// One due check over the reminder file: reads sections "Reminders" and
+// "Repeat" in one reading, then takes the present key from the clock, then
+// scans. Takes no lock.
 DueScanResult checkReminderFile(const ReminderIni& reminderIni, const Clock& clock,
                                 const LocaleValues& locale, const PendingLineCollator& collator);
 

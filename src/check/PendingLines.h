@@ -13,6 +13,10 @@ namespace memvane {
 struct PendingLines {
     std::vector<std::string> lines{};
     std::vector<std::string> keys{};
+    // How each line's reminder repeats ("every week", or its rule's text;
+    // empty for a reminder that does not), repeats[i] for lines[i]. Empty
+    // when none of them repeats.
+    std::vector<std::string> repeats{};
 
     bool empty() const { return lines.empty(); }
     std::size_t size() const { return lines.size(); }

@@ -381,6 +381,37 @@ TEST_F(CheckReminderFileTest, ScansTheRemindersSectionOfTheFile) {
     EXPECT_FALSE(result.failure);
 }
 
+// Section "Repeat" comes from the same reading, before or after the
+// reminders: each due and listed reminder says how it repeats.
+TEST_F(CheckReminderFileTest, TellsHowTheDueAndListedRemindersRepeat) {
+    const auto path = dir_.filePath("Memvane.ini");
+    const DateTime now = encodeDateTime({2024, 3, 5, 10, 0, 0, 0});
+    const testing::ManualClock clock(now);
+    for (const bool rulesFirst : {false, true}) {
+        const std::string reminders =
+            "[Reminders]\r\n20240305150000=Alpha\r\n20240305080000=Bravo\r\n"
+            "20240305070000=Charlie\r\n20240305060000=Delta\r\n";
+        const std::string rules =
+            "[Repeat]\r\n20240305150000=FREQ=DAILY\r\n20240305080000=FREQ=WEEKLY\r\n"
+            "20240305060000=FREQ=MONTHLY;BYMONTHDAY=5,20\r\n20240305070000=FREQ=NEVER\r\n";
+        testing::writeFileBytes(path, rulesFirst ? rules + reminders : reminders + rules);
+        const DueScanResult result =
+            checkReminderFile(ReminderIni(path), clock, locale_, collator_);
+        ASSERT_TRUE(result.dueFound);
+        EXPECT_EQ(result.dueRepeat, "every week");
+        ASSERT_EQ(result.laterDue.size(), 2u);
+        // A rule that cannot be followed repeats nothing.
+        EXPECT_EQ(result.laterDue[0].repeat, "");
+        EXPECT_EQ(result.laterDue[1].repeat, "FREQ=MONTHLY;BYMONTHDAY=5,20");
+        EXPECT_EQ(result.pendingLines.keys, (Lines{"20240305150000", "20240305080000"}));
+        EXPECT_EQ(result.pendingLines.repeats, (Lines{"every day", "every week"}));
+    }
+    // Nothing repeats: no descriptions at all.
+    testing::writeFileBytes(path, "[Reminders]\r\n20240305150000=Alpha\r\n[Repeat]\r\n");
+    EXPECT_TRUE(
+        checkReminderFile(ReminderIni(path), clock, locale_, collator_).pendingLines.repeats.empty());
+}
+
 TEST_F(CheckReminderFileTest, MissingFileIsAnEmptySection) {
     const testing::ManualClock clock(encodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
     const DueScanResult result =
