@@ -5,6 +5,7 @@
 #include <QLatin1StringView>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -72,8 +73,8 @@ QString exitStatusText() {
         "     the same, and the message names its key).\n"
         "  2  Bad input: an option that is unknown or incomplete, a date, time or\n"
         "     duration that cannot be read or does not exist (2025-02-30, a time that\n"
-        "     the clocks skip), or no reminder at the date given to --delete or\n"
-        "     --move; nothing is written.\n");
+        "     the clocks skip), a repeat that --every does not understand, or no\n"
+        "     reminder at the date given to --delete or --move; nothing is written.\n");
 }
 
 }  // namespace
@@ -116,6 +117,14 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
         QStringLiteral("With --add or --move: the time from now, as numbers with d, h, m or s "
                        "in that order: 10m, 2h, 1d, 1h30m, 90s."),
         QStringLiteral("duration"));
+    const QCommandLineOption every(
+        QStringLiteral("every"),
+        QStringLiteral("With --add: repeats the reminder every day, weekday (Monday to Friday), "
+                       "week, month or year, or by <rule>, a recurrence rule of iCalendar (RFC "
+                       "5545) such as FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH. Deleting it in the "
+                       "window files its next occurrence after the present moment; --move moves "
+                       "one occurrence; --delete ends the series."),
+        QStringLiteral("rule"));
     const QCommandLineOption move(
         QStringLiteral("move"),
         QStringLiteral("Files the reminder of <date> (as for --delete) again, with its text, at "
@@ -132,7 +141,8 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
         QStringLiteral("Prints every reminder in file order, one per line: its date "
                        "(YYYY-MM-DD HH:MM:SS), a tab and its text, in which a backslash is "
                        "written \\\\, a line break \\n, a tab \\t and any other control "
-                       "character \\xHH (its code in two hexadecimal digits)."));
+                       "character \\xHH (its code in two hexadecimal digits); for a repeating "
+                       "reminder then a tab and how it repeats: \"every week\", or its rule."));
     const QCommandLineOption due(QStringLiteral("due"),
                                  QStringLiteral("With --list: only the reminders that are due."));
     const QCommandLineOption open(
@@ -141,7 +151,7 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     parser.addOption(help);
     parser.addOption(version);
     for (const QCommandLineOption* option :
-         {&file, &add, &at, &in, &move, &remove, &list, &due, &open}) {
+         {&file, &add, &at, &in, &every, &move, &remove, &list, &due, &open}) {
         parser.addOption(*option);
     }
     for (const char* name : kQtOptionsWithValue) {
@@ -202,10 +212,13 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     if (!parser.isSet(add) && !parser.isSet(move) && (parser.isSet(at) || parser.isSet(in))) {
         return refuse(QStringLiteral("--at and --in go with --add or --move."));
     }
+    if (!parser.isSet(add) && parser.isSet(every)) {
+        return refuse(QStringLiteral("--every goes with --add."));
+    }
     if (!parser.isSet(list) && parser.isSet(due)) {
         return refuse(QStringLiteral("--due goes with --list."));
     }
-    for (const QCommandLineOption* option : {&file, &add, &at, &in, &move, &remove}) {
+    for (const QCommandLineOption* option : {&file, &add, &at, &in, &every, &move, &remove}) {
         if (parser.values(*option).size() > 1) {
             return refuse(
                 QStringLiteral("--%1 is given more than once.").arg(option->names().first()));
@@ -213,6 +226,16 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     }
     if (parser.isSet(file) && parser.value(file).isEmpty()) {
         return refuse(QStringLiteral("--file needs a path."));
+    }
+    std::optional<RepeatRule> repeat;
+    if (parser.isSet(every)) {
+        repeat = RepeatRule::fromArgument(parser.value(every).toStdString());
+        if (!repeat) {
+            return refuse(QStringLiteral("--every: '%1' is no repeat Memvane understands: give "
+                                         "day, weekday, week, month or year, or a recurrence "
+                                         "rule such as FREQ=WEEKLY;BYDAY=MO,TH.")
+                              .arg(parser.value(every)));
+        }
     }
 
     Action action = Action::Run;
@@ -235,6 +258,7 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     result.at_ = parser.value(at);
     result.in_ = parser.value(in);
     result.dueOnly_ = parser.isSet(due);
+    result.repeat_ = std::move(repeat);
     return result;
 }
 

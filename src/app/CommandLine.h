@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <iosfwd>
+#include <optional>
+
+#include "store/RepeatRule.h"
 
 namespace memvane {
 
@@ -52,6 +55,8 @@ public:
     const QString& at() const { return at_; }
     const QString& in() const { return in_; }
     bool hasAt() const { return hasAt_; }
+    // Add: the rule given with --every, checked already; none without it.
+    const std::optional<RepeatRule>& repeat() const { return repeat_; }
     // Delete and Move: the date of the reminder meant, as given; it is
     // checked when the command runs.
     const QString& reminderDate() const { return reminderDate_; }
@@ -70,6 +75,7 @@ private:
     QString in_;
     bool hasAt_ = false;
     bool dueOnly_ = false;
+    std::optional<RepeatRule> repeat_;
 };
 
 }  // namespace memvane

@@ -18,6 +18,7 @@
 #include "store/LocaleValues.h"
 #include "store/ReminderIni.h"
 #include "store/ReminderKey.h"
+#include "store/RepeatEntry.h"
 #include "store/ShellTime.h"
 #include "store/StoredText.h"
 
@@ -162,6 +163,22 @@ int printKeyAndAskForCheck(const std::string& filed, std::string_view change,
     return 0;
 }
 
+// Runs a change that files a reminder (--add, --move); a failure is said on
+// `err`, with what was not done ("filed", "moved"), and gives none.
+template <typename Change>
+auto fileOrSay(Change change, std::string_view notDone, std::ostream& err)
+    -> std::optional<decltype(change())> {
+    try {
+        return change();
+    } catch (const FullMinuteError&) {
+        err << "memvane: every second of that minute holds a reminder already; nothing is "
+            << notDone << "\n";
+    } catch (const std::exception& failure) {
+        err << "memvane: " << failure.what() << "\n";
+    }
+    return std::nullopt;
+}
+
 // The reminder would take the file past the size that is still read.
 bool overSizeLimit(const std::filesystem::path& file, std::size_t lineSize) {
     std::error_code error;
@@ -185,25 +202,29 @@ int runAddCommand(const CommandLine& commandLine, ReminderBook& book, std::time_
     const std::string stored = storedTextOfTyped(commandLine.addText().toStdString());
     // The input is sound; the file is what refuses it, as any other file
     // that cannot be changed.
-    if (overSizeLimit(book.fileName(), key->size() + 1 + stored.size())) {
+    const std::size_t ruleSize =
+        commandLine.repeat() ? sizeof("[Repeat]\r\n") + key->size() + 3 +
+                                   RepeatEntry::startingAt(*commandLine.repeat(), *key)
+                                       .value(*key)
+                                       .size()
+                             : 0;
+    if (overSizeLimit(book.fileName(), key->size() + 1 + stored.size() + ruleSize)) {
         err << "memvane: " << shownName(book) << " would grow beyond the size limit of "
             << AtomicFile::kMaxSize << " bytes; nothing is filed\n";
         return kFailed;
     }
-    std::string filed;
-    try {
-        // The free second is chosen under the file's lock, so two --add at
-        // once, or --add and the window, never take the same one.
-        filed = book.add(*key, stored);
-    } catch (const FullMinuteError&) {
-        err << "memvane: every second of that minute holds a reminder already; nothing is "
-               "filed\n";
-        return kFailed;
-    } catch (const std::exception& failure) {
-        err << "memvane: " << failure.what() << "\n";
+    // The free second is chosen under the file's lock, so two --add at once,
+    // or --add and the window, never take the same one.
+    const std::optional<std::string> filed = fileOrSay(
+        [&] {
+            return commandLine.repeat() ? book.add(*key, stored, *commandLine.repeat())
+                                        : book.add(*key, stored);
+        },
+        "filed", err);
+    if (!filed) {
         return kFailed;
     }
-    return printKeyAndAskForCheck(filed, "filed", "filed as", askForCheck, out, err);
+    return printKeyAndAskForCheck(*filed, "filed", "filed as", askForCheck, out, err);
 }
 
 int runMoveCommand(const CommandLine& commandLine, ReminderBook& book, std::time_t now,
@@ -218,19 +239,14 @@ int runMoveCommand(const CommandLine& commandLine, ReminderBook& book, std::time
         err << "memvane: " << error << "\n";
         return kBadInput;
     }
-    std::optional<std::string> moved;
-    try {
-        // The text, and whether the reminder is there at all, are read under
-        // the lock in the same step that files it again.
-        moved = book.move(*key, *wanted);
-    } catch (const FullMinuteError&) {
-        err << "memvane: every second of that minute holds a reminder already; nothing is "
-               "moved\n";
-        return kFailed;
-    } catch (const std::exception& failure) {
-        err << "memvane: " << failure.what() << "\n";
+    // The text, and whether the reminder is there at all, are read under the
+    // lock in the same step that files it again.
+    const std::optional<std::optional<std::string>> result =
+        fileOrSay([&] { return book.move(*key, *wanted); }, "moved", err);
+    if (!result) {
         return kFailed;
     }
+    const std::optional<std::string>& moved = *result;
     if (!moved) {
         sayNoReminderAt(commandLine, book, err);
         return kBadInput;
@@ -262,7 +278,8 @@ int runDeleteCommand(const CommandLine& commandLine, ReminderBook& book,
 int runListCommand(const CommandLine& commandLine, const ReminderBook& book, const Clock& clock,
                    std::ostream& out, std::ostream& err) {
     FileReadStatus status = FileReadStatus::Missing;
-    const IniSection section = book.file().readSection(kRemindersSection, &status);
+    const ReminderIni::Reading reading = book.file().readReminders(&status);
+    const IniSection& section = reading.reminders;
     if (status != FileReadStatus::Read && status != FileReadStatus::Missing) {
         err << "memvane: cannot read " << shownName(book) << ": "
             << whyUnreadable(book.fileName(), status) << "\n";
@@ -274,7 +291,17 @@ int runListCommand(const CommandLine& commandLine, const ReminderBook& book, con
         if (commandLine.dueOnly() && !isDue(presentKey, line)) {
             continue;
         }
-        out << listDate(line) << '\t' << listText(section.valueOfLine(i)) << '\n';
+        out << listDate(line) << '\t' << listText(section.valueOfLine(i));
+        const std::string_view key = keyOfLine(line);
+        const std::optional<std::string_view> rule = reading.repeat.find(key);
+        const std::optional<RepeatEntry> repeat =
+            rule ? RepeatEntry::parse(*rule, key) : std::nullopt;
+        if (repeat) {
+            std::string described;
+            appendEscaped(described, repeat->rule.description());
+            out << '\t' << described;
+        }
+        out << '\n';
     }
     std::string why;
     if (!outputReachedItsFile(out, why)) {

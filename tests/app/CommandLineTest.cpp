@@ -194,8 +194,39 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"EmptyFile",
                   {"--file", "", "--list"},
                   Action::UsageError,
-                  errorAndUsage("--file needs a path.")}),
+                  errorAndUsage("--file needs a path.")},
+        ParseCase{"AddEveryWeek",
+                  {"--add", "a", "--in", "1m", "--every", "week"},
+                  Action::Add,
+                  {}},
+        ParseCase{"AddEveryRule",
+                  {"--add", "a", "--in", "1m", "--every", "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH"},
+                  Action::Add,
+                  {}},
+        ParseCase{"EveryNotUnderstood",
+                  {"--add", "a", "--in", "1m", "--every", "FREQ=FORTNIGHTLY"},
+                  Action::UsageError,
+                  errorAndUsage("--every: 'FREQ=FORTNIGHTLY' is no repeat Memvane understands: "
+                                "give day, weekday, week, month or year, or a recurrence rule "
+                                "such as FREQ=WEEKLY;BYDAY=MO,TH.")},
+        ParseCase{"EveryWithoutAdd",
+                  {"--move", "2025-06-01 10:00:00", "--in", "1m", "--every", "day"},
+                  Action::UsageError,
+                  errorAndUsage("--every goes with --add.")}),
     [](const ::testing::TestParamInfo<ParseCase>& row) { return std::string(row.param.name); });
+
+TEST(CommandLineTest, KeepsTheRepeatOfAnAdd) {
+    const CommandLine named = CommandLine::parse(
+        {QStringLiteral("memvane"), QStringLiteral("--add"), QStringLiteral("a"),
+         QStringLiteral("--in"), QStringLiteral("1m"), QStringLiteral("--every"),
+         QStringLiteral("weekday")});
+    ASSERT_TRUE(named.repeat());
+    EXPECT_EQ(named.repeat()->text(), "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR");
+    const CommandLine once = CommandLine::parse({QStringLiteral("memvane"), QStringLiteral("--add"),
+                                                 QStringLiteral("a"), QStringLiteral("--in"),
+                                                 QStringLiteral("1m")});
+    EXPECT_FALSE(once.repeat());
+}
 
 TEST(CommandLineTest, KeepsWhatTheCommandsNeed) {
     const char* argv[] = {"memvane",      "--file", "/srv/a.ini",      "--add",

@@ -123,6 +123,56 @@ TEST(ListCommandTest, AFileThatCannotBeReadEndsWithTheReason) {
     EXPECT_NE(listed.err.find("not a regular file"), std::string::npos) << listed.err;
 }
 
+// --add --every files a series; --list shows how each reminder repeats;
+// --move moves one occurrence; --delete ends the series.
+TEST(RepeatCommandTest, AddsListsMovesAndEndsASeries) {
+    const TempDir folder;
+    const std::string file = folder.filePath("notes.ini").string();
+    const Outcome weekly = runProgram(
+        {"--file", file, "--add", "Plants", "--at", "2026-12-19 10:00", "--every", "week"});
+    EXPECT_EQ(weekly.exitCode, 0) << weekly.err;
+    EXPECT_EQ(weekly.out, "20261219100000\n");
+    const Outcome other = runProgram({"--file", file, "--add", "Gym", "--at", "2026-12-21 18:00",
+                                      "--every", "freq=weekly;interval=2;byday=mo,th"});
+    EXPECT_EQ(other.exitCode, 0) << other.err;
+    EXPECT_EQ(runProgram({"--file", file, "--add", "Once", "--at", "2026-12-22 08:00"}).exitCode,
+              0);
+    EXPECT_EQ(readFileBytes(file),
+              "[Reminders]\r\n20261219100000=Plants\r\n20261221180000=Gym\r\n"
+              "20261222080000=Once\r\n[Repeat]\r\n20261219100000=FREQ=WEEKLY\r\n"
+              "20261221180000=FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH\r\n");
+    const Outcome listed = runProgram({"--list", "--file", file});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out,
+              "2026-12-19 10:00:00\tPlants\tevery week\n"
+              "2026-12-21 18:00:00\tGym\tFREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH\n"
+              "2026-12-22 08:00:00\tOnce\n");
+
+    const Outcome moved = runProgram(
+        {"--file", file, "--move", "2026-12-19 10:00:00", "--at", "2026-12-19 12:00"});
+    EXPECT_EQ(moved.exitCode, 0) << moved.err;
+    EXPECT_NE(readFileBytes(file).find("20261219120000=FREQ=WEEKLY RECURRENCE-ID=20261219T100000"),
+              std::string::npos)
+        << readFileBytes(file);
+    const Outcome deleted = runProgram({"--file", file, "--delete", "2026-12-19 12:00:00"});
+    EXPECT_EQ(deleted.exitCode, 0) << deleted.err;
+    EXPECT_EQ(readFileBytes(file),
+              "[Reminders]\r\n20261221180000=Gym\r\n20261222080000=Once\r\n[Repeat]\r\n"
+              "20261221180000=FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH\r\n");
+}
+
+TEST(RepeatCommandTest, ARuleNotUnderstoodWritesNothing) {
+    const TempDir folder;
+    const fs::path file = folder.filePath("notes.ini");
+    const Outcome refused = runProgram({"--file", file.string(), "--add", "Plants", "--at",
+                                        "2026-12-19 10:00", "--every", "FREQ=DAILY;BYDAY=XX"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("'FREQ=DAILY;BYDAY=XX' is no repeat"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.out, "");
+    EXPECT_FALSE(fs::exists(file));
+}
+
 TEST(AddCommandTest, FilesTheTextAsTheWindowStoresIt) {
     const TempDir folder;
     const fs::path file = folder.filePath("notes.ini");
