@@ -66,8 +66,10 @@ std::optional<RepeatEntry> RepeatEntry::parse(std::string_view value,
         }
         // Other words are left for later forms of the entry.
     }
-    if (!occurrence || !rule->occurrenceAfter(*occurrence, {}) ||
-        (seriesStart && !rule->occurrenceAfter(*seriesStart, {}))) {
+    // Checked without following the rule: the due check reads entries on
+    // every run.
+    if (!occurrence || !RepeatRule::isWallTimeKey(*occurrence) ||
+        (seriesStart && !RepeatRule::isWallTimeKey(*seriesStart))) {
         return std::nullopt;
     }
     RepeatEntry entry{std::move(*rule), std::move(*occurrence), {}};

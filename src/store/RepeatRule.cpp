@@ -30,10 +30,10 @@ constexpr std::array<NamedRule, 5> kNamedRules{{
     {RepeatChoice::Year, "year", "FREQ=YEARLY", "every year"},
 }};
 
-// A series whose occurrences come every second could need this many steps
-// to pass a week; one that needs more is taken to have ended, rather than
+// A daily series needs this many steps to pass 100 years; one that needs
+// more (one that counts from long ago) is taken to have ended, rather than
 // hold the program.
-constexpr long kMostSteps = 2'000'000;
+constexpr long kMostSteps = 40'000;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -61,7 +61,10 @@ std::string upperAscii(std::string_view text) {
 std::optional<icalrecurrencetype> readRule(const std::string& text) {
     icalerror_clear_errno();
     const icalrecurrencetype rule = icalrecurrencetype_from_string(text.c_str());
-    const bool understood = rule.freq != ICAL_NO_RECURRENCE && icalerrno == ICAL_NO_ERROR;
+    const bool understood = rule.freq != ICAL_NO_RECURRENCE && icalerrno == ICAL_NO_ERROR &&
+                            rule.freq != ICAL_SECONDLY_RECURRENCE &&
+                            rule.freq != ICAL_MINUTELY_RECURRENCE &&
+                            rule.freq != ICAL_HOURLY_RECURRENCE;
     icalerror_clear_errno();
     if (!understood) {
         return std::nullopt;
@@ -163,6 +166,10 @@ std::string RepeatRule::description() const {
     return text_;
 }
 
+bool RepeatRule::isWallTimeKey(std::string_view key) {
+    return wallTimeOfKey(key).has_value();
+}
+
 std::optional<std::string> RepeatRule::occurrenceAfter(std::string_view startKey,
                                                        std::string_view afterKey) const {
     const std::optional<icaltimetype> start = wallTimeOfKey(startKey);
@@ -177,7 +184,7 @@ std::optional<std::string> RepeatRule::occurrenceAfter(std::string_view startKey
     }
     for (long step = 0; step < kMostSteps; ++step) {
         const icaltimetype occurrence = icalrecur_iterator_next(iterator.get());
-        if (icaltime_is_null_time(occurrence)) {
+        if (icaltime_is_null_time(occurrence) || occurrence.year > 9999) {
             return std::nullopt;
         }
         std::string key = keyOfWallTime(occurrence);

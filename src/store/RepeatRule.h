@@ -31,9 +31,10 @@ public:
     // The rule of a named choice; none for Never and Other.
     static std::optional<RepeatRule> of(RepeatChoice choice);
     // A rule in RFC 5545's text, blanks around it dropped: none when libical
-    // does not understand it, or it names no frequency. Its parts are kept
-    // as written (in capitals), so the file and `--list` show the user's
-    // own rule.
+    // does not understand it, or it names no frequency, or one finer than a
+    // day (HOURLY, MINUTELY, SECONDLY): libical may search such a rule for
+    // many seconds when it can never come. Its parts are kept as written (in
+    // capitals), so the file and `--list` show the user's own rule.
     static std::optional<RepeatRule> parse(std::string_view text);
     // What `--every` takes: day, weekday, week, month or year, or a rule.
     static std::optional<RepeatRule> fromArgument(std::string_view argument);
@@ -46,6 +47,10 @@ public:
     // The rule counts its occurrences (COUNT=): a series then has to be
     // followed from its first start.
     bool counts() const { return counts_; }
+
+    // A key "yyyymmddhhnnss" of a valid date and time, which a series can
+    // start from.
+    static bool isWallTimeKey(std::string_view key);
 
     // The first occurrence of the series that starts at startKey whose key
     // is later than afterKey: none when the series ends before (COUNT,

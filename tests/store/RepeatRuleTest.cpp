@@ -80,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "20261220090000", ""},
         NextCase{"LastOccurrenceLongPast", "FREQ=WEEKLY;UNTIL=20200101T000000",
                  "20191201090000", "20261216120000", ""},
+        NextCase{"NeverComes", "FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30", "20261216090000",
+                 "20261216090000", ""},
+        NextCase{"NothingPastTheYear9999", "year", "99991231090000", "99991231090000", ""},
         // Wall time: in Berlin the clocks go forward on 2027-03-28 and back
         // on 2027-10-31; an occurrence keeps its time of day.
         NextCase{"NineStaysNineIntoSummerTime", "day", "20270327090000", "20270327090000",
@@ -122,6 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"CountAndUntil", "FREQ=DAILY;COUNT=2;UNTIL=20270301T000000",
                                 false},
                       ParseCase{"BlankInside", "FREQ=DAILY; INTERVAL=2", false},
+                      // Finer than a day: libical can search such a rule
+                      // for seconds on end when it never comes.
+                      ParseCase{"Hourly", "FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30", false},
+                      ParseCase{"Minutely", "FREQ=MINUTELY;INTERVAL=30", false},
+                      ParseCase{"Secondly", "FREQ=SECONDLY", false},
                       ParseCase{"Empty", "", false}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -193,6 +201,7 @@ TEST(RepeatEntryTest, AnEntryThatCannotBeFollowedRepeatsNothing) {
     EXPECT_FALSE(RepeatEntry::parse("FREQ=DAILY RECURRENCE-ID=2026-12-21", "20261221090000"));
     EXPECT_FALSE(RepeatEntry::parse("FREQ=DAILY;COUNT=2 DTSTART=x", "20261221090000"));
     EXPECT_FALSE(RepeatEntry::parse("FREQ=DAILY", "2026122109000"));
+    EXPECT_FALSE(RepeatEntry::parse("FREQ=DAILY RECURRENCE-ID=20261321T090000", "20261221090000"));
     // Words of a later form are passed by.
     EXPECT_TRUE(RepeatEntry::parse("FREQ=DAILY X-LATER=1", "20261221090000"));
 }
