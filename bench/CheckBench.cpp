@@ -178,6 +178,33 @@ BENCHMARK(BM_CheckReminderFileWithDue)
         return *std::min_element(v.begin(), v.end());
     });
 
+// A whole run over a file in which every reminder repeats: the rules'
+// section read in the same pass, and each listed reminder told how it
+// repeats.
+void BM_CheckReminderFileAllRepeating(benchmark::State& state) {
+    const std::vector<std::string> lines = generateLines(state.range(0));
+    std::string file = reminderFileOf(lines);
+    file += "[Repeat]\r\n";
+    for (const std::string& line : lines) {
+        file.append(line, 0, 14).append("=FREQ=WEEKLY\r\n");
+    }
+    const TempReminderFile temp(file);
+    const ReminderIni reminderIni(temp.path());
+    const FixedClock clock(encodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
+    const LocaleValues locale;
+    const PendingLineCollator collator("en_US");
+    const auto expected = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        DueScanResult result = checkReminderFile(reminderIni, clock, locale, collator);
+        if (result.dueFound || result.failure || result.pendingLines.repeats.size() != expected) {
+            state.SkipWithError("unexpected scan result");
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CheckReminderFileAllRepeating)->Apply(addMinMax);
+
 }  // namespace
 }  // namespace memvane
 
