@@ -176,7 +176,11 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
             "folder (every save replaces the file, which needs the folder; a folder without\n"
             "any write bit counts as not writable, for root too), else\n"
             "$XDG_DATA_HOME/memvane/Memvane.ini, by default and when $XDG_DATA_HOME is not\n"
-            "an absolute path ~/.local/share/memvane/Memvane.ini.\n");
+            "an absolute path ~/.local/share/memvane/Memvane.ini.\n"
+            "A repeating reminder is an occurrence in section [Reminders], as any other, and\n"
+            "its rule in section [Repeat] under the same key, so a Windows Memvane still\n"
+            "shows and deletes each occurrence (deleting or moving one there ends the\n"
+            "series). Occurrences keep their local time of day when the clocks change.\n");
         text += exitStatusText();
         return {Action::Help, text};
     }

@@ -41,6 +41,13 @@ TEST(ManualPage, SaysWhatEachExitStatusMeans) {
     }
 }
 
+// Where a repeating reminder's rule lives, beside the file it lives in.
+TEST(ManualPage, SaysWhereTheRulesOfRepeatingRemindersAre) {
+    const std::string files = section(manualPage(), "FILES");
+    EXPECT_NE(files.find("[Repeat]"), std::string::npos) << files;
+    EXPECT_NE(section(manualPage(), "OPTIONS").find("every <rule>"), std::string::npos);
+}
+
 // --list's escapes, as roff writes a backslash (\e).
 TEST(ManualPage, NamesTheEscapesOfTheList) {
     const std::string options = section(manualPage(), "OPTIONS");
