@@ -9,10 +9,10 @@
 #include <QTextOption>
 #include <initializer_list>
 
-#include "platform/Application.h"
 #include "ui/DateTimePicker.h"
 #include "ui/MemoEdit.h"
 #include "ui/ReminderForm.h"
+#include "ui/ReportedCommand.h"
 
 namespace memvane {
 
@@ -68,20 +68,9 @@ QPushButton* makeButton(const QString& name, const QString& caption, int left, Q
     return button;
 }
 
-// Runs a button's command and hands an error it raises to the application's
-// error box right here, so that it does not unwind through the toolkit's
-// mouse and key handling, which is not written for exceptions (it would
-// leak the event it was delivering).
+// A button's command; an error it raises goes to the error box from here.
 void runCommand(TReminderForm* form, void (TReminderForm::*command)()) {
-    try {
-        (form->*command)();
-    } catch (...) {
-        Application* application = Application::instance();
-        if (application == nullptr) {
-            throw;
-        }
-        application->reportCurrentException(form);
-    }
+    runReported(form, [&] { (form->*command)(); });
 }
 
 }  // namespace
