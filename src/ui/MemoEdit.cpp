@@ -1,7 +1,9 @@
 #include "ui/MemoEdit.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextCursor>
 
@@ -46,6 +48,23 @@ void MemoEdit::keyPressEvent(QKeyEvent* event) {
         }
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void MemoEdit::addContextSubmenu(QMenu* submenu) {
+    contextSubmenu_ = submenu;
+}
+
+void MemoEdit::contextMenuEvent(QContextMenuEvent* event) {
+    // The editor's own menu, made as the editor makes it: the memo holds
+    // plain text, so nothing depends on the place clicked.
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (contextSubmenu_ != nullptr) {
+        menu->addSeparator();
+        menu->addMenu(contextSubmenu_);
+    }
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 bool MemoEdit::canInsertFromMimeData(const QMimeData* source) const {

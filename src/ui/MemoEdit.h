@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QPointer>
 
+class QContextMenuEvent;
 class QKeyEvent;
+class QMenu;
 class QMimeData;
 class QWidget;
 
@@ -14,17 +17,26 @@ namespace memvane {
 // whose owner has gone (or an empty primary selection under a middle-click)
 // offers none: the program would end with the typed text lost. Where a long
 // line is split for display (MemoText.h), Delete and Backspace remove a
-// character of the text, never the split alone.
+// character of the text, never the split alone. Its context menu can carry
+// a submenu of the window's below the editing items.
 class MemoEdit final : public QPlainTextEdit {
     Q_OBJECT
 
 public:
     explicit MemoEdit(QWidget* parent = nullptr);
 
+    // Shown, after a separator, below the context menu's own items; not
+    // owned.
+    void addContextSubmenu(QMenu* submenu);
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    QPointer<QMenu> contextSubmenu_;
 };
 
 }  // namespace memvane

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "check/DueCheck.h"
@@ -11,10 +12,13 @@
 #include "store/DateTime.h"
 #include "store/ReminderBook.h"
 #include "store/ReminderFileLocation.h"
+#include "store/RepeatEntry.h"
+#include "store/RepeatRule.h"
 #include "ui/ReminderFormContext.h"
 
 class QAction;
 class QCloseEvent;
+class QContextMenuEvent;
 class QEvent;
 class QFrame;
 class QMenu;
@@ -27,6 +31,7 @@ namespace memvane {
 class DateTimePicker;
 class DesktopNotifier;
 class ReminderNotifications;
+class RepeatMenu;
 class TAboutForm;
 class TPendingRemindersForm;
 class Timer;
@@ -44,6 +49,8 @@ class TrayIcon;
 //   ReminderFormShow.cpp      the show logic (FormShow), and showing a
 //                             reminder the user chose
 //   ReminderFormCommands.cpp  Add Reminder, Delete Reminder, Remind Me Later
+//   ReminderFormRepeat.cpp    how the reminder repeats: the "Repeat" menu,
+//                             Ctrl+R, and the hints that tell it
 // The reminder file is changed only through the reminder book, and the
 // desktop notifications are ReminderNotifications' job.
 class TReminderForm final : public QWidget {
@@ -117,10 +124,20 @@ public:
     // entry mode. Delete Reminder and Remind Me Later act on it, whatever
     // later due checks leave in CurrentReminderKey.
     const std::string& shownReminderKey() const { return shownReminderKey_; }
+    // How the window's reminder is to repeat: in entry mode the choice that
+    // Add Reminder files with, in reminder mode the shown reminder's rule.
+    // None: it does not repeat.
+    std::optional<RepeatRule> repeatRule() const;
 
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A right-click where no control has a menu of its own: the "Repeat"
+    // menu.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Tells the Delete Reminder button's hint anew just before it shows: the
+    // next occurrence depends on the present moment.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -148,6 +165,11 @@ private:
     QPushButton* RemindLaterButton = nullptr;      // "Remind Me Later"
     QPushButton* AddReminderButton = nullptr;      // "Add Reminder"
     QPlainTextEdit* MessageMemo = nullptr;
+    // "Repeat" (ReminderFormRepeat.cpp): a submenu of the memo's context
+    // menu and of the window's own, which holds nothing else; Ctrl+R pops it
+    // up at the memo's cursor. Built with the controls.
+    RepeatMenu* repeatMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
 
     // --- Handlers (connected to the components) -----------------------------
     // Tray menu
@@ -176,10 +198,17 @@ private:
     void AddReminderButtonClick();
     void DismissReminderButtonClick();
     void RemindLaterButtonClick();
+    // An item of the "Repeat" menu (ReminderFormRepeat.cpp). In entry mode
+    // the choice is held for Add Reminder; in reminder mode the shown
+    // reminder repeats so at once, or, with none, its series ends.
+    void RepeatMenuChoose(const std::optional<RepeatRule>& rule);
 
     void createMenu();
     void createTrayIcon();
     void createControls();
+    void createRepeatControls();
+    // Ctrl+R: the "Repeat" menu at the memo's text cursor.
+    void popUpRepeatMenu();
     // The desktop's font at the largest size up to the design's at which
     // every button caption fits.
     void chooseFont();
@@ -192,7 +221,21 @@ private:
     // caption and the pickers; then its text (decoded) in the memo and
     // reminder mode, the commands then acting on `key`.
     void showReminderDate(DateTime date);
-    void showReminderText(const QString& text, const std::string& key);
+    void showReminderText(const QString& text, const std::string& key,
+                          const std::optional<RepeatEntry>& repeat);
+    // Makes the reminder filed under `key` repeat by `rule`, or with none no
+    // more; the window follows when it shows that reminder. False, and
+    // nothing written, when the file holds no reminder under `key`; a quick
+    // re-check either way. Raises EIniFileException when the file cannot be
+    // changed.
+    bool setRepeatOf(const std::string& key, const std::optional<RepeatRule>& rule);
+    // The "Repeat" menu's check, the memo's hint ("Repeats every week") and
+    // the Delete Reminder button's, after the window's reminder or its
+    // repeat changed.
+    void showRepeat();
+    // What Delete Reminder will do, told before it is pressed: whether it
+    // files a next occurrence, and when. Empty in entry mode.
+    QString dismissHint() const;
     // What every command does once the file holds the change: hide, hint
     // "Memvane", clear the memo.
     void hideAfterFiling();
@@ -233,6 +276,12 @@ private:
     // While openFiledReminder shows the window: the reminder it put there
     // stays, instead of the show logic looking for a due one.
     bool showingFiledReminder_ = false;
+    // Entry mode's repeat, for the text typed: back to none once that text
+    // is filed or replaced.
+    std::optional<RepeatRule> entryRepeat_;
+    // The shown reminder's entry in section "Repeat" in reminder mode; none
+    // when it does not repeat.
+    std::optional<RepeatEntry> shownRepeat_;
     ReminderNotifications* notifications_;
     // What the pickers show once they are built.
     DateTime pickerMoment_;

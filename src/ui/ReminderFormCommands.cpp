@@ -28,8 +28,10 @@ constexpr double kTenMinutesInSeconds = 10 * 60;
 
 void TReminderForm::AddReminderButtonClick() {
     ensureControls();
-    const std::string key = book_->add(pickerKey(DatePicker->value(), TimePicker->value()),
-                                       storedTextOfMemo(memoTextOf(*MessageMemo)));
+    const std::string wantedKey = pickerKey(DatePicker->value(), TimePicker->value());
+    const std::string storedText = storedTextOfMemo(memoTextOf(*MessageMemo));
+    const std::string key = entryRepeat_ ? book_->add(wantedKey, storedText, *entryRepeat_)
+                                         : book_->add(wantedKey, storedText);
     // A notification left from an earlier reminder of that second.
     notifications_->withdraw(key);
     hideAfterFiling();
@@ -90,6 +92,9 @@ void TReminderForm::hideAfterFiling() {
     hide();
     CoolTrayIcon1->setHint(idleHint());
     setMemoText(*MessageMemo, {});
+    // The next text typed starts as not repeating.
+    entryRepeat_.reset();
+    showRepeat();
 }
 
 void TReminderForm::returnToIdle() {
@@ -100,6 +105,8 @@ void TReminderForm::returnToIdle() {
 void TReminderForm::forgetShownReminder() {
     enterEntryMode();
     shownReminderKey_.clear();
+    shownRepeat_.reset();
+    showRepeat();
     clearAlert();
 }
 

@@ -97,9 +97,9 @@ void TReminderForm::Timer1Timer() {
             if (result.dueFound) {
                 // Each due reminder gets its own notification; the icon
                 // and the window follow the first.
-                notifications_->announce(CurrentReminderKey, result.dueValue);
+                notifications_->announce(CurrentReminderKey, result.dueValue, result.dueRepeat);
                 for (const DueEntry& due : result.laterDue) {
-                    notifications_->announce(due.key, due.storedText);
+                    notifications_->announce(due.key, due.storedText, due.repeat);
                 }
             }
             Timer1->setInterval(kRegularCheckInterval);

@@ -151,6 +151,8 @@ void TReminderForm::createControls() {
             [this] { runCommand(this, &TReminderForm::DismissReminderButtonClick); });
     connect(RemindLaterButton, &QPushButton::clicked, this,
             [this] { runCommand(this, &TReminderForm::RemindLaterButtonClick); });
+
+    createRepeatControls();
 }
 
 }  // namespace memvane

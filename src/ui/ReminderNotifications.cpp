@@ -15,6 +15,7 @@
 #include "store/ReminderKey.h"
 #include "store/TextCodec.h"
 #include "ui/ReminderText.h"
+#include "ui/RepeatTexts.h"
 #include "ui/TrayPictureData.h"
 
 namespace memvane {
@@ -59,7 +60,8 @@ void ReminderNotifications::setNotifier(std::unique_ptr<DesktopNotifier> notifie
             &ReminderNotifications::onServerChanged);
 }
 
-void ReminderNotifications::announce(const std::string& key, const std::string& storedText) {
+void ReminderNotifications::announce(const std::string& key, const std::string& storedText,
+                                     const std::string& repeat) {
     if (notifier_ == nullptr || !notified_.needsNotification(key)) {
         return;
     }
@@ -70,6 +72,9 @@ void ReminderNotifications::announce(const std::string& key, const std::string& 
         notification.summary =
             qStringOfUtf8(storedTextToUtf8(formatDateTime(kCaptionDateFormat, due, locale_)));
         notification.body = memoTextOfStored(storedText).trimmed();
+        if (!repeat.empty()) {
+            notification.body += QLatin1Char('\n') + repeatLine(repeat);
+        }
     } catch (const std::exception&) {
         // The due check that found it reports its errors; the icon alerts.
         return;

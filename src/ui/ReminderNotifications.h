@@ -31,8 +31,11 @@ public:
     void setNotifier(std::unique_ptr<DesktopNotifier> notifier);
 
     // Announces the due reminder unless it is announced already. The text is
-    // the one the due check read, in its stored form.
-    void announce(const std::string& key, const std::string& storedText);
+    // the one the due check read, in its stored form; `repeat` tells how the
+    // reminder repeats ("every week", or its rule's text), empty when it
+    // does not: the body then ends with a line "repeats every week".
+    void announce(const std::string& key, const std::string& storedText,
+                  const std::string& repeat = {});
     // Withdraws the reminder's notification, if it has one.
     void withdraw(std::string_view key);
     // Withdraws the notifications of reminders no longer in the book's file.

@@ -1,0 +1,153 @@
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QString>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "store/DateFormat.h"
+#include "store/ReminderBook.h"
+#include "store/ReminderKey.h"
+#include "store/TextCodec.h"
+#include "ui/MemoEdit.h"
+#include "ui/ReminderForm.h"
+#include "ui/ReminderNotifications.h"
+#include "ui/RepeatMenu.h"
+#include "ui/RepeatTexts.h"
+#include "ui/ReportedCommand.h"
+#include "ui/VanishedReminderError.h"
+
+namespace memvane {
+
+namespace {
+
+// A key's date as the pending list shows it.
+QString listDateOfKey(const std::string& key, const LocaleValues& locale) {
+    const std::string date = storedTextToUtf8(formatListDate(parseKey(key, locale), locale));
+    return QString::fromUtf8(date.data(), static_cast<qsizetype>(date.size()));
+}
+
+}  // namespace
+
+// A reminder repeats by the rule that section "Repeat" holds under its key.
+// The window changes no control's size, place or caption for it: the
+// "Repeat" menu is reached by the right mouse button or Ctrl+R, and the
+// hints of the memo and of Delete Reminder tell how the reminder repeats.
+
+void TReminderForm::createRepeatControls() {
+    repeatMenu_ = new RepeatMenu(this);
+    windowMenu_ = new QMenu(this);
+    windowMenu_->setObjectName(QStringLiteral("WindowMenu"));
+    windowMenu_->addMenu(repeatMenu_);
+    static_cast<MemoEdit*>(MessageMemo)->addContextSubmenu(repeatMenu_);
+    connect(repeatMenu_, &RepeatMenu::ruleChosen, this,
+            [this](const std::optional<RepeatRule>& rule) {
+                runReported(this, [&] { RepeatMenuChoose(rule); });
+            });
+
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    shortcut->setObjectName(QStringLiteral("RepeatShortcut"));
+    connect(shortcut, &QShortcut::activated, this, &TReminderForm::popUpRepeatMenu);
+
+    DismissReminderButton->installEventFilter(this);
+    showRepeat();
+}
+
+std::optional<RepeatRule> TReminderForm::repeatRule() const {
+    if (shownReminderKey_.empty()) {
+        return entryRepeat_;
+    }
+    if (shownRepeat_) {
+        return shownRepeat_->rule;
+    }
+    return std::nullopt;
+}
+
+void TReminderForm::RepeatMenuChoose(const std::optional<RepeatRule>& rule) {
+    if (shownReminderKey_.empty()) {
+        entryRepeat_ = rule;
+        showRepeat();
+        return;
+    }
+    if (!setRepeatOf(shownReminderKey_, rule)) {
+        // The re-check lets go of it, as of any reminder that another writer
+        // deleted or moved.
+        throw VanishedReminderError(listDateOfKey(shownReminderKey_, locale_));
+    }
+}
+
+bool TReminderForm::setRepeatOf(const std::string& key, const std::optional<RepeatRule>& rule) {
+    const bool filed = book_->setRepeat(key, rule);
+    // Either way the file differs from what the window, the icon and the
+    // pending list last saw.
+    requestQuickCheck();
+    if (!filed) {
+        return false;
+    }
+    // Its notification tells how it repeats: the re-check announces it anew.
+    notifications_->withdraw(key);
+    if (key == shownReminderKey_) {
+        shownRepeat_ = book_->repeatOf(key);
+        showRepeat();
+    }
+    return true;
+}
+
+void TReminderForm::popUpRepeatMenu() {
+    const QPoint cursor = MessageMemo->cursorRect().bottomLeft();
+    repeatMenu_->popup(MessageMemo->viewport()->mapToGlobal(cursor));
+}
+
+void TReminderForm::contextMenuEvent(QContextMenuEvent* event) {
+    if (windowMenu_ == nullptr) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    windowMenu_->popup(event->globalPos());
+    event->accept();
+}
+
+void TReminderForm::showRepeat() {
+    if (repeatMenu_ == nullptr) {
+        return;
+    }
+    const std::optional<RepeatRule> rule = repeatRule();
+    repeatMenu_->showRule(rule);
+    MessageMemo->setToolTip(rule ? repeatHint(rule->description()) : QString());
+    DismissReminderButton->setToolTip(dismissHint());
+}
+
+QString TReminderForm::dismissHint() const {
+    if (shownReminderKey_.empty()) {
+        return {};
+    }
+    if (!shownRepeat_) {
+        return QStringLiteral("Deletes this reminder");
+    }
+    const std::optional<std::string> next = shownRepeat_->nextOccurrence(presentMomentKey(clock_));
+    if (!next) {
+        return QStringLiteral("Deletes this reminder, the last of its series");
+    }
+    try {
+        return QStringLiteral("Deletes this occurrence; the next comes on ") +
+               listDateOfKey(*next, locale_);
+    } catch (const std::exception&) {
+        // A date the key format cannot hold (past the year 9999): the
+        // series has no next occurrence that could be filed.
+        return QStringLiteral("Deletes this reminder, the last of its series");
+    }
+}
+
+bool TReminderForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DismissReminderButton && event->type() == QEvent::ToolTip) {
+        DismissReminderButton->setToolTip(dismissHint());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace memvane

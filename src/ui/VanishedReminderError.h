@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace memvane {
+
+// A command on a listed or shown reminder found it no longer in the file:
+// another writer, or a hand edit, changed or deleted it meanwhile. Names the
+// reminder by its date as the pending list shows it.
+class VanishedReminderError final : public std::runtime_error {
+public:
+    explicit VanishedReminderError(const QString& listDate)
+        : std::runtime_error("Unable to find the reminder of " + listDate.toStdString() +
+                             "; it was changed elsewhere") {}
+};
+
+}  // namespace memvane
