@@ -6,6 +6,7 @@
 
 #include "TempDir.h"
 #include "store/ReminderIni.h"
+#include "store/RepeatEntry.h"
 
 namespace memvane {
 namespace {
@@ -29,6 +30,10 @@ TEST_P(ReminderIniRead, ListsTheSection) {
     const ReminderIni ini(dir.filePath("Memvane.ini"));
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection), GetParam().entries);
     EXPECT_EQ(ini.readSection(kRemindersSection).lines(), GetParam().entries);
+    // Both sections in one pass read as each does alone.
+    const ReminderIni::Reading both = ini.readReminders();
+    EXPECT_EQ(both.reminders.lines(), GetParam().entries);
+    EXPECT_EQ(both.repeat.lines(), ini.readSection(kRepeatSection).lines());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,7 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EmptyValue", "[Reminders]\n20991231235959=\n", {"20991231235959="}},
         ReadCase{"EntriesOutsideSectionsIgnored", "a=1\n[Reminders]\nb=2\n", {"b=2"}},
         ReadCase{"HighBytesKept", "[Reminders]\na=\xE9t\xE9\x80\n", {"a=\xE9t\xE9\x80"}},
-        ReadCase{"NoSection", "[Other]\na=1\n", {}}, ReadCase{"EmptyFile", "", {}}),
+        ReadCase{"NoSection", "[Other]\na=1\n", {}}, ReadCase{"EmptyFile", "", {}},
+        ReadCase{"RulesBeforeAndBetween",
+                 "[Repeat]\na=FREQ=DAILY\n[Reminders]\na=1\n[repeat]\nb=FREQ=WEEKLY\n"
+                 "[Other]\nc=3\n[Reminders]\nd=4\n",
+                 {"a=1"}},
+        ReadCase{"RulesAfter", "[Reminders]\na=1\n[Other]\n[REPEAT]\n a = FREQ=DAILY \n", {"a=1"}}),
     [](const auto& named) { return std::string(named.param.name); });
 
 TEST(ReminderIniRead, MissingFileReadsEmpty) {
