@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -60,8 +61,13 @@ std::string upperAscii(std::string_view text) {
 // libical's reading of a rule; none when it does not understand it.
 std::optional<icalrecurrencetype> readRule(const std::string& text) {
     icalerror_clear_errno();
-    const icalrecurrencetype rule = icalrecurrencetype_from_string(text.c_str());
-    const bool understood = rule.freq != ICAL_NO_RECURRENCE && icalerrno == ICAL_NO_ERROR &&
+    icalrecurrencetype rule = icalrecurrencetype_from_string(text.c_str());
+    // RSCALE (other calendars than the Gregorian, RFC 7529) is the one part
+    // that libical reads into memory of its own, which the caller frees.
+    const bool otherCalendar = rule.rscale != nullptr;
+    std::free(rule.rscale);
+    rule.rscale = nullptr;
+    const bool understood = !otherCalendar && rule.freq != ICAL_NO_RECURRENCE && icalerrno == ICAL_NO_ERROR &&
                             rule.freq != ICAL_SECONDLY_RECURRENCE &&
                             rule.freq != ICAL_MINUTELY_RECURRENCE &&
                             rule.freq != ICAL_HOURLY_RECURRENCE;

@@ -130,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"Hourly", "FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30", false},
                       ParseCase{"Minutely", "FREQ=MINUTELY;INTERVAL=30", false},
                       ParseCase{"Secondly", "FREQ=SECONDLY", false},
+                      ParseCase{"OtherCalendar", "RSCALE=GREGORIAN;FREQ=YEARLY;SKIP=FORWARD",
+                                false},
                       ParseCase{"Empty", "", false}),
     [](const auto& row) { return std::string(row.param.name); });
 
