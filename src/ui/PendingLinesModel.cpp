@@ -1,9 +1,13 @@
 #include "ui/PendingLinesModel.h"
 
+#include <QImage>
+#include <QPixmap>
 #include <algorithm>
 #include <utility>
 
 #include "store/TextCodec.h"
+#include "ui/RepeatTexts.h"
+#include "ui/TrayPictureData.h"
 
 namespace memvane {
 
@@ -19,9 +23,21 @@ QString fromStoredText(std::string_view text) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// The mark at every size it was rendered at, from pixels compiled in.
+QIcon repeatMarkIcon() {
+    QIcon icon;
+    for (const TrayPictureSize& size : kRepeatMarkPicture) {
+        const QImage image(reinterpret_cast<const uchar*>(size.pixels), size.size, size.size,
+                           QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
 }  // namespace
 
-PendingLinesModel::PendingLinesModel(QObject* parent) : QAbstractTableModel(parent) {}
+PendingLinesModel::PendingLinesModel(QObject* parent)
+    : QAbstractTableModel(parent), repeatMark_(repeatMarkIcon()) {}
 
 int PendingLinesModel::rowsFor(std::size_t lineCount) {
     return static_cast<int>(std::max<std::size_t>(lineCount, 1));
@@ -42,7 +58,8 @@ void PendingLinesModel::setLines(PendingLines lines) {
         pending_ = std::move(lines);
     }
     const int common = std::min(oldRows, newRows);
-    emit dataChanged(index(0, 0), index(common - 1, kColumnCount - 1), {Qt::DisplayRole});
+    emit dataChanged(index(0, 0), index(common - 1, kColumnCount - 1),
+                     {Qt::DisplayRole, Qt::DecorationRole, Qt::ToolTipRole});
 }
 
 std::optional<std::string> PendingLinesModel::keyOfRow(int row) const {
@@ -56,6 +73,17 @@ std::optional<std::string> PendingLinesModel::keyOfRow(int row) const {
     return pending_.keys[index];
 }
 
+std::string PendingLinesModel::repeatOfRow(int row) const {
+    if (row < 0) {
+        return {};
+    }
+    const auto index = static_cast<std::size_t>(row);
+    if (index >= pending_.lines.size() || index >= pending_.repeats.size()) {
+        return {};
+    }
+    return pending_.repeats[index];
+}
+
 int PendingLinesModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rowsFor(pending_.lines.size());
 }
@@ -65,7 +93,18 @@ int PendingLinesModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant PendingLinesModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole) {
+    if (!index.isValid()) {
+        return {};
+    }
+    if (role == Qt::DecorationRole || role == Qt::ToolTipRole) {
+        const std::string repeat =
+            index.column() == kDateColumn ? repeatOfRow(index.row()) : std::string();
+        if (repeat.empty()) {
+            return {};
+        }
+        return role == Qt::DecorationRole ? QVariant(repeatMark_) : QVariant(repeatHint(repeat));
+    }
+    if (role != Qt::DisplayRole) {
         return {};
     }
     const auto row = static_cast<std::size_t>(index.row());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QString>
 #include <cstddef>
 #include <optional>
@@ -18,6 +19,8 @@ namespace memvane {
 // empty row. Each line's reminder key is kept beside it, so that a row leads
 // back to its reminder. Texts are converted for display only when a cell is asked for,
 // so a list of thousands of lines costs nothing until it is scrolled to.
+// The "Date" cell of a reminder that repeats also carries a mark, and the
+// hint "Repeats every week": its text, and the order, stay as they are.
 class PendingLinesModel final : public QAbstractTableModel {
     Q_OBJECT
 
@@ -40,6 +43,9 @@ public:
     // The key of the reminder that the row lists; none for the empty row of
     // an empty list and for a line given without a key.
     std::optional<std::string> keyOfRow(int row) const;
+    // How the row's reminder repeats ("every week", or its rule's text);
+    // empty when it does not, or the row lists none.
+    std::string repeatOfRow(int row) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -61,6 +67,8 @@ private:
     static int rowsFor(std::size_t lineCount);
 
     PendingLines pending_;
+    // The mark of a repeating reminder's "Date" cell.
+    QIcon repeatMark_;
 };
 
 }  // namespace memvane

@@ -2,12 +2,16 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QMenu>
+#include <QPoint>
 #include <QVBoxLayout>
-#include <stdexcept>
 #include <utility>
 
 #include "platform/Application.h"
 #include "ui/PendingTable.h"
+#include "ui/RepeatMenu.h"
+#include "ui/ReportedCommand.h"
+#include "ui/VanishedReminderError.h"
 
 namespace memvane {
 
@@ -59,10 +63,22 @@ void TPendingRemindersForm::ensureControls() {
     ValueListEditor1->setLines(std::exchange(lines_, {}));
     connect(ValueListEditor1, &PendingTable::reminderRequested, this,
             &TPendingRemindersForm::openReminder);
+
+    rowMenu_ = new QMenu(this);
+    rowMenu_->setObjectName(QStringLiteral("RowMenu"));
+    repeatMenu_ = new RepeatMenu(rowMenu_);
+    rowMenu_->addMenu(repeatMenu_);
+    connect(ValueListEditor1, &PendingTable::rowMenuRequested, this,
+            &TPendingRemindersForm::showRowMenu);
+    connect(repeatMenu_, &RepeatMenu::ruleChosen, this, &TPendingRemindersForm::changeRowRepeat);
 }
 
 void TPendingRemindersForm::setReminderOpener(ReminderOpener opener) {
     opener_ = std::move(opener);
+}
+
+void TPendingRemindersForm::setRepeatKeeper(RepeatKeeper keeper) {
+    repeatKeeper_ = std::move(keeper);
 }
 
 void TPendingRemindersForm::setLines(PendingLines lines) {
@@ -92,21 +108,45 @@ void TPendingRemindersForm::openReminder(const std::string& key, const QString& 
         hide();
         return;
     }
-    // Changed by another writer or by hand since the grid was filled. Said
-    // here, in the click's or the key's handler, as the application says any
-    // error: an exception must not unwind through the toolkit's delivery of
-    // the event.
-    linesOutdated_ = true;
-    Application* application = Application::instance();
-    if (application == nullptr) {
+    // Changed by another writer or by hand since the grid was filled.
+    reportVanishedRow(listDate);
+}
+
+void TPendingRemindersForm::showRowMenu(const std::string& key, const QString& listDate,
+                                        const QPoint& globalPos) {
+    if (!repeatKeeper_.ruleOf || !repeatKeeper_.setRule) {
         return;
     }
-    try {
-        throw std::runtime_error("Unable to find the reminder of " + listDate.toStdString() +
-                                 "; it was changed elsewhere");
-    } catch (...) {
-        application->reportCurrentException(this);
+    runReported(this, [&] {
+        repeatMenu_->showRule(repeatKeeper_.ruleOf(key));
+        menuKey_ = key;
+        menuListDate_ = listDate;
+        rowMenu_->popup(globalPos);
+    });
+}
+
+void TPendingRemindersForm::changeRowRepeat(const std::optional<RepeatRule>& rule) {
+    runReported(this, [&] {
+        const bool changed = repeatKeeper_.setRule(menuKey_, rule);
+        // The row's mark is to follow, or the row to go: the lines of the
+        // re-check that the change asked for replace the grid's, though the
+        // window is open.
+        linesOutdated_ = true;
+        if (!changed) {
+            throw VanishedReminderError(menuListDate_);
+        }
+    });
+}
+
+void TPendingRemindersForm::reportVanishedRow(const QString& listDate) {
+    linesOutdated_ = true;
+    // Said here, in the handler of the click, the key or the menu item, as
+    // the application says any error: an exception must not unwind through
+    // the toolkit's delivery of the event.
+    if (Application::instance() == nullptr) {
+        return;
     }
+    runReported(this, [&] { throw VanishedReminderError(listDate); });
 }
 
 void TPendingRemindersForm::closeEvent(QCloseEvent* event) {

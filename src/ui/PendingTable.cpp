@@ -1,5 +1,6 @@
 #include "ui/PendingTable.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -7,6 +8,7 @@
 #include <QMouseEvent>
 #include <QString>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -51,6 +53,7 @@ PendingTable::PendingTable(QWidget* parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setCornerButtonEnabled(false);
+    setIconSize(QSize(kRepeatMarkSize, kRepeatMarkSize));
 }
 
 int PendingTable::fittingDateColumnWidth() const {
@@ -66,11 +69,12 @@ int PendingTable::fittingDateColumnWidth() const {
             widest = std::max(widest, metrics.horizontalAdvance(date + half));
         }
     }
-    // The room the item delegate leaves on either side of a cell's text,
-    // and the grid line.
+    // The room the item delegate leaves on either side of a cell's text and
+    // of a repeating reminder's mark, the mark, and the grid line.
     const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     const int gridLine = showGrid() ? 1 : 0;
-    return std::max(kDateColumnWidth, widest + 2 * textMargin + gridLine);
+    const int mark = kRepeatMarkSize + 2 * textMargin;
+    return std::max(kDateColumnWidth, widest + 2 * textMargin + mark + gridLine);
 }
 
 void PendingTable::setLines(PendingLines lines) {
@@ -129,10 +133,34 @@ void PendingTable::requestReminderOf(int row) {
     if (!key) {
         return;
     }
-    // The date as the row shows it, for a message about the row.
-    const QString listDate =
-        model_->index(row, PendingLinesModel::kDateColumn).data(Qt::DisplayRole).toString();
-    emit reminderRequested(*key, listDate);
+    emit reminderRequested(*key, listDateOfRow(row));
+}
+
+QString PendingTable::listDateOfRow(int row) const {
+    return model_->index(row, PendingLinesModel::kDateColumn).data(Qt::DisplayRole).toString();
+}
+
+void PendingTable::contextMenuEvent(QContextMenuEvent* event) {
+    // By the mouse, the row under it; by the keyboard, the current row.
+    int row = currentIndex().row();
+    QPoint place = viewport()->mapToGlobal(visualRect(currentIndex()).bottomLeft());
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        row = rowAt(event->pos().y());
+        place = event->globalPos();
+    }
+    const std::optional<std::string> key = model_->keyOfRow(row);
+    if (!key) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit rowMenuRequested(*key, listDateOfRow(row), place);
+}
+
+void PendingTable::initViewItemOption(QStyleOptionViewItem* option) const {
+    QTableView::initViewItemOption(option);
+    // The mark after the date: a date starts where every other row's does.
+    option->decorationPosition = QStyleOptionViewItem::Right;
 }
 
 void PendingTable::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

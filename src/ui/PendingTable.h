@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QTableView>
 #include <string>
@@ -18,7 +19,10 @@ class PendingLinesModel;
 // and no narrower than 129 px.
 // Nothing can be edited, and the current cell is always a "Reminder" cell.
 // A double-click on a row, or Enter on the current row, asks for that row's
-// reminder; the empty row of an empty list asks for nothing.
+// reminder; the empty row of an empty list asks for nothing. The context
+// menu of a row (right button, the menu key) is asked for in the same way.
+// The "Date" cell of a repeating reminder carries its mark at the right,
+// so that every date starts at the same place.
 class PendingTable final : public QTableView {
     Q_OBJECT
 
@@ -26,6 +30,7 @@ public:
     static constexpr int kRowHeight = 18;
     static constexpr int kDateColumnWidth = 129;
     static constexpr int kReminderColumnWidth = 540;
+    static constexpr int kRepeatMarkSize = 12;
 
     explicit PendingTable(QWidget* parent = nullptr);
 
@@ -41,6 +46,9 @@ signals:
     // The user asked for the reminder filed under `key`, which the grid
     // lists on a row whose "Date" cell shows `listDate`.
     void reminderRequested(const std::string& key, const QString& listDate);
+    // The user asked for the context menu of that reminder's row, to be
+    // shown at `globalPos`.
+    void rowMenuRequested(const std::string& key, const QString& listDate, const QPoint& globalPos);
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -48,11 +56,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void initViewItemOption(QStyleOptionViewItem* option) const override;
 
 private:
     int fittingDateColumnWidth() const;
     // Asks for the reminder of the row, if it lists one.
     void requestReminderOf(int row);
+    // The date as the row shows it, for a message about the row.
+    QString listDateOfRow(int row) const;
 
     PendingLinesModel* model_;  // child
 };

@@ -205,6 +205,20 @@ void TReminderForm::setPendingRemindersForm(TPendingRemindersForm* form) {
         form->setReminderOpener([self = QPointer<TReminderForm>(this)](const std::string& key) {
             return self != nullptr && self->openFiledReminder(key);
         });
+        form->setRepeatKeeper(
+            {.ruleOf = [self = QPointer<TReminderForm>(this)](
+                           const std::string& key) -> std::optional<RepeatRule> {
+                 if (self == nullptr) {
+                     return std::nullopt;
+                 }
+                 const std::optional<RepeatEntry> repeat = self->book_->repeatOf(key);
+                 return repeat ? std::optional<RepeatRule>(repeat->rule) : std::nullopt;
+             },
+             .setRule =
+                 [self = QPointer<TReminderForm>(this)](const std::string& key,
+                                                        const std::optional<RepeatRule>& rule) {
+                     return self != nullptr && self->setRepeatOf(key, rule);
+                 }});
     }
 }
 

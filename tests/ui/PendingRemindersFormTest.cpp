@@ -3,7 +3,10 @@
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <string>
@@ -257,6 +260,92 @@ TEST_F(PendingRemindersFormTest, TheDateColumnFitsAWholeDate) {
     const QAbstractItemView& view = grid_;
     EXPECT_LE(view.sizeHintForColumn(kDate), grid_.columnWidth(kDate));
     EXPECT_GE(grid_.columnWidth(kDate), 129);
+    form_.hide();
+}
+
+// The same with every row marked as repeating: the mark takes room of its
+// own beside the date (also at twice the scale: see CMakeLists.txt).
+TEST_F(PendingRemindersFormTest, TheDateColumnFitsAWholeDateAndItsMark) {
+    PendingLines pending;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        std::string date = "0000-00-00 00:00:00 pm";
+        std::replace(date.begin(), date.end(), '0', digit);
+        pending.lines.push_back(date + "=text");
+        pending.keys.push_back("20240305090000");
+        pending.repeats.emplace_back("every week");
+    }
+    form_.setLines(pending);
+    form_.show();
+    form_.resize(form_.width(), 600);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    ASSERT_EQ(grid_.rowAt(grid_.viewport()->height() - 1), -1) << "every row is in view";
+
+    const QAbstractItemView& view = grid_;
+    EXPECT_LE(view.sizeHintForColumn(kDate), grid_.columnWidth(kDate));
+    form_.hide();
+}
+
+// A repeating reminder's "Date" cell carries a mark and says how it
+// repeats; its text, the other cells and the order stay as they are.
+TEST_F(PendingRemindersFormTest, ARepeatingRowsDateCellCarriesAMarkAndAHint) {
+    grid_.setLines({.lines = {"2024-03-05 09:00:00 am=once", "2024-03-06 09:00:00 am=weekly",
+                              "2024-03-07 09:00:00 am=fortnightly"},
+                    .keys = {"20240305090000", "20240306090000", "20240307090000"},
+                    .repeats = {"", "every week", "FREQ=WEEKLY;INTERVAL=2"}});
+    const QAbstractItemModel& model = *grid_.model();
+    const auto cell = [&](int row, int column) { return model.index(row, column); };
+
+    EXPECT_FALSE(cell(0, kDate).data(Qt::DecorationRole).isValid());
+    EXPECT_FALSE(cell(0, kDate).data(Qt::ToolTipRole).isValid());
+    EXPECT_FALSE(cell(1, kDate).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_EQ(cell(1, kDate).data(Qt::ToolTipRole).toString().toStdString(), "Repeats every week");
+    EXPECT_EQ(cell(2, kDate).data(Qt::ToolTipRole).toString().toStdString(),
+              "Repeats FREQ=WEEKLY;INTERVAL=2");
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_FALSE(cell(row, kReminder).data(Qt::DecorationRole).isValid()) << row;
+        EXPECT_FALSE(cell(row, kReminder).data(Qt::ToolTipRole).isValid()) << row;
+    }
+    EXPECT_EQ(cellText(1, kDate), "2024-03-06 09:00:00 am");
+    EXPECT_EQ(cellText(1, kReminder), "weekly");
+    EXPECT_EQ(cellText(2, kReminder), "fortnightly");
+
+    // New lines in which none repeats take the marks away, and the grid is
+    // told so.
+    QSignalSpy changed(grid_.model(), &QAbstractItemModel::dataChanged);
+    grid_.setLines({.lines = {"2024-03-05 09:00:00 am=once", "2024-03-06 09:00:00 am=weekly"},
+                    .keys = {"20240305090000", "20240306090000"}});
+    EXPECT_FALSE(cell(1, kDate).data(Qt::DecorationRole).isValid());
+    EXPECT_FALSE(cell(1, kDate).data(Qt::ToolTipRole).isValid());
+    ASSERT_EQ(changed.size(), 1);
+    const auto roles = changed.at(0).at(2).value<QList<int>>();
+    EXPECT_TRUE(roles.contains(Qt::DecorationRole));
+    EXPECT_TRUE(roles.contains(Qt::ToolTipRole));
+}
+
+// The mark is drawn after the date, so a marked date starts where every
+// other date does and is drawn the same.
+TEST_F(PendingRemindersFormTest, TheMarkLeavesTheDateAsItIsDrawn) {
+    const std::string date = "2024-03-06 09:00:00 am";
+    grid_.setLines({.lines = {date + "=plain", date + "=marked"},
+                    .keys = {"20240306090000", "20240306090001"},
+                    .repeats = {"", "every week"}});
+    form_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    const QImage drawn = grid_.viewport()->grab().toImage();
+    const QRect plain = grid_.visualRect(grid_.model()->index(0, kDate));
+    const QRect marked = grid_.visualRect(grid_.model()->index(1, kDate));
+    ASSERT_EQ(plain.size(), marked.size());
+    const qreal scale = drawn.devicePixelRatio();
+    const auto part = [&](const QRect& cell, int left, int width) {
+        return drawn.copy(QRectF(QPointF(cell.left() + left, cell.top()) * scale,
+                                 QSizeF(width, cell.height()) * scale)
+                              .toAlignedRect());
+    };
+    const int markRoom = PendingTable::kRepeatMarkSize + 6;
+    const int textWidth = plain.width() - markRoom;
+    EXPECT_TRUE(part(plain, 0, textWidth) == part(marked, 0, textWidth)) << "the date moved";
+    EXPECT_FALSE(part(plain, textWidth, markRoom) == part(marked, textWidth, markRoom))
+        << "no mark drawn";
     form_.hide();
 }
 
