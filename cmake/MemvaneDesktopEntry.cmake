@@ -28,7 +28,8 @@ function(memvane_desktop_exec program out)
 endfunction()
 
 # Writes the entry for `program` into `stage` and installs it into
-# `destination` (recorded in the install manifest). The caller sets
+# `destination` (recorded in the install manifest). file(INSTALL) puts
+# $DESTDIR in front of `destination` itself. The caller sets
 # MEMVANE_PROGRAM_NAME and MEMVANE_APP_ID, the entry's name and icon.
 function(memvane_install_desktop_entry template stage program destination)
     memvane_desktop_exec("${program}" MEMVANE_DESKTOP_EXEC)

@@ -64,7 +64,7 @@ install(CODE "
     set(MEMVANE_APP_ID ${MEMVANE_APP_ID})
     set(MEMVANE_PROGRAM_NAME ${MEMVANE_PROGRAM_NAME})
     memvane_install_desktop_entry(${memvane_entry_args}
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+        \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
 ")
 
 # Start at login: the same entry in the user's autostart folder
@@ -75,7 +75,7 @@ install(CODE "
     memvane_autostart_folder(autostart)
     set(MEMVANE_APP_ID ${MEMVANE_APP_ID})
     set(MEMVANE_PROGRAM_NAME ${MEMVANE_PROGRAM_NAME})
-    memvane_install_desktop_entry(${memvane_entry_args} \"\$ENV{DESTDIR}\${autostart}\")
+    memvane_install_desktop_entry(${memvane_entry_args} \"\${autostart}\")
 " COMPONENT autostart EXCLUDE_FROM_ALL)
 
 # Uninstalling removes what the install manifests of this build list; the
