@@ -129,7 +129,7 @@ struct IteratorDeleter {
 std::optional<RepeatRule> RepeatRule::of(RepeatChoice choice) {
     for (const NamedRule& named : kNamedRules) {
         if (named.choice == choice) {
-            return RepeatRule(std::string(named.text), choice, false);
+            return RepeatRule(std::string(named.text), choice, 0);
         }
     }
     return std::nullopt;
@@ -151,7 +151,7 @@ std::optional<RepeatRule> RepeatRule::parse(std::string_view text) {
             choice = named.choice;
         }
     }
-    return RepeatRule(std::move(upper), choice, rule->count != 0);
+    return RepeatRule(std::move(upper), choice, rule->count);
 }
 
 std::optional<RepeatRule> RepeatRule::fromArgument(std::string_view argument) {
@@ -178,25 +178,43 @@ bool RepeatRule::isWallTimeKey(std::string_view key) {
 
 std::optional<std::string> RepeatRule::occurrenceAfter(std::string_view startKey,
                                                        std::string_view afterKey) const {
-    const std::optional<icaltimetype> start = wallTimeOfKey(startKey);
+    const std::optional<icaltimetype> startTime = wallTimeOfKey(startKey);
     const std::optional<icalrecurrencetype> rule = readRule(text_);
-    if (!start || !rule) {
+    if (!startTime || !rule) {
         return std::nullopt;
     }
     const std::unique_ptr<icalrecur_iterator, IteratorDeleter> iterator(
-        icalrecur_iterator_new(*rule, *start));
-    if (!iterator) {
-        return std::nullopt;
-    }
-    for (long step = 0; step < kMostSteps; ++step) {
+        icalrecur_iterator_new(*rule, *startTime));
+    // libical leaves out a start that the rule does not name, and counts
+    // COUNT without it; the start comes first all the same, and counts.
+    const std::string start = keyOfWallTime(*startTime);
+    bool startGiven = false;
+    int taken = 0;
+    for (long step = 0; iterator && step < kMostSteps; ++step) {
         const icaltimetype occurrence = icalrecur_iterator_next(iterator.get());
         if (icaltime_is_null_time(occurrence) || occurrence.year > 9999) {
-            return std::nullopt;
+            break;
         }
         std::string key = keyOfWallTime(occurrence);
+        if (step == 0) {
+            startGiven = key == start;
+            if (!startGiven) {
+                if (start > afterKey) {
+                    return start;
+                }
+                ++taken;
+            }
+        }
+        if (count_ != 0 && ++taken > count_) {
+            return std::nullopt;
+        }
         if (key > afterKey) {
             return key;
         }
+    }
+    // A rule that names no time at all still has its start.
+    if (!startGiven && taken == 0 && start > afterKey) {
+        return start;
     }
     return std::nullopt;
 }

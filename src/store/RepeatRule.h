@@ -46,7 +46,7 @@ public:
     std::string description() const;
     // The rule counts its occurrences (COUNT=): a series then has to be
     // followed from its first start.
-    bool counts() const { return counts_; }
+    bool counts() const { return count_ != 0; }
 
     // A key "yyyymmddhhnnss" of a valid date and time, which a series can
     // start from.
@@ -54,19 +54,22 @@ public:
 
     // The first occurrence of the series that starts at startKey whose key
     // is later than afterKey: none when the series ends before (COUNT,
-    // UNTIL) or startKey is no valid key.
+    // UNTIL) or startKey is no valid key. The start is the series' first
+    // occurrence even on a day the rule does not name, and COUNT counts it,
+    // as RFC 5545 has it.
     std::optional<std::string> occurrenceAfter(std::string_view startKey,
                                                std::string_view afterKey) const;
 
     friend bool operator==(const RepeatRule&, const RepeatRule&) = default;
 
 private:
-    RepeatRule(std::string text, RepeatChoice choice, bool counts)
-        : text_(std::move(text)), choice_(choice), counts_(counts) {}
+    RepeatRule(std::string text, RepeatChoice choice, int count)
+        : text_(std::move(text)), choice_(choice), count_(count) {}
 
     std::string text_;
     RepeatChoice choice_ = RepeatChoice::Other;
-    bool counts_ = false;
+    // COUNT's number, 0 without it.
+    int count_ = 0;
 };
 
 }  // namespace memvane

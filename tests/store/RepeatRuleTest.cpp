@@ -74,6 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
         NextCase{"CountLeavesTheLast", "FREQ=DAILY;COUNT=3", "20261216090000",
                  "20261217090000", "20261218090000"},
         NextCase{"CountEnds", "FREQ=DAILY;COUNT=3", "20261216090000", "20261218090000", ""},
+        // Wednesday 23 December, a day the rule does not name: it is the
+        // first of the three, then Thursday and Monday.
+        NextCase{"StartOffTheRuleComesFirst", "FREQ=WEEKLY;COUNT=3;BYDAY=MO,TH",
+                 "20261223090000", "20261223080000", "20261223090000"},
+        NextCase{"StartOffTheRuleCounts", "FREQ=WEEKLY;COUNT=3;BYDAY=MO,TH", "20261223090000",
+                 "20261224090000", "20261228090000"},
+        NextCase{"StartOffTheRuleCountsToTheEnd", "FREQ=WEEKLY;COUNT=3;BYDAY=MO,TH",
+                 "20261223090000", "20261228090000", ""},
+        NextCase{"StartOffTheRuleWithoutCount", "FREQ=WEEKLY;BYDAY=MO,TH", "20261223090000",
+                 "20261223090000", "20261224090000"},
         NextCase{"UntilLeavesTheLast", "FREQ=DAILY;UNTIL=20261220T235959", "20261216090000",
                  "20261219100000", "20261220090000"},
         NextCase{"UntilEnds", "FREQ=DAILY;UNTIL=20261220T235959", "20261216090000",
