@@ -136,7 +136,8 @@ protected:
     // menu.
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Tells the Delete Reminder button's hint anew just before it shows: the
-    // next occurrence depends on the present moment.
+    // next occurrence depends on the present moment. Gives a right-click on
+    // a disabled button the window's menu.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -7,6 +7,7 @@
 #include <QShortcut>
 #include <QString>
 #include <exception>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -54,7 +55,9 @@ void TReminderForm::createRepeatControls() {
     shortcut->setObjectName(QStringLiteral("RepeatShortcut"));
     connect(shortcut, &QShortcut::activated, this, &TReminderForm::popUpRepeatMenu);
 
-    DismissReminderButton->installEventFilter(this);
+    for (QPushButton* button : {DismissReminderButton, RemindLaterButton, AddReminderButton}) {
+        button->installEventFilter(this);
+    }
     showRepeat();
 }
 
@@ -146,6 +149,13 @@ QString TReminderForm::dismissHint() const {
 bool TReminderForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == DismissReminderButton && event->type() == QEvent::ToolTip) {
         DismissReminderButton->setToolTip(dismissHint());
+    }
+    // A disabled button takes a right-click and does nothing with it; the
+    // window's menu comes all the same, as beside an enabled one.
+    if (event->type() == QEvent::ContextMenu && watched->isWidgetType() &&
+        !static_cast<QWidget*>(watched)->isEnabled()) {
+        contextMenuEvent(static_cast<QContextMenuEvent*>(event));
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -60,10 +60,13 @@ protected:
     bool marked(int row) { return cell(row, kDate).data(Qt::DecorationRole).isValid(); }
     Entries repeats() const { return ReminderIni(iniPath()).ReadAllEntries(kRepeatSection); }
 
-    // The "Repeat" submenu of a right-click on the row's reminder text.
+    // The "Repeat" submenu of a right-click on the row's reminder text, the
+    // click given to the window as the mouse gives it.
     RepeatMenu* repeatOfRow(int row) {
-        QMenu* menu =
-            rightClick(grid().viewport(), grid().visualRect(cell(row, kReminder)).center());
+        const QPoint place = grid().visualRect(cell(row, kReminder)).center();
+        QTest::mouseClick(pending_.windowHandle(), Qt::RightButton, {},
+                          grid().viewport()->mapTo(&pending_, place));
+        QMenu* menu = openPopup();
         EXPECT_NE(menu, nullptr) << "no context menu on row " << row;
         return repeatSubmenuOf(menu);
     }

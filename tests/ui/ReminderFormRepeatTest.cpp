@@ -37,18 +37,25 @@ protected:
     std::string memoHint() const { return memoEdit()->toolTip().toStdString(); }
     std::string deleteHint() const { return deleteButton()->toolTip().toStdString(); }
 
+    // What a right-click at `place` in `control` pops up, the click given
+    // to the window as the mouse gives it.
+    QMenu* rightClickOn(QWidget* control, QPoint place) const {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+        QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
+                          control->mapTo(form_.get(), place));
+        return openPopup();
+    }
     // The "Repeat" submenu of the memo's own context menu.
     RepeatMenu* repeatFromMemoMenu() const {
-        QMenu* menu = rightClick(memoEdit()->viewport(), QPoint(20, 20));
+        QMenu* menu = rightClickOn(memoEdit()->viewport(), QPoint(20, 20));
         EXPECT_NE(menu, nullptr) << "no context menu on the memo";
         return repeatSubmenuOf(menu);
     }
     // The "Repeat" submenu of the menu of a right-click beside the controls,
     // on the panel that holds the buttons.
     RepeatMenu* repeatFromWindowMenu() const {
-        QMenu* menu = rightClick(&findPart<QFrame>(*form_, "Panel1"), QPoint(2, 2));
+        QMenu* menu = rightClickOn(&findPart<QFrame>(*form_, "Panel1"), QPoint(1, 1));
         EXPECT_NE(menu, nullptr) << "no context menu on the window";
-        EXPECT_EQ(menu->actions().size(), 1) << "the window's own menu holds Repeat alone";
         return repeatSubmenuOf(menu);
     }
 
@@ -147,6 +154,31 @@ TEST_F(ReminderFormRepeatTest, CtrlRChoosesByTheKeyboard) {
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
     EXPECT_EQ(reminders(), (Entries{"20240305140709=Stand up at 11"}));
     EXPECT_EQ(repeats(), (Entries{"20240305140709=FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR"}));
+}
+
+// Every part of the window without a menu of its own gives the window's
+// menu, which holds "Repeat" alone: the panels, and the buttons, enabled or
+// not, in either mode.
+TEST_F(ReminderFormRepeatTest, ARightClickBesideTheTextGivesTheWindowsMenu) {
+    writeIni("[Reminders]\r\n20240305090000=Water\r\n");
+    for (const bool reminderMode : {false, true}) {
+        if (reminderMode) {
+            showDueReminder();
+        } else {
+            openForEntry();
+        }
+        for (const char* name : {"Panel1", "DateTimeSelectorPanel", "DismissReminderButton",
+                                 "RemindLaterButton", "AddReminderButton"}) {
+            QMenu* menu = rightClickOn(&findPart<QWidget>(*form_, name), QPoint(1, 1));
+            ASSERT_NE(menu, nullptr) << name << (reminderMode ? " in reminder mode" : "");
+            EXPECT_EQ(menu->objectName(), "WindowMenu") << name;
+            EXPECT_EQ(menu->actions().size(), 1) << name;
+            EXPECT_EQ(repeatSubmenuOf(menu), &repeatMenu()) << name;
+            closePopups();
+        }
+        form_->hide();
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
 // --- Reminder mode: a choice changes the file at once -----------------------
