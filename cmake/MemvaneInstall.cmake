@@ -100,4 +100,6 @@ add_custom_command(
     COMMENT "Writing the manual page memvane.1 from memvane --help"
     VERBATIM)
 add_custom_target(memvane_man_page ALL DEPENDS ${memvane_man_page})
-install(FILES ${memvane_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# In a component of its own: the Debian package ships it compressed instead
+# (MemvanePackage.cmake).
+install(FILES ${memvane_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual)
