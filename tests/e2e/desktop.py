@@ -47,6 +47,11 @@ PANEL_COLOUR = "#303030"
 _PASSED_THROUGH = ("PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TZ")
 
 
+def as_user(uid, argv):
+    """argv run as the user and group `uid`, with no supplementary groups."""
+    return ["setpriv", f"--reuid={uid}", f"--regid={uid}", "--clear-groups", *argv]
+
+
 class Desktop(ProcessStarter, ScreenReader):
     """A private X session. Use as a context manager, or call start() and,
     in a finally, stop()."""
@@ -120,16 +125,21 @@ class Desktop(ProcessStarter, ScreenReader):
         if self.session_manager:
             self._start_xsm()
 
-    def start_bus(self, name, bus_type, listen=None, services=(), env=None):
+    def start_bus(self, name, bus_type, listen=None, services=(), env=None, folder=None, uid=None):
         """Starts a dbus-daemon on a configuration of this session's own
-        (buses.py): its only service folder is in self.tmp and holds only
-        `services`, so nothing installed on the machine is started on it.
-        It listens in the runtime folder unless `listen` says where.
+        (buses.py): its only service folder is in self.tmp (or `folder`) and
+        holds only `services`, so nothing installed on the machine is
+        started on it. It listens in the runtime folder unless `listen` says
+        where. With a uid, the bus runs as that user, who alone may connect.
         Returns its address."""
-        config = buses.prepare_bus(os.path.join(self.tmp, name), bus_type,
-                                   listen or f"unix:dir={self.runtime_dir}", services)
-        _, address = self._spawn_reporting(name, lambda fd: buses.daemon_argv(config, fd),
-                                           f"bus address from dbus-daemon ({name})", env=env)
+        folder = folder or os.path.join(self.tmp, name)
+        config = buses.prepare_bus(folder, bus_type, listen or f"unix:dir={self.runtime_dir}", services)
+        argv = lambda fd: buses.daemon_argv(config, fd)
+        if uid is not None:
+            for path in (folder, *(os.path.join(folder, f) for f in os.listdir(folder))):
+                os.chown(path, uid, uid)
+            argv = lambda fd: as_user(uid, buses.daemon_argv(config, fd))
+        _, address = self._spawn_reporting(name, argv, f"bus address from dbus-daemon ({name})", env=env)
         return address
 
     def start_session_bus(self):

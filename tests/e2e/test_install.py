@@ -4,9 +4,13 @@ desktop entry, the metainfo and the icons, one running program per reminder
 file (a second start opens the running one's window and ends), a start
 after the running one was killed, and the autostart entry with its
 uninstall. Installed system-wide, into a prefix a user may not write: each
-user gets a reminder file of their own.
+user gets a reminder file of their own. The Debian package unpacked and
+started on the desktop by such a user: its tray icon, and a reminder filed
+in that user's home folder.
 
-Needs the build folder in MEMVANE_BUILD_DIR (set by CTest)."""
+Needs the build folder in MEMVANE_BUILD_DIR and the Debian package's path
+in MEMVANE_DEB (both set by CTest; scripts/test builds the package before
+the tests)."""
 
 import contextlib
 import os
@@ -16,10 +20,13 @@ import signal
 import stat
 import subprocess
 import tempfile
+import time
 import unittest
 
 import e2e_case
+from desktop import as_user
 from installation import APP_ID, ICON_NAMES, build_dir, manifests_kept, run
+from program import Program
 from waiting import wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -149,6 +156,90 @@ class InstallTest(e2e_case.DesktopTestCase):
         self.assertEqual(leftovers, [])
 
 
+class DebianPackageTest(e2e_case.DesktopTestCase):
+    """The Debian package's files, unpacked as root owns them in /usr, and
+    the program started from them on the desktop by `nobody`, with a
+    session bus and folders of that user's own, as at a normal login."""
+
+    USER = 65534
+
+    def setUp(self):
+        if os.getuid() != 0 or shutil.which("setpriv") is None:
+            self.skipTest("needs root and setpriv to act as another user: NOT tested")
+        self.deb = os.environ.get("MEMVANE_DEB", "")
+        if not os.path.isfile(self.deb):
+            self.skipTest(f"no Debian package at {self.deb!r} (cpack in the build folder): NOT tested")
+        # Outside the desktop's own folder, which only root may enter; removed
+        # after the desktop has ended everything it started.
+        self.tree = tempfile.mkdtemp(prefix="memvane-deb-")
+        self.addCleanup(shutil.rmtree, self.tree, True)
+        os.chmod(self.tree, 0o755)
+        super().setUp()
+        self.root = os.path.join(self.tree, "root")
+        run(["dpkg-deb", "-x", self.deb, self.root])
+        self.home = self.users_folder("home")
+        self.runtime = self.users_folder("run")
+        self.env = self.desktop.env(HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
+                                    XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                                    XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
+                                    XDG_DATA_DIRS=os.path.join(self.root, "usr", "share") + ":/usr/share")
+        # Unset, as on most desktops: the reminders go to ~/.local/share.
+        del self.env["XDG_DATA_HOME"]
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.desktop.start_bus(
+            "users-bus", "session", listen=f"unix:dir={self.runtime}", env=self.env,
+            folder=os.path.join(self.tree, "bus"), uid=self.USER)
+
+    def users_folder(self, name):
+        folder = os.path.join(self.tree, name)
+        os.mkdir(folder, 0o700)
+        os.chown(folder, self.USER, self.USER)
+        return folder
+
+    def packaged_command(self):
+        """What the packaged desktop entry starts, within the unpacked tree."""
+        exec_line = desktop_value(os.path.join(self.root, "usr", "share", "applications", APP_ID + ".desktop"),
+                                  "Exec")
+        command = shlex.split(exec_line)
+        self.assertEqual(command, ["/usr/bin/memvane"])
+        return [self.root + command[0]]
+
+    def test_a_user_sees_the_icon_and_files_a_reminder_in_their_home_folder(self):
+        command = self.packaged_command()
+        bin_folder = os.path.dirname(command[0])
+        process = self.desktop.spawn("memvane", as_user(self.USER, command),
+                                     env=dict(self.env, **self.desktop.program_env()), cwd=self.home)
+        memvane = Program(self.desktop, process, bin_folder, command[0])
+        memvane.wait_tray_icon()
+
+        before = time.time()
+        memvane.open_reminder_window(REMINDER_CAPTION)
+        # The memo has the focus. Date: one day on; time: 09:30 PM, typed
+        # over the hour and minutes; then "Add Reminder".
+        self.desktop.type_text("Water the plants")
+        self.desktop.key("Tab", "Up", "Tab")
+        self.desktop.type_text("0930")
+        self.desktop.key("Up", "Tab", "space")
+
+        own = os.path.join(self.home, ".local", "share", "memvane")
+        entries = wait_until(lambda: os.path.exists(os.path.join(own, "Memvane.ini"))
+                             and e2e_case.read_entries(own), 20, "the reminder in ~/.local/share/memvane")
+        self.assertEqual(len(entries), 1, entries)
+        key, text = entries[0].split("=", 1)
+        self.assertEqual(text, "Water the plants")
+        self.assertEqual(key[:12], time.strftime("%Y%m%d", time.localtime(before + 86400)) + "2130")
+        for folder in [".local", ".local/share", ".local/share/memvane", ".local/share/memvane/Memvane.ini"]:
+            status = os.stat(os.path.join(self.home, folder))
+            self.assertEqual(status.st_uid, self.USER, folder)
+        self.assertEqual(stat.S_IMODE(os.stat(own).st_mode), 0o700)
+        # Nothing was written beside the program, in the package's own folder.
+        self.assertEqual(memvane.files(), [])
+        self.assertTrue(memvane.running(), memvane.log())
+
+        # The shell's commands, run by the same user, find the same file.
+        listed = subprocess.run(as_user(self.USER, [*command, "--list"]), env=self.env, cwd=self.home,
+                                capture_output=True, text=True, timeout=60)
+        self.assertEqual(listed.returncode, 0, listed.stderr)
+        self.assertEqual(listed.stdout.split("\t")[1:], ["Water the plants\n"], listed.stdout)
 
 
 class SystemWideInstallTest(unittest.TestCase):
