@@ -143,11 +143,12 @@ DueScanResult scanReminders(const IniSection& section, std::string_view presentK
 DueScanResult checkReminderFile(const ReminderIni& reminderIni, const Clock& clock,
                                 const LocaleValues& locale, const PendingLineCollator& collator) {
     FileReadStatus status = FileReadStatus::Missing;
-    const ReminderIni::Reading reading = reminderIni.readReminders(&status);
+    ReminderIni::Reading reading = reminderIni.readReminders(&status);
     const std::string presentKey = presentMomentKey(clock);
     DueScanResult result =
         scanReminders(reading.reminders, presentKey, locale, collator, reading.repeat);
     result.fileStatus = status;
+    result.reminders = std::move(reading.reminders);
     return result;
 }
 

@@ -63,6 +63,10 @@ struct DueScanResult {
     // untouched. Not a failure of the scan: the caller tells the user why
     // (ReminderIni::unreadableMessage).
     FileReadStatus fileStatus = FileReadStatus::Read;
+    // The reading of section "Reminders" that the scan went through, for
+    // the lookups that follow a run (is a reminder still filed?), so that a
+    // run reads the file once. Empty when the file could not be read.
+    IniSection reminders;
 
     bool failed() const { return static_cast<bool>(failure); }
     bool fileUnread() const {

@@ -251,9 +251,9 @@ private:
     void clearAlert();
     // The due check's part when the reminder the window shows is no longer
     // in the file (ReminderFormCommands.cpp): the window lets it go as after
-    // "Delete Reminder", and its notification is withdrawn. Only a good
-    // reading of the file counts.
-    void letGoOfVanishedShownReminder();
+    // "Delete Reminder", and its notification is withdrawn. `reminders` is
+    // the run's own reading, and a good one: the run reads the file once.
+    void letGoOfVanishedShownReminder(const IniSection& reminders);
 
     // Injected
     const Clock& clock_;

@@ -125,14 +125,8 @@ void TReminderForm::clearAlert() {
 // `--move`, which ask for a check at once, another program, a hand edit.
 // Keeping it in reminder mode would let Delete Reminder and Remind Me Later
 // act on a key the file no longer holds.
-void TReminderForm::letGoOfVanishedShownReminder() {
-    if (shownReminderKey_.empty()) {
-        return;
-    }
-    FileReadStatus status = FileReadStatus::Missing;
-    const IniSection section = book_->file().readSection(kRemindersSection, &status);
-    const bool goodRead = status == FileReadStatus::Read || status == FileReadStatus::Missing;
-    if (!goodRead || section.contains(shownReminderKey_)) {
+void TReminderForm::letGoOfVanishedShownReminder(const IniSection& reminders) {
+    if (shownReminderKey_.empty() || reminders.contains(shownReminderKey_)) {
         return;
     }
     notifications_->withdraw(shownReminderKey_);

@@ -73,7 +73,7 @@ void TReminderForm::Timer1Timer() {
         // Before the scan's result is applied: that result may name another
         // due reminder, whose alert then stands. A scan that failed on a
         // broken line leaves the window as it is, with the error to tell.
-        letGoOfVanishedShownReminder();
+        letGoOfVanishedShownReminder(result.reminders);
     }
     try {
         if (failure) {
@@ -93,7 +93,7 @@ void TReminderForm::Timer1Timer() {
             pendingHint = result.dueFound;
             // Beside the icon: the desktop's own notification, once per
             // reminder while it stays due.
-            notifications_->withdrawVanished(*book_);
+            notifications_->withdrawVanished(result.reminders);
             if (result.dueFound) {
                 // Each due reminder gets its own notification; the icon
                 // and the window follow the first.

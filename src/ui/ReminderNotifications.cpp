@@ -113,19 +113,9 @@ void ReminderNotifications::withdraw(std::string_view key) {
     }
 }
 
-void ReminderNotifications::withdrawVanished(const ReminderBook& book) {
-    const std::vector<std::string> keys = notified_.keys();
-    if (keys.empty()) {
-        return;
-    }
-    FileReadStatus status = FileReadStatus::Missing;
-    const IniSection section = book.file().readSection(kRemindersSection, &status);
-    if (status != FileReadStatus::Read && status != FileReadStatus::Missing) {
-        // The file could not be read just now: the next check looks again.
-        return;
-    }
-    for (const std::string& key : keys) {
-        if (!section.contains(key)) {
+void ReminderNotifications::withdrawVanished(const IniSection& reminders) {
+    for (const std::string& key : notified_.keys()) {
+        if (!reminders.contains(key)) {
             withdraw(key);
         }
     }

@@ -13,6 +13,7 @@
 namespace memvane {
 
 class DesktopNotifier;
+class IniSection;
 class ReminderBook;
 
 // The desktop notifications of due reminders, beside the tray icon. Each
@@ -38,8 +39,9 @@ public:
                   const std::string& repeat = {});
     // Withdraws the reminder's notification, if it has one.
     void withdraw(std::string_view key);
-    // Withdraws the notifications of reminders no longer in the book's file.
-    void withdrawVanished(const ReminderBook& book);
+    // Withdraws the notifications of reminders no longer in a good reading
+    // of section "Reminders".
+    void withdrawVanished(const IniSection& reminders);
     // Withdraws every notification shown, before the program ends: their
     // actions would do nothing once it has.
     void withdrawAll();

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QTextCursor>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ReminderFormFixture.h"
+#include "StandInNotificationServer.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "store/ReminderIni.h"
@@ -150,6 +154,43 @@ TEST_F(ReminderFormNotificationTest, EachQuickCheckRequestCountsItsSecondAnew) {
     form_->requestQuickCheck();
     EXPECT_GT(timer.remainingTime(), before);
     EXPECT_EQ(timer.interval(), 1000);
+}
+
+// The due check's notifications follow the run's own reading of the file.
+class DueCheckNotificationTest : public NotificationServerTestOn<ReminderFormNotificationTest> {
+protected:
+    void SetUp() override {
+        NotificationServerTestOn<ReminderFormNotificationTest>::SetUp();
+        serve({QStringLiteral("actions"), QStringLiteral("body")});
+        form_->setNotifier(std::make_unique<DesktopNotifier>(clientBus()));
+    }
+    bool closedCount(std::size_t count) {
+        return QTest::qWaitFor([&] { return server.closed.size() >= count; }, 5000) &&
+               server.closed.size() == count;
+    }
+};
+
+// A reminder gone from a good reading loses its notification and lets go of
+// the window; a reading that failed says nothing about what is gone.
+TEST_F(DueCheckNotificationTest, OnlyAGoodReadingWithdrawsAVanishedReminder) {
+    writeIni("[Reminders]\r\n20240305090000=a\r\n20240305100000=b\r\n");
+    showDueReminder();
+    ASSERT_EQ(form_->shownReminderKey(), "20240305090000");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.received.size() == 2; }, 5000));
+
+    // UTF-16 of odd length: unreadable whoever runs the program.
+    writeIni(std::string("\xFF\xFE[\0R\0", 6) + "e");
+    runDueCheck();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !server.closed.empty(); }, 300));
+    EXPECT_EQ(form_->shownReminderKey(), "20240305090000");
+    EXPECT_TRUE(form_->isVisible());
+
+    writeIni("[Reminders]\r\n20240305100000=b\r\n");
+    runDueCheck();
+    ASSERT_TRUE(closedCount(1));
+    EXPECT_EQ(server.closed.front(), 41U);
+    EXPECT_TRUE(form_->shownReminderKey().empty());
+    EXPECT_FALSE(form_->isVisible());
 }
 
 }  // namespace

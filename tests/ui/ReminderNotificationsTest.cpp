@@ -6,12 +6,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "StandInNotificationServer.h"
 #include "TempDir.h"
 #include "platform/DesktopNotifier.h"
-#include "store/ReminderBook.h"
-#include "store/ReminderFileLocation.h"
+#include "store/IniSection.h"
 #include "ui/ReminderNotifications.h"
 
 namespace memvane::testing {
@@ -71,21 +71,9 @@ TEST_F(ReminderNotificationsTest, ADealtWithOrVanishedReminderIsWithdrawn) {
     notifications_.announce("20240305090000", "a");
     ASSERT_TRUE(receivedCount(3));
 
-    const ReminderBook book(ReminderFileLocation{dir_.filePath("Memvane.ini"), false});
-    writeFileBytes(book.fileName(), "[Reminders]\r\n20240305090000=a\r\n");
-    notifications_.withdrawVanished(book);
+    notifications_.withdrawVanished(IniSection(std::vector<std::string>{"20240305090000=a"}));
     ASSERT_TRUE(closedCount(2));
     EXPECT_EQ(server.closed.back(), 42U);
-}
-
-// A file that cannot be read says nothing about which reminders are gone:
-// their notifications stay.
-TEST_F(ReminderNotificationsTest, AnUnreadableFileWithdrawsNothing) {
-    notifications_.announce("20240305090000", "a");
-    ASSERT_TRUE(receivedCount(1));
-    const ReminderBook book(ReminderFileLocation{dir_.path(), false});
-    notifications_.withdrawVanished(book);
-    EXPECT_FALSE(QTest::qWaitFor([&] { return !server.closed.empty(); }, 300));
 }
 
 TEST_F(ReminderNotificationsTest, TheActionsComeOutWithTheReminderTheyBelongTo) {
