@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QVariantMap>
+#include <cstddef>
 #include <vector>
 
 #include "PrivateBus.h"
@@ -108,6 +110,17 @@ protected:
         return (fromNext ? QDBusConnection::connectToBus(bus_->address(), QStringLiteral("server2"))
                          : serverBus())
             .send(signal);
+    }
+
+    // Wait until the server has received, or been asked to close, exactly
+    // `count` notifications.
+    bool receivedCount(std::size_t count) {
+        return QTest::qWaitFor([&] { return server.received.size() >= count; }, 5000) &&
+               server.received.size() == count;
+    }
+    bool closedCount(std::size_t count) {
+        return QTest::qWaitFor([&] { return server.closed.size() >= count; }, 5000) &&
+               server.closed.size() == count;
     }
 
     StandInNotificationServer server;

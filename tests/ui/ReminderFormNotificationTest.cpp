@@ -164,10 +164,6 @@ protected:
         serve({QStringLiteral("actions"), QStringLiteral("body")});
         form_->setNotifier(std::make_unique<DesktopNotifier>(clientBus()));
     }
-    bool closedCount(std::size_t count) {
-        return QTest::qWaitFor([&] { return server.closed.size() >= count; }, 5000) &&
-               server.closed.size() == count;
-    }
 };
 
 // A reminder gone from a good reading loses its notification and lets go of

@@ -392,10 +392,6 @@ protected:
         serve({QStringLiteral("actions"), QStringLiteral("body")});
         form_->setNotifier(std::make_unique<DesktopNotifier>(clientBus()));
     }
-    bool receivedCount(std::size_t count) {
-        return QTest::qWaitFor([&] { return server.received.size() >= count; }, 5000) &&
-               server.received.size() == count;
-    }
 };
 
 TEST_F(RepeatNotificationTest, TheBodyEndsWithHowTheReminderRepeats) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "StandInNotificationServer.h"
-#include "TempDir.h"
 #include "platform/DesktopNotifier.h"
 #include "store/IniSection.h"
 #include "ui/ReminderNotifications.h"
@@ -27,17 +26,6 @@ protected:
         notifications_.setNotifier(std::make_unique<DesktopNotifier>(clientBus()));
     }
 
-    // Waits until the server has received `count` notifications.
-    bool receivedCount(std::size_t count) {
-        return QTest::qWaitFor([&] { return server.received.size() >= count; }, 5000) &&
-               server.received.size() == count;
-    }
-    bool closedCount(std::size_t count) {
-        return QTest::qWaitFor([&] { return server.closed.size() >= count; }, 5000) &&
-               server.closed.size() == count;
-    }
-
-    TempDir dir_;
     ReminderNotifications notifications_{LocaleValues{}};
 };
 
