@@ -123,22 +123,31 @@ void BM_PendingLineCollatorCreate(benchmark::State& state) {
 }
 BENCHMARK(BM_PendingLineCollatorCreate)->Unit(benchmark::kMicrosecond);
 
-// A whole run: read the reminder file once, take the present key, scan.
-void BM_CheckReminderFile(benchmark::State& state) {
-    const TempReminderFile temp(reminderFileOf(generateLines(state.range(0))));
+// Whole runs over a file of state.range(0) reminders, none of them due:
+// read the reminder file once, take the present key, scan. `expected`
+// checks each run's result.
+template <typename Expected>
+void checkNothingDue(benchmark::State& state, const std::string& fileText, Expected expected) {
+    const TempReminderFile temp(fileText);
     const ReminderIni reminderIni(temp.path());
     const FixedClock clock(encodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
     const LocaleValues locale;
     const PendingLineCollator collator("en_US");
-    const auto expected = static_cast<std::size_t>(state.range(0));
+    const auto listed = static_cast<std::size_t>(state.range(0));
     for (auto _ : state) {
         DueScanResult result = checkReminderFile(reminderIni, clock, locale, collator);
-        if (result.dueFound || result.failure || result.pendingLines.size() != expected) {
+        if (result.dueFound || result.failure || result.pendingLines.size() != listed ||
+            !expected(result)) {
             state.SkipWithError("unexpected scan result");
         }
         benchmark::DoNotOptimize(result);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_CheckReminderFile(benchmark::State& state) {
+    checkNothingDue(state, reminderFileOf(generateLines(state.range(0))),
+                    [](const DueScanResult& result) { return result.pendingLines.repeats.empty(); });
 }
 BENCHMARK(BM_CheckReminderFile)->Apply(addMinMax);
 
@@ -188,20 +197,10 @@ void BM_CheckReminderFileAllRepeating(benchmark::State& state) {
     for (const std::string& line : lines) {
         file.append(line, 0, 14).append("=FREQ=WEEKLY\r\n");
     }
-    const TempReminderFile temp(file);
-    const ReminderIni reminderIni(temp.path());
-    const FixedClock clock(encodeDateTime({2024, 3, 5, 10, 0, 0, 0}));
-    const LocaleValues locale;
-    const PendingLineCollator collator("en_US");
-    const auto expected = static_cast<std::size_t>(state.range(0));
-    for (auto _ : state) {
-        DueScanResult result = checkReminderFile(reminderIni, clock, locale, collator);
-        if (result.dueFound || result.failure || result.pendingLines.repeats.size() != expected) {
-            state.SkipWithError("unexpected scan result");
-        }
-        benchmark::DoNotOptimize(result);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    const auto listed = static_cast<std::size_t>(state.range(0));
+    checkNothingDue(state, file, [listed](const DueScanResult& result) {
+        return result.pendingLines.repeats.size() == listed;
+    });
 }
 BENCHMARK(BM_CheckReminderFileAllRepeating)->Apply(addMinMax);
 
