@@ -1,13 +1,10 @@
 #include "ui/PendingLinesModel.h"
 
-#include <QImage>
-#include <QPixmap>
 #include <algorithm>
 #include <utility>
 
 #include "store/TextCodec.h"
 #include "ui/RepeatTexts.h"
-#include "ui/TrayPictureData.h"
 
 namespace memvane {
 
@@ -23,21 +20,9 @@ QString fromStoredText(std::string_view text) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// The mark at every size it was rendered at, from pixels compiled in.
-QIcon repeatMarkIcon() {
-    QIcon icon;
-    for (const TrayPictureSize& size : kRepeatMarkPicture) {
-        const QImage image(reinterpret_cast<const uchar*>(size.pixels), size.size, size.size,
-                           QImage::Format_ARGB32_Premultiplied);
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
-}
-
 }  // namespace
 
-PendingLinesModel::PendingLinesModel(QObject* parent)
-    : QAbstractTableModel(parent), repeatMark_(repeatMarkIcon()) {}
+PendingLinesModel::PendingLinesModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int PendingLinesModel::rowsFor(std::size_t lineCount) {
     return static_cast<int>(std::max<std::size_t>(lineCount, 1));
@@ -59,7 +44,7 @@ void PendingLinesModel::setLines(PendingLines lines) {
     }
     const int common = std::min(oldRows, newRows);
     emit dataChanged(index(0, 0), index(common - 1, kColumnCount - 1),
-                     {Qt::DisplayRole, Qt::DecorationRole, Qt::ToolTipRole});
+                     {Qt::DisplayRole, Qt::ToolTipRole, kRepeatsRole});
 }
 
 std::optional<std::string> PendingLinesModel::keyOfRow(int row) const {
@@ -96,13 +81,13 @@ QVariant PendingLinesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) {
         return {};
     }
-    if (role == Qt::DecorationRole || role == Qt::ToolTipRole) {
+    if (role == kRepeatsRole || role == Qt::ToolTipRole) {
         const std::string repeat =
             index.column() == kDateColumn ? repeatOfRow(index.row()) : std::string();
         if (repeat.empty()) {
             return {};
         }
-        return role == Qt::DecorationRole ? QVariant(repeatMark_) : QVariant(repeatHint(repeat));
+        return role == kRepeatsRole ? QVariant(true) : QVariant(repeatHint(repeat));
     }
     if (role != Qt::DisplayRole) {
         return {};

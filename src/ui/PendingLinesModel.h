@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QIcon>
 #include <QString>
 #include <cstddef>
 #include <optional>
@@ -19,8 +18,9 @@ namespace memvane {
 // empty row. Each line's reminder key is kept beside it, so that a row leads
 // back to its reminder. Texts are converted for display only when a cell is asked for,
 // so a list of thousands of lines costs nothing until it is scrolled to.
-// The "Date" cell of a reminder that repeats also carries a mark, and the
-// hint "Repeats every week": its text, and the order, stay as they are.
+// The "Date" cell of a reminder that repeats also says so (kRepeatsRole),
+// for the grid to mark it, and carries the hint "Repeats every week": its
+// text, and the order, stay as they are.
 class PendingLinesModel final : public QAbstractTableModel {
     Q_OBJECT
 
@@ -32,6 +32,8 @@ public:
     // and a reminder of megabytes would freeze it. Far more than any column
     // shows.
     static constexpr std::size_t kCellTextBytes = 4096;
+    // True in the "Date" cell of a repeating reminder, and nothing elsewhere.
+    static constexpr int kRepeatsRole = Qt::UserRole;
 
     explicit PendingLinesModel(QObject* parent = nullptr);
 
@@ -67,8 +69,6 @@ private:
     static int rowsFor(std::size_t lineCount);
 
     PendingLines pending_;
-    // The mark of a repeating reminder's "Date" cell.
-    QIcon repeatMark_;
 };
 
 }  // namespace memvane

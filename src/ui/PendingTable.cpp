@@ -2,20 +2,46 @@
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QString>
 #include <QStyle>
-#include <QStyleOptionViewItem>
 #include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "ui/PendingLinesModel.h"
+#include "ui/RepeatMarkDelegate.h"
 
 namespace memvane {
+
+namespace {
+
+// The widest date the list date format "yyyy-mm-dd hh:nn:ss am/pm" can give
+// in a font: every digit one figure, either half of the day. Told apart to
+// the fraction of a pixel, as dates that round to the same width still end
+// at different places.
+QString widestListDate(const QFontMetricsF& metrics) {
+    QString widest;
+    qreal widestAdvance = -1;
+    for (QChar digit = u'0'; digit <= u'9'; digit = QChar(digit.unicode() + 1)) {
+        QString date = QStringLiteral("0000-00-00 00:00:00 ");
+        date.replace(u'0', digit);
+        for (const QLatin1String half : {QLatin1String("am"), QLatin1String("pm")}) {
+            const qreal advance = metrics.horizontalAdvance(date + half);
+            if (advance > widestAdvance) {
+                widest = date + half;
+                widestAdvance = advance;
+            }
+        }
+    }
+    return widest;
+}
+
+}  // namespace
 
 PendingTable::PendingTable(QWidget* parent)
     : QTableView(parent), model_(new PendingLinesModel(this)) {
@@ -37,7 +63,8 @@ PendingTable::PendingTable(QWidget* parent)
     titles->setStretchLastSection(false);
     titles->setSectionResizeMode(QHeaderView::Interactive);
     titles->setMinimumSectionSize(0);
-    setColumnWidth(PendingLinesModel::kDateColumn, fittingDateColumnWidth());
+    const QString widestDate = widestListDate(QFontMetricsF(font(), this));
+    setColumnWidth(PendingLinesModel::kDateColumn, fittingDateColumnWidth(widestDate));
     setColumnWidth(PendingLinesModel::kReminderColumn, kReminderColumnWidth);
 
     setShowGrid(true);
@@ -53,28 +80,23 @@ PendingTable::PendingTable(QWidget* parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setCornerButtonEnabled(false);
-    setIconSize(QSize(kRepeatMarkSize, kRepeatMarkSize));
+    // A repeating reminder's mark goes into room that any date leaves empty,
+    // so the column's width stays as the date alone needs it, and the mark
+    // is as large on every row.
+    setItemDelegateForColumn(
+        PendingLinesModel::kDateColumn,
+        new RepeatMarkDelegate(PendingLinesModel::kRepeatsRole, widestDate, this));
 }
 
-int PendingTable::fittingDateColumnWidth() const {
-    // The widest date the list date format "yyyy-mm-dd hh:nn:ss am/pm" can
-    // give in this grid's font: every digit one figure, either half of the
-    // day. The design's width stays the least.
-    const QFontMetrics metrics = fontMetrics();
-    int widest = 0;
-    for (QChar digit = u'0'; digit <= u'9'; digit = QChar(digit.unicode() + 1)) {
-        QString date = QStringLiteral("0000-00-00 00:00:00 ");
-        date.replace(u'0', digit);
-        for (const QLatin1String half : {QLatin1String("am"), QLatin1String("pm")}) {
-            widest = std::max(widest, metrics.horizontalAdvance(date + half));
-        }
-    }
-    // The room the item delegate leaves on either side of a cell's text and
-    // of a repeating reminder's mark, the mark, and the grid line.
+int PendingTable::fittingDateColumnWidth(const QString& widestDate) const {
+    // The widest date in this grid's font; the design's width stays the
+    // least.
+    const int widest = fontMetrics().horizontalAdvance(widestDate);
+    // The room the item delegate leaves on either side of a cell's text,
+    // and the grid line.
     const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     const int gridLine = showGrid() ? 1 : 0;
-    const int mark = kRepeatMarkSize + 2 * textMargin;
-    return std::max(kDateColumnWidth, widest + 2 * textMargin + mark + gridLine);
+    return std::max(kDateColumnWidth, widest + 2 * textMargin + gridLine);
 }
 
 void PendingTable::setLines(PendingLines lines) {
@@ -155,12 +177,6 @@ void PendingTable::contextMenuEvent(QContextMenuEvent* event) {
     }
     event->accept();
     emit rowMenuRequested(*key, listDateOfRow(row), place);
-}
-
-void PendingTable::initViewItemOption(QStyleOptionViewItem* option) const {
-    QTableView::initViewItemOption(option);
-    // The mark after the date: a date starts where every other row's does.
-    option->decorationPosition = QStyleOptionViewItem::Right;
 }
 
 void PendingTable::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -21,8 +21,9 @@ class PendingLinesModel;
 // A double-click on a row, or Enter on the current row, asks for that row's
 // reminder; the empty row of an empty list asks for nothing. The context
 // menu of a row (right button, the menu key) is asked for in the same way.
-// The "Date" cell of a repeating reminder carries its mark at the right,
-// so that every date starts at the same place.
+// The "Date" cell of a repeating reminder carries a mark in its top right
+// corner (RepeatMarkDelegate), which neither widens the column nor moves
+// the date.
 class PendingTable final : public QTableView {
     Q_OBJECT
 
@@ -30,7 +31,6 @@ public:
     static constexpr int kRowHeight = 18;
     static constexpr int kDateColumnWidth = 129;
     static constexpr int kReminderColumnWidth = 540;
-    static constexpr int kRepeatMarkSize = 12;
 
     explicit PendingTable(QWidget* parent = nullptr);
 
@@ -57,10 +57,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void initViewItemOption(QStyleOptionViewItem* option) const override;
 
 private:
-    int fittingDateColumnWidth() const;
+    int fittingDateColumnWidth(const QString& widestDate) const;
     // Asks for the reminder of the row, if it lists one.
     void requestReminderOf(int row);
     // The date as the row shows it, for a message about the row.

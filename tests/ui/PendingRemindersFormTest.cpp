@@ -2,13 +2,15 @@
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
+#include <QColor>
 #include <QHeaderView>
-#include <QIcon>
 #include <QImage>
 #include <QLineEdit>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "ui/PendingLinesModel.h"
 #include "ui/PendingRemindersForm.h"
 #include "ui/PendingTable.h"
+#include "ui/RepeatMarkDelegate.h"
 
 namespace memvane {
 namespace {
@@ -263,26 +266,47 @@ TEST_F(PendingRemindersFormTest, TheDateColumnFitsAWholeDate) {
     form_.hide();
 }
 
-// The same with every row marked as repeating: the mark takes room of its
-// own beside the date (also at twice the scale: see CMakeLists.txt).
-TEST_F(PendingRemindersFormTest, TheDateColumnFitsAWholeDateAndItsMark) {
+// Every date of the list date format, each "am" and "pm", all as lines of
+// repeating reminders, or of ones that do not repeat.
+PendingLines everyKindOfDate(bool repeating) {
     PendingLines pending;
     for (char digit = '0'; digit <= '9'; ++digit) {
-        std::string date = "0000-00-00 00:00:00 pm";
-        std::replace(date.begin(), date.end(), '0', digit);
-        pending.lines.push_back(date + "=text");
-        pending.keys.push_back("20240305090000");
-        pending.repeats.emplace_back("every week");
+        for (const char* half : {"am", "pm"}) {
+            std::string date = "0000-00-00 00:00:00 ";
+            std::replace(date.begin(), date.end(), '0', digit);
+            pending.lines.push_back(date + half + "=text");
+            pending.keys.emplace_back("20240305090000");
+            pending.repeats.emplace_back(repeating ? "every week" : "");
+        }
     }
-    form_.setLines(pending);
-    form_.show();
-    form_.resize(form_.width(), 600);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    return pending;
+}
+
+// The mark takes no room of its own: the "Date" column starts as wide with
+// repeating reminders as without, as wide as the widest date needs in the
+// grid's own cell drawing, and never under the design's 129 px (also at
+// twice the scale: see CMakeLists.txt).
+TEST_F(PendingRemindersFormTest, RepeatingRowsLeaveTheDateColumnAsWideAsDesigned) {
+    TPendingRemindersForm plainForm;
+    PendingTable& plainGrid = builtGrid(plainForm);
+    form_.setLines(everyKindOfDate(true));
+    plainForm.setLines(everyKindOfDate(false));
+    for (TPendingRemindersForm* form : {&form_, &plainForm}) {
+        form->show();
+        form->resize(form->width(), 600);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    }
     ASSERT_EQ(grid_.rowAt(grid_.viewport()->height() - 1), -1) << "every row is in view";
+    ASSERT_TRUE(grid_.model()->index(0, kDate).data(PendingLinesModel::kRepeatsRole).toBool());
 
     const QAbstractItemView& view = grid_;
-    EXPECT_LE(view.sizeHintForColumn(kDate), grid_.columnWidth(kDate));
+    const QAbstractItemView& plainView = plainGrid;
+    EXPECT_EQ(view.sizeHintForColumn(kDate), plainView.sizeHintForColumn(kDate));
+    EXPECT_EQ(grid_.columnWidth(kDate),
+              std::max(PendingTable::kDateColumnWidth, plainView.sizeHintForColumn(kDate)));
+    EXPECT_EQ(grid_.columnWidth(kDate), plainGrid.columnWidth(kDate));
     form_.hide();
+    plainForm.hide();
 }
 
 // A repeating reminder's "Date" cell carries a mark and says how it
@@ -295,15 +319,21 @@ TEST_F(PendingRemindersFormTest, ARepeatingRowsDateCellCarriesAMarkAndAHint) {
     const QAbstractItemModel& model = *grid_.model();
     const auto cell = [&](int row, int column) { return model.index(row, column); };
 
-    EXPECT_FALSE(cell(0, kDate).data(Qt::DecorationRole).isValid());
+    constexpr int kRepeats = PendingLinesModel::kRepeatsRole;
+    EXPECT_FALSE(cell(0, kDate).data(kRepeats).isValid());
     EXPECT_FALSE(cell(0, kDate).data(Qt::ToolTipRole).isValid());
-    EXPECT_FALSE(cell(1, kDate).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_TRUE(cell(1, kDate).data(kRepeats).toBool());
+    EXPECT_TRUE(cell(2, kDate).data(kRepeats).toBool());
     EXPECT_EQ(cell(1, kDate).data(Qt::ToolTipRole).toString().toStdString(), "Repeats every week");
     EXPECT_EQ(cell(2, kDate).data(Qt::ToolTipRole).toString().toStdString(),
               "Repeats FREQ=WEEKLY;INTERVAL=2");
     for (int row = 0; row < 3; ++row) {
-        EXPECT_FALSE(cell(row, kReminder).data(Qt::DecorationRole).isValid()) << row;
+        EXPECT_FALSE(cell(row, kReminder).data(kRepeats).isValid()) << row;
         EXPECT_FALSE(cell(row, kReminder).data(Qt::ToolTipRole).isValid()) << row;
+        // No picture: the style would make room for it beside the date.
+        for (int column : {kDate, kReminder}) {
+            EXPECT_FALSE(cell(row, column).data(Qt::DecorationRole).isValid()) << row;
+        }
     }
     EXPECT_EQ(cellText(1, kDate), "2024-03-06 09:00:00 am");
     EXPECT_EQ(cellText(1, kReminder), "weekly");
@@ -314,40 +344,151 @@ TEST_F(PendingRemindersFormTest, ARepeatingRowsDateCellCarriesAMarkAndAHint) {
     QSignalSpy changed(grid_.model(), &QAbstractItemModel::dataChanged);
     grid_.setLines({.lines = {"2024-03-05 09:00:00 am=once", "2024-03-06 09:00:00 am=weekly"},
                     .keys = {"20240305090000", "20240306090000"}});
-    EXPECT_FALSE(cell(1, kDate).data(Qt::DecorationRole).isValid());
+    EXPECT_FALSE(cell(1, kDate).data(kRepeats).isValid());
     EXPECT_FALSE(cell(1, kDate).data(Qt::ToolTipRole).isValid());
     ASSERT_EQ(changed.size(), 1);
     const auto roles = changed.at(0).at(2).value<QList<int>>();
-    EXPECT_TRUE(roles.contains(Qt::DecorationRole));
+    EXPECT_TRUE(roles.contains(kRepeats));
     EXPECT_TRUE(roles.contains(Qt::ToolTipRole));
 }
 
-// The mark is drawn after the date, so a marked date starts where every
-// other date does and is drawn the same.
-TEST_F(PendingRemindersFormTest, TheMarkLeavesTheDateAsItIsDrawn) {
-    const std::string date = "2024-03-06 09:00:00 am";
-    grid_.setLines({.lines = {date + "=plain", date + "=marked"},
-                    .keys = {"20240306090000", "20240306090001"},
-                    .repeats = {"", "every week"}});
+// Pixels of a drawn cell, in device pixels.
+struct DrawnCell {
+    QImage image;
+    int scale;  // device pixels per pixel
+
+    QColor at(int x, int y) const { return image.pixelColor(x, y); }
+};
+
+// What a mark changes in a cell: the marked cell's pixels where it differs
+// from the same cell unmarked, transparent elsewhere. Fails when a changed
+// pixel lies outside the top right corner or next to a pixel of the date
+// (any pixel of the unmarked cell other than its background).
+void findMark(const DrawnCell& plain, const DrawnCell& marked, QImage* mark) {
+    ASSERT_EQ(plain.image.size(), marked.image.size());
+    const int width = plain.image.width();
+    const int height = plain.image.height();
+    const int corner = RepeatMarkDelegate::kLargestMark * plain.scale;
+    const QColor background = plain.at(width - 1, 0);
+    *mark = QImage(plain.image.size(), QImage::Format_ARGB32);
+    mark->fill(Qt::transparent);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (plain.at(x, y) == marked.at(x, y)) {
+                continue;
+            }
+            mark->setPixelColor(x, y, marked.at(x, y));
+            ASSERT_LT(y, corner) << "at " << x << "," << y;
+            ASSERT_LT(width - 1 - x, corner) << "at " << x << "," << y;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = std::clamp(x + dx, 0, width - 1);
+                    const int ny = std::clamp(y + dy, 0, height - 1);
+                    ASSERT_EQ(plain.at(nx, ny), background)
+                        << "the mark at " << x << "," << y << " touches the date at " << nx << ","
+                        << ny;
+                }
+            }
+        }
+    }
+}
+
+// The width of a mark found by findMark, counted from the cell's right.
+int markWidth(const QImage& mark) {
+    for (int x = 0; x < mark.width(); ++x) {
+        for (int y = 0; y < mark.height(); ++y) {
+            if (mark.pixelColor(x, y).alpha() != 0) {
+                return mark.width() - x;
+            }
+        }
+    }
+    return 0;
+}
+
+struct MarkCase {
+    const char* name;
+    int dateColumnWidth;  // 0: as the grid starts
+    bool darkPalette;
+    // Whether the date leaves room for a mark: a column the user narrowed
+    // until it cuts the date may leave too little above it.
+    bool roomForTheMark;
+};
+
+void PrintTo(const MarkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RepeatMarkTest : public PendingRemindersFormTest,
+                       public ::testing::WithParamInterface<MarkCase> {
+protected:
+    DrawnCell drawnDateCell(const QImage& viewport, int row) const {
+        const QRect cell = grid_.visualRect(grid_.model()->index(row, kDate));
+        const int scale = qRound(viewport.devicePixelRatio());
+        return {viewport.copy(QRect(cell.topLeft() * scale, cell.size() * scale)), scale};
+    }
+};
+
+// Two dates, a wide one and a narrower one, each listed for a reminder that
+// does not repeat and for one that does. Every pixel the mark changes is in
+// the cell's top right corner with only the unmarked cell's background
+// around it: the date is drawn as it is without the mark, and the mark
+// never touches it. The mark is in the palette's highlight colour, and the
+// same beside either date (also at twice the scale: see CMakeLists.txt).
+TEST_P(RepeatMarkTest, TheMarkLeavesTheDateAsItIsDrawn) {
+    const MarkCase& c = GetParam();
+    if (c.darkPalette) {
+        QPalette dark = grid_.palette();
+        dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+        dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+        dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+        grid_.setPalette(dark);
+    }
+    if (c.dateColumnWidth != 0) {
+        grid_.setColumnWidth(kDate, c.dateColumnWidth);
+    }
+    const std::string wide = "2024-03-08 08:08:08 pm";
+    const std::string narrower = "2024-03-11 11:11:11 am";
+    grid_.setLines(
+        {.lines = {wide + "=a", wide + "=b", narrower + "=c", narrower + "=d"},
+         .keys = {"20240308200808", "20240308200809", "20240311111111", "20240311111112"},
+         .repeats = {"", "every week", "", "every week"}});
     form_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
-    const QImage drawn = grid_.viewport()->grab().toImage();
-    const QRect plain = grid_.visualRect(grid_.model()->index(0, kDate));
-    const QRect marked = grid_.visualRect(grid_.model()->index(1, kDate));
-    ASSERT_EQ(plain.size(), marked.size());
-    const qreal scale = drawn.devicePixelRatio();
-    const auto part = [&](const QRect& cell, int left, int width) {
-        return drawn.copy(QRectF(QPointF(cell.left() + left, cell.top()) * scale,
-                                 QSizeF(width, cell.height()) * scale)
-                              .toAlignedRect());
-    };
-    const int markRoom = PendingTable::kRepeatMarkSize + 6;
-    const int textWidth = plain.width() - markRoom;
-    EXPECT_TRUE(part(plain, 0, textWidth) == part(marked, 0, textWidth)) << "the date moved";
-    EXPECT_FALSE(part(plain, textWidth, markRoom) == part(marked, textWidth, markRoom))
-        << "no mark drawn";
+    const QImage viewport = grid_.viewport()->grab().toImage();
+    const DrawnCell plainWide = drawnDateCell(viewport, 0);
+    ASSERT_EQ(plainWide.at(plainWide.image.width() - 1, 0), grid_.palette().color(QPalette::Base));
+    QImage markBesideWide;
+    QImage markBesideNarrower;
+    ASSERT_NO_FATAL_FAILURE(findMark(plainWide, drawnDateCell(viewport, 1), &markBesideWide));
+    ASSERT_NO_FATAL_FAILURE(
+        findMark(drawnDateCell(viewport, 2), drawnDateCell(viewport, 3), &markBesideNarrower));
+    if (!c.roomForTheMark) {
+        form_.hide();
+        return;
+    }
+
+    // Big enough to be seen.
+    EXPECT_GE(markWidth(markBesideWide), 4 * plainWide.scale) << "no mark drawn, or a tiny one";
+    const QPalette::ColorGroup group =
+        grid_.isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    const int right = markBesideWide.width() - 1;
+    EXPECT_EQ(markBesideWide.pixelColor(right, 0),
+              grid_.palette().color(group, QPalette::Highlight));
+    EXPECT_TRUE(markBesideWide == markBesideNarrower) << "the mark differs beside a narrower date";
     form_.hide();
 }
+
+const MarkCase kMarkCases[] = {
+    {"AsTheGridStarts", 0, false, true},
+    {"InADarkPalette", 0, true, true},
+    {"InAWideColumn", 220, false, true},
+    {"InAColumnThatCutsTheDate", 90, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Marks, RepeatMarkTest, ::testing::ValuesIn(kMarkCases),
+                         [](const ::testing::TestParamInfo<MarkCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(PendingRemindersFormTest, ColumnWidthsTheUserSetSurviveANewList) {
     grid_.horizontalHeader()->resizeSection(kDate, 200);

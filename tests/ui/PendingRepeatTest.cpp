@@ -57,7 +57,7 @@ protected:
     std::string dateHint(int row) {
         return cell(row, kDate).data(Qt::ToolTipRole).toString().toStdString();
     }
-    bool marked(int row) { return cell(row, kDate).data(Qt::DecorationRole).isValid(); }
+    bool marked(int row) { return cell(row, kDate).data(PendingLinesModel::kRepeatsRole).toBool(); }
     Entries repeats() const { return ReminderIni(iniPath()).ReadAllEntries(kRepeatSection); }
 
     // The "Repeat" submenu of a right-click on the row's reminder text, the
