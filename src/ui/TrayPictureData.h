@@ -17,7 +17,5 @@ struct TrayPictureSize {
 extern const std::span<const TrayPictureSize> kIdleTrayPicture;
 extern const std::span<const TrayPictureSize> kAlert1TrayPicture;
 extern const std::span<const TrayPictureSize> kAlert2TrayPicture;
-// The pending list's mark of a repeating reminder, rendered alike.
-extern const std::span<const TrayPictureSize> kRepeatMarkPicture;
 
 }  // namespace memvane
