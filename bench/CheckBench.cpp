@@ -146,8 +146,9 @@ void checkNothingDue(benchmark::State& state, const std::string& fileText, Expec
 }
 
 void BM_CheckReminderFile(benchmark::State& state) {
-    checkNothingDue(state, reminderFileOf(generateLines(state.range(0))),
-                    [](const DueScanResult& result) { return result.pendingLines.repeats.empty(); });
+    checkNothingDue(
+        state, reminderFileOf(generateLines(state.range(0))),
+        [](const DueScanResult& result) { return result.pendingLines.repeats.empty(); });
 }
 BENCHMARK(BM_CheckReminderFile)->Apply(addMinMax);
 

@@ -203,11 +203,10 @@ int runAddCommand(const CommandLine& commandLine, ReminderBook& book, std::time_
     // The input is sound; the file is what refuses it, as any other file
     // that cannot be changed.
     const std::size_t ruleSize =
-        commandLine.repeat() ? sizeof("[Repeat]\r\n") + key->size() + 3 +
-                                   RepeatEntry::startingAt(*commandLine.repeat(), *key)
-                                       .value(*key)
-                                       .size()
-                             : 0;
+        commandLine.repeat()
+            ? sizeof("[Repeat]\r\n") + key->size() + 3 +
+                  RepeatEntry::startingAt(*commandLine.repeat(), *key).value(*key).size()
+            : 0;
     if (overSizeLimit(book.fileName(), key->size() + 1 + stored.size() + ruleSize)) {
         err << "memvane: " << shownName(book) << " would grow beyond the size limit of "
             << AtomicFile::kMaxSize << " bytes; nothing is filed\n";

@@ -141,7 +141,7 @@ std::optional<std::string> ReminderBook::move(std::string_view key, std::string_
 }
 
 std::optional<std::string> ReminderBook::dismiss(std::string_view key,
-                                                  std::string_view presentKey) noexcept {
+                                                 std::string_view presentKey) noexcept {
     std::optional<std::string> next;
     try {
         change([&](IniDocument& document) {

@@ -52,9 +52,8 @@ std::string_view trimmed(std::string_view text) {
 
 std::string upperAscii(std::string_view text) {
     std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) {
-        return static_cast<char>(std::toupper(c));
-    });
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return upper;
 }
 
@@ -67,8 +66,8 @@ std::optional<icalrecurrencetype> readRule(const std::string& text) {
     const bool otherCalendar = rule.rscale != nullptr;
     std::free(rule.rscale);
     rule.rscale = nullptr;
-    const bool understood = !otherCalendar && rule.freq != ICAL_NO_RECURRENCE && icalerrno == ICAL_NO_ERROR &&
-                            rule.freq != ICAL_SECONDLY_RECURRENCE &&
+    const bool understood = !otherCalendar && rule.freq != ICAL_NO_RECURRENCE &&
+                            icalerrno == ICAL_NO_ERROR && rule.freq != ICAL_SECONDLY_RECURRENCE &&
                             rule.freq != ICAL_MINUTELY_RECURRENCE &&
                             rule.freq != ICAL_HOURLY_RECURRENCE;
     icalerror_clear_errno();
@@ -80,9 +79,8 @@ std::optional<icalrecurrencetype> readRule(const std::string& text) {
 
 // The local wall time of a key, as libical's floating time (no zone).
 std::optional<icaltimetype> wallTimeOfKey(std::string_view key) {
-    if (key.size() != 14 || !std::all_of(key.begin(), key.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        })) {
+    if (key.size() != 14 ||
+        !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
     const auto number = [&](std::size_t from, std::size_t size) {

@@ -195,10 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--file", "", "--list"},
                   Action::UsageError,
                   errorAndUsage("--file needs a path.")},
-        ParseCase{"AddEveryWeek",
-                  {"--add", "a", "--in", "1m", "--every", "week"},
-                  Action::Add,
-                  {}},
+        ParseCase{"AddEveryWeek", {"--add", "a", "--in", "1m", "--every", "week"}, Action::Add, {}},
         ParseCase{"AddEveryRule",
                   {"--add", "a", "--in", "1m", "--every", "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH"},
                   Action::Add,
@@ -216,15 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ParseCase>& row) { return std::string(row.param.name); });
 
 TEST(CommandLineTest, KeepsTheRepeatOfAnAdd) {
-    const CommandLine named = CommandLine::parse(
-        {QStringLiteral("memvane"), QStringLiteral("--add"), QStringLiteral("a"),
-         QStringLiteral("--in"), QStringLiteral("1m"), QStringLiteral("--every"),
-         QStringLiteral("weekday")});
+    const CommandLine named =
+        CommandLine::parse({QStringLiteral("memvane"), QStringLiteral("--add"), QStringLiteral("a"),
+                            QStringLiteral("--in"), QStringLiteral("1m"), QStringLiteral("--every"),
+                            QStringLiteral("weekday")});
     ASSERT_TRUE(named.repeat());
     EXPECT_EQ(named.repeat()->text(), "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR");
-    const CommandLine once = CommandLine::parse({QStringLiteral("memvane"), QStringLiteral("--add"),
-                                                 QStringLiteral("a"), QStringLiteral("--in"),
-                                                 QStringLiteral("1m")});
+    const CommandLine once =
+        CommandLine::parse({QStringLiteral("memvane"), QStringLiteral("--add"), QStringLiteral("a"),
+                            QStringLiteral("--in"), QStringLiteral("1m")});
     EXPECT_FALSE(once.repeat());
 }
 

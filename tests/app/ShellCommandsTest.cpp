@@ -148,8 +148,8 @@ TEST(RepeatCommandTest, AddsListsMovesAndEndsASeries) {
               "2026-12-21 18:00:00\tGym\tFREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH\n"
               "2026-12-22 08:00:00\tOnce\n");
 
-    const Outcome moved = runProgram(
-        {"--file", file, "--move", "2026-12-19 10:00:00", "--at", "2026-12-19 12:00"});
+    const Outcome moved =
+        runProgram({"--file", file, "--move", "2026-12-19 10:00:00", "--at", "2026-12-19 12:00"});
     EXPECT_EQ(moved.exitCode, 0) << moved.err;
     EXPECT_NE(readFileBytes(file).find("20261219120000=FREQ=WEEKLY RECURRENCE-ID=20261219T100000"),
               std::string::npos)

@@ -408,8 +408,8 @@ TEST_F(CheckReminderFileTest, TellsHowTheDueAndListedRemindersRepeat) {
     }
     // Nothing repeats: no descriptions at all.
     testing::writeFileBytes(path, "[Reminders]\r\n20240305150000=Alpha\r\n[Repeat]\r\n");
-    EXPECT_TRUE(
-        checkReminderFile(ReminderIni(path), clock, locale_, collator_).pendingLines.repeats.empty());
+    EXPECT_TRUE(checkReminderFile(ReminderIni(path), clock, locale_, collator_)
+                    .pendingLines.repeats.empty());
 }
 
 TEST_F(CheckReminderFileTest, MissingFileIsAnEmptySection) {

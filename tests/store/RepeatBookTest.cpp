@@ -59,21 +59,19 @@ TEST_P(RepeatBookTest, MovesTheRuleWithItsReminderInOneReplacement) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, RepeatBookTest,
     ::testing::Values(
-        BookCase{"AddStartsASeries", "",
-                 [](ReminderBook& book) {
-                     return book.add("20261221090000", "Stand up", weekly());
-                 },
-                 "20261221090000",
-                 "[Reminders]\r\n20261221090000=Stand up\r\n[Repeat]\r\n"
-                 "20261221090000=FREQ=WEEKLY\r\n"},
+        BookCase{
+            "AddStartsASeries", "",
+            [](ReminderBook& book) { return book.add("20261221090000", "Stand up", weekly()); },
+            "20261221090000",
+            "[Reminders]\r\n20261221090000=Stand up\r\n[Repeat]\r\n"
+            "20261221090000=FREQ=WEEKLY\r\n"},
         // The wanted second is taken: the series is still scheduled at it.
-        BookCase{"AddAtATakenSecond", "[Reminders]\r\n20261221090000=Other\r\n",
-                 [](ReminderBook& book) {
-                     return book.add("20261221090000", "Stand up", weekly());
-                 },
-                 "20261221090001",
-                 "[Reminders]\r\n20261221090000=Other\r\n20261221090001=Stand up\r\n"
-                 "[Repeat]\r\n20261221090001=FREQ=WEEKLY RECURRENCE-ID=20261221T090000\r\n"},
+        BookCase{
+            "AddAtATakenSecond", "[Reminders]\r\n20261221090000=Other\r\n",
+            [](ReminderBook& book) { return book.add("20261221090000", "Stand up", weekly()); },
+            "20261221090001",
+            "[Reminders]\r\n20261221090000=Other\r\n20261221090001=Stand up\r\n"
+            "[Repeat]\r\n20261221090001=FREQ=WEEKLY RECURRENCE-ID=20261221T090000\r\n"},
         BookCase{"DismissFilesTheNextOccurrence",
                  "[Reminders]\r\n20261221090000=Stand up\r\n20261222100000=Other\r\n"
                  "[Repeat]\r\n20261221090000=FREQ=WEEKLY\r\n",
@@ -101,21 +99,19 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ReminderBook& book) {
                      const std::string snoozed =
                          book.refile("20261221090000", "20261221091000", "Stand up!");
-                     return snoozed + " " +
-                            text(book.dismiss(snoozed, "20261221091200"));
+                     return snoozed + " " + text(book.dismiss(snoozed, "20261221091200"));
                  },
                  "20261221091000 20261228090000",
                  "[Reminders]\r\n20261228090000=Stand up!\r\n"
                  "[Repeat]\r\n20261228090000=FREQ=WEEKLY\r\n"},
-        BookCase{"MoveTakesTheRuleAlong",
-                 "[Reminders]\r\n20261221090000=Stand up\r\n"
-                 "[Repeat]\r\n20261221090000=FREQ=WEEKLY\r\n",
-                 [](ReminderBook& book) {
-                     return text(book.move("20261221090000", "20261221120000"));
-                 },
-                 "20261221120000",
-                 "[Reminders]\r\n20261221120000=Stand up\r\n[Repeat]\r\n"
-                 "20261221120000=FREQ=WEEKLY RECURRENCE-ID=20261221T090000\r\n"},
+        BookCase{
+            "MoveTakesTheRuleAlong",
+            "[Reminders]\r\n20261221090000=Stand up\r\n"
+            "[Repeat]\r\n20261221090000=FREQ=WEEKLY\r\n",
+            [](ReminderBook& book) { return text(book.move("20261221090000", "20261221120000")); },
+            "20261221120000",
+            "[Reminders]\r\n20261221120000=Stand up\r\n[Repeat]\r\n"
+            "20261221120000=FREQ=WEEKLY RECURRENCE-ID=20261221T090000\r\n"},
         BookCase{"CancelEndsTheSeries",
                  "[Reminders]\r\n20261221090000=Stand up\r\n"
                  "[Repeat]\r\n20261221090000=FREQ=WEEKLY\r\n",
@@ -140,14 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Repeat]\r\n20261221090000=FREQ=WEEKLY\r\n",
                  [](ReminderBook& book) {
                      return std::string(book.setRepeat("20261221090000", std::nullopt) ? "set"
-                                                                                        : "none");
+                                                                                       : "none");
                  },
                  "set", "[Reminders]\r\n20261221090000=Stand up\r\n[Repeat]\r\n"},
         BookCase{"SetRepeatOnAVanishedReminderWritesNothing",
                  "[Reminders]\r\n20261221090000=Stand up\r\n",
                  [](ReminderBook& book) {
                      return std::string(book.setRepeat("20261221080000", weekly()) ? "set"
-                                                                                    : "none");
+                                                                                   : "none");
                  },
                  "none", "[Reminders]\r\n20261221090000=Stand up\r\n"},
         // The Windows version deleted the dentist's occurrence: its rule
@@ -166,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Reminders]\r\n20261221090000=Stand up\r\n[Other]\r\ncolour=blue\r\n",
                  [](ReminderBook& book) {
                      return std::string(book.setRepeat("20261221090000", weekly()) ? "set"
-                                                                                    : "none");
+                                                                                   : "none");
                  },
                  "set",
                  "[Reminders]\r\n20261221090000=Stand up\r\n[Other]\r\ncolour=blue\r\n"

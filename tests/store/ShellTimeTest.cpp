@@ -14,7 +14,6 @@ namespace {
 
 using testing::BerlinTime;
 
-
 struct AtCase {
     const char* text;
     const char* key;    // nullptr: refused
