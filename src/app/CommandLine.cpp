@@ -63,7 +63,7 @@ QString absolutePath(const QString& path) {
 
 // What the exit status says; the manual page takes it from here.
 QString exitStatusText() {
-    return QStringLiteral(
+    return CommandLine::tr(
         "\nExit status:\n"
         "  0  Done.\n"
         "  1  A failure: the reminder file could not be read or changed (or has\n"
@@ -86,68 +86,68 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     // Qt's own options are single-dash words.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
-        QStringLiteral("Memvane: small reminders that wait in the notification area.\n"
-                       "Without options it starts in the tray, or opens the reminder window "
-                       "of the Memvane already running.\n"
-                       "--list names each reminder by its date; --move and --delete change or "
-                       "cancel the reminder of a date, and a Memvane running on the file follows "
-                       "at once."));
+        CommandLine::tr("Memvane: small reminders that wait in the notification area.\n"
+                        "Without options it starts in the tray, or opens the reminder window "
+                        "of the Memvane already running.\n"
+                        "--list names each reminder by its date; --move and --delete change or "
+                        "cancel the reminder of a date, and a Memvane running on the file follows "
+                        "at once."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Displays this help."));
+                                  CommandLine::tr("Displays this help."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Displays version information."));
+                                     CommandLine::tr("Displays version information."));
     const QCommandLineOption file(
         QStringLiteral("file"),
-        QStringLiteral("Uses the reminder file <path> instead of the default one; a Memvane "
-                       "running on another file is a separate program."),
+        CommandLine::tr("Uses the reminder file <path> instead of the default one; a Memvane "
+                        "running on another file is a separate program."),
         QStringLiteral("path"));
     const QCommandLineOption add(
         QStringLiteral("add"),
-        QStringLiteral("Files a reminder with <text> (a line break as a real newline) at the "
-                       "time given with --at or --in, and prints its key. A key already taken "
-                       "moves on to the next free second of its minute, as in the window."),
+        CommandLine::tr("Files a reminder with <text> (a line break as a real newline) at the "
+                        "time given with --at or --in, and prints its key. A key already taken "
+                        "moves on to the next free second of its minute, as in the window."),
         QStringLiteral("text"));
     const QCommandLineOption at(
         QStringLiteral("at"),
-        QStringLiteral("With --add or --move: the local date and time, \"YYYY-MM-DD HH:MM\" "
-                       "or \"YYYY-MM-DD HH:MM:SS\" (seconds 0 when left out)."),
+        CommandLine::tr("With --add or --move: the local date and time, \"YYYY-MM-DD HH:MM\" "
+                        "or \"YYYY-MM-DD HH:MM:SS\" (seconds 0 when left out)."),
         QStringLiteral("time"));
     const QCommandLineOption in(
         QStringLiteral("in"),
-        QStringLiteral("With --add or --move: the time from now, as numbers with d, h, m or s "
-                       "in that order: 10m, 2h, 1d, 1h30m, 90s."),
+        CommandLine::tr("With --add or --move: the time from now, as numbers with d, h, m or s "
+                        "in that order: 10m, 2h, 1d, 1h30m, 90s."),
         QStringLiteral("duration"));
     const QCommandLineOption every(
         QStringLiteral("every"),
-        QStringLiteral("With --add: repeats the reminder every day, weekday (Monday to Friday), "
-                       "week, month or year, or by <rule>, a recurrence rule of iCalendar (RFC "
-                       "5545) such as FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH. Deleting it in the "
-                       "window files its next occurrence after the present moment; --move moves "
-                       "one occurrence; --delete ends the series."),
+        CommandLine::tr("With --add: repeats the reminder every day, weekday (Monday to Friday), "
+                        "week, month or year, or by <rule>, a recurrence rule of iCalendar (RFC "
+                        "5545) such as FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH. Deleting it in the "
+                        "window files its next occurrence after the present moment; --move moves "
+                        "one occurrence; --delete ends the series."),
         QStringLiteral("rule"));
     const QCommandLineOption move(
         QStringLiteral("move"),
-        QStringLiteral("Files the reminder of <date> (as for --delete) again, with its text, at "
-                       "the time given with --at or --in, and prints its new key. A key already "
-                       "taken moves on to the next free second of its minute."),
+        CommandLine::tr("Files the reminder of <date> (as for --delete) again, with its text, at "
+                        "the time given with --at or --in, and prints its new key. A key already "
+                        "taken moves on to the next free second of its minute."),
         QStringLiteral("date"));
     const QCommandLineOption remove(
         QStringLiteral("delete"),
-        QStringLiteral("Deletes the reminder of <date>, \"YYYY-MM-DD HH:MM:SS\" as --list "
-                       "prints it."),
+        CommandLine::tr("Deletes the reminder of <date>, \"YYYY-MM-DD HH:MM:SS\" as --list "
+                        "prints it."),
         QStringLiteral("date"));
     const QCommandLineOption list(
         QStringLiteral("list"),
-        QStringLiteral("Prints every reminder in file order, one per line: its date "
-                       "(YYYY-MM-DD HH:MM:SS), a tab and its text, in which a backslash is "
-                       "written \\\\, a line break \\n, a tab \\t and any other control "
-                       "character \\xHH (its code in two hexadecimal digits); for a repeating "
-                       "reminder then a tab and how it repeats: \"every week\", or its rule."));
+        CommandLine::tr("Prints every reminder in file order, one per line: its date "
+                        "(YYYY-MM-DD HH:MM:SS), a tab and its text, in which a backslash is "
+                        "written \\\\, a line break \\n, a tab \\t and any other control "
+                        "character \\xHH (its code in two hexadecimal digits); for a repeating "
+                        "reminder then a tab and how it repeats: \"every week\", or its rule."));
     const QCommandLineOption due(QStringLiteral("due"),
-                                 QStringLiteral("With --list: only the reminders that are due."));
+                                 CommandLine::tr("With --list: only the reminders that are due."));
     const QCommandLineOption open(
         QStringLiteral("open"),
-        QStringLiteral("Opens the reminder window of the running Memvane."));
+        CommandLine::tr("Opens the reminder window of the running Memvane."));
     parser.addOption(help);
     parser.addOption(version);
     for (const QCommandLineOption* option :
@@ -169,9 +169,9 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     if (parser.isSet(help)) {
         QString text = usage(parser, arguments);
         if (!reminderFile.isEmpty()) {
-            text += QStringLiteral("\nReminder file: %1\n").arg(reminderFile);
+            text += CommandLine::tr("\nReminder file: %1\n").arg(reminderFile);
         }
-        text += QStringLiteral(
+        text += CommandLine::tr(
             "Without --file it is Memvane.ini beside the program when you may write to that\n"
             "folder (every save replaces the file, which needs the folder; a folder without\n"
             "any write bit counts as not writable, for root too), else\n"
@@ -189,7 +189,7 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
                 QStringLiteral("memvane %1\n").arg(QString::fromUtf8(kProgramVersion))};
     }
     if (!parser.positionalArguments().isEmpty()) {
-        const QString error = QStringLiteral("Unexpected argument '%1'.")
+        const QString error = CommandLine::tr("Unexpected argument '%1'.")
                                   .arg(parser.positionalArguments().constFirst());
         return {Action::UsageError, errorAndUsage(error, parser, arguments)};
     }
@@ -202,42 +202,42 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     }
     if (commands > 1) {
         return refuse(
-            QStringLiteral("Give only one of --add, --move, --delete, --list and --open."));
+            CommandLine::tr("Give only one of --add, --move, --delete, --list and --open."));
     }
     if (parser.isSet(at) && parser.isSet(in)) {
-        return refuse(QStringLiteral("--at and --in exclude each other."));
+        return refuse(CommandLine::tr("--at and --in exclude each other."));
     }
     if (parser.isSet(add) && !parser.isSet(at) && !parser.isSet(in)) {
-        return refuse(QStringLiteral("--add needs either --at or --in."));
+        return refuse(CommandLine::tr("--add needs either --at or --in."));
     }
     if (parser.isSet(move) && !parser.isSet(at) && !parser.isSet(in)) {
-        return refuse(QStringLiteral("--move needs either --at or --in."));
+        return refuse(CommandLine::tr("--move needs either --at or --in."));
     }
     if (!parser.isSet(add) && !parser.isSet(move) && (parser.isSet(at) || parser.isSet(in))) {
-        return refuse(QStringLiteral("--at and --in go with --add or --move."));
+        return refuse(CommandLine::tr("--at and --in go with --add or --move."));
     }
     if (!parser.isSet(add) && parser.isSet(every)) {
-        return refuse(QStringLiteral("--every goes with --add."));
+        return refuse(CommandLine::tr("--every goes with --add."));
     }
     if (!parser.isSet(list) && parser.isSet(due)) {
-        return refuse(QStringLiteral("--due goes with --list."));
+        return refuse(CommandLine::tr("--due goes with --list."));
     }
     for (const QCommandLineOption* option : {&file, &add, &at, &in, &every, &move, &remove}) {
         if (parser.values(*option).size() > 1) {
             return refuse(
-                QStringLiteral("--%1 is given more than once.").arg(option->names().first()));
+                CommandLine::tr("--%1 is given more than once.").arg(option->names().first()));
         }
     }
     if (parser.isSet(file) && parser.value(file).isEmpty()) {
-        return refuse(QStringLiteral("--file needs a path."));
+        return refuse(CommandLine::tr("--file needs a path."));
     }
     std::optional<RepeatRule> repeat;
     if (parser.isSet(every)) {
         repeat = RepeatRule::fromArgument(parser.value(every).toStdString());
         if (!repeat) {
-            return refuse(QStringLiteral("--every: '%1' is no repeat Memvane understands: give "
-                                         "day, weekday, week, month or year, or a recurrence "
-                                         "rule such as FREQ=WEEKLY;BYDAY=MO,TH.")
+            return refuse(CommandLine::tr("--every: '%1' is no repeat Memvane understands: give "
+                                          "day, weekday, week, month or year, or a recurrence "
+                                          "rule such as FREQ=WEEKLY;BYDAY=MO,TH.")
                               .arg(parser.value(every)));
         }
     }
@@ -288,7 +288,13 @@ int CommandLine::print(std::ostream& out, std::ostream& err) const {
     out << bytes.constData();
     std::string why;
     if (!outputReachedItsFile(out, why)) {
-        err << "memvane: could not write to standard output: " << why << "\n";
+        // The words --list uses for the same failure.
+        err << "memvane: "
+            << QCoreApplication::translate("ShellCommands",
+                                           "could not write to standard output: %1")
+                   .arg(QString::fromStdString(why))
+                   .toStdString()
+            << "\n";
         return kLostOutputExitCode;
     }
     return exitCode();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <iosfwd>
@@ -13,6 +14,9 @@ namespace memvane {
 // desktop is touched: asking for help or the version needs no display and
 // leaves a running Memvane alone.
 class CommandLine final {
+    // The usage and the messages are in the user's language.
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+
 public:
     enum class Action {
         Run,         // start in the tray (or open the running program's window)

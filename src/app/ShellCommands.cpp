@@ -1,8 +1,11 @@
 #include "app/ShellCommands.h"
 
+#include <QCoreApplication>
+#include <QString>
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -29,6 +32,31 @@ namespace {
 constexpr int kBadInput = 2;
 constexpr int kFailed = 1;
 
+// The messages are in the user's language.
+struct ShellCommands {
+    Q_DECLARE_TR_FUNCTIONS(ShellCommands)
+};
+
+// A message with `values` put in for %1, %2, ... as bytes, so that a path
+// is printed as the system gave it.
+std::string message(const QString& text, std::initializer_list<std::string_view> values = {}) {
+    const std::string words = text.toStdString();
+    std::string said;
+    said.reserve(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::size_t value =
+            i + 1 < words.size() ? static_cast<std::size_t>(words[i + 1] - '1') : 0;
+        if (words[i] == '%' && i + 1 < words.size() && words[i + 1] >= '1' &&
+            value < values.size()) {
+            said += values.begin()[value];
+            ++i;
+        } else {
+            said += words[i];
+        }
+    }
+    return said;
+}
+
 std::string shownName(const ReminderBook& book) {
     return book.fileName().string();
 }
@@ -37,7 +65,8 @@ std::string shownName(const ReminderBook& book) {
 // it has them.
 std::string whyUnreadable(const std::filesystem::path& file, FileReadStatus status) {
     if (status == FileReadStatus::TooLarge) {
-        return "it is larger than " + std::to_string(AtomicFile::kMaxSize) + " bytes";
+        return message(ShellCommands::tr("it is larger than %1 bytes"),
+                       {std::to_string(AtomicFile::kMaxSize)});
     }
     return ReminderIni::unreadableReason(file, status);
 }
@@ -130,49 +159,51 @@ std::optional<std::string> namedKey(const CommandLine& commandLine, std::ostream
 }
 
 void sayNoReminderAt(const CommandLine& commandLine, const ReminderBook& book, std::ostream& err) {
-    err << "memvane: there is no reminder at " << commandLine.reminderDate().toStdString() << " in "
-        << shownName(book) << "; nothing is changed\n";
+    err << "memvane: "
+        << message(ShellCommands::tr("there is no reminder at %1 in %2; nothing is changed"),
+                   {commandLine.reminderDate().toStdString(), shownName(book)})
+        << "\n";
 }
 
 // Asks a running program to check the file at once. Failing to tell it is no
 // failure of the change: its next regular check sees the file as it is.
-void askRunningProgramToCheck(const CheckRequest& askForCheck, std::string_view change,
+// `notTold` says what was done, with %1 for why the program was not told.
+void askRunningProgramToCheck(const CheckRequest& askForCheck, const QString& notTold,
                               std::ostream& err) {
-    const std::string notTold = askForCheck ? askForCheck() : std::string();
-    if (!notTold.empty()) {
-        err << "memvane: the reminder is " << change
-            << "; the running Memvane sees it at its next check (" << notTold << ")\n";
+    const std::string why = askForCheck ? askForCheck() : std::string();
+    if (!why.empty()) {
+        err << "memvane: " << message(notTold, {why}) << "\n";
     }
 }
 
 // Prints the key that a reminder was filed under, then asks a running
 // program to check. A key not printed is said on `err` with the key, so
-// that a retry does not file the reminder twice.
-int printKeyAndAskForCheck(const std::string& filed, std::string_view change,
-                           std::string_view filedAs, const CheckRequest& askForCheck,
+// that a retry does not file the reminder twice: `notPrinted` says so, with
+// %1 for the key and %2 for why.
+int printKeyAndAskForCheck(const std::string& filed, const QString& notTold,
+                           const QString& notPrinted, const CheckRequest& askForCheck,
                            std::ostream& out, std::ostream& err) {
     out << filed << "\n";
     std::string whyNotPrinted;
     const bool printed = outputReachedItsFile(out, whyNotPrinted);
-    askRunningProgramToCheck(askForCheck, change, err);
+    askRunningProgramToCheck(askForCheck, notTold, err);
     if (!printed) {
-        err << "memvane: the reminder is " << filedAs << " " << filed
-            << ", but its key could not be written to standard output: " << whyNotPrinted << "\n";
+        err << "memvane: " << message(notPrinted, {filed, whyNotPrinted}) << "\n";
         return kFailed;
     }
     return 0;
 }
 
 // Runs a change that files a reminder (--add, --move); a failure is said on
-// `err`, with what was not done ("filed", "moved"), and gives none.
+// `err` (`fullMinute` when every second of the minute is taken), and gives
+// none.
 template <typename Change>
-auto fileOrSay(Change change, std::string_view notDone, std::ostream& err)
+auto fileOrSay(Change change, const QString& fullMinute, std::ostream& err)
     -> std::optional<decltype(change())> {
     try {
         return change();
     } catch (const FullMinuteError&) {
-        err << "memvane: every second of that minute holds a reminder already; nothing is "
-            << notDone << "\n";
+        err << "memvane: " << message(fullMinute) << "\n";
     } catch (const std::exception& failure) {
         err << "memvane: " << failure.what() << "\n";
     }
@@ -208,8 +239,12 @@ int runAddCommand(const CommandLine& commandLine, ReminderBook& book, std::time_
                   RepeatEntry::startingAt(*commandLine.repeat(), *key).value(*key).size()
             : 0;
     if (overSizeLimit(book.fileName(), key->size() + 1 + stored.size() + ruleSize)) {
-        err << "memvane: " << shownName(book) << " would grow beyond the size limit of "
-            << AtomicFile::kMaxSize << " bytes; nothing is filed\n";
+        err << "memvane: "
+            << message(
+                   ShellCommands::tr("%1 would grow beyond the size limit of %2 bytes; nothing is "
+                                     "filed"),
+                   {shownName(book), std::to_string(AtomicFile::kMaxSize)})
+            << "\n";
         return kFailed;
     }
     // The free second is chosen under the file's lock, so two --add at once,
@@ -219,11 +254,19 @@ int runAddCommand(const CommandLine& commandLine, ReminderBook& book, std::time_
             return commandLine.repeat() ? book.add(*key, stored, *commandLine.repeat())
                                         : book.add(*key, stored);
         },
-        "filed", err);
+        ShellCommands::tr("every second of that minute holds a reminder already; nothing is filed"),
+        err);
     if (!filed) {
         return kFailed;
     }
-    return printKeyAndAskForCheck(*filed, "filed", "filed as", askForCheck, out, err);
+    return printKeyAndAskForCheck(
+        *filed,
+        ShellCommands::tr(
+            "the reminder is filed; the running Memvane sees it at its next check (%1)"),
+        ShellCommands::tr(
+            "the reminder is filed as %1, but its key could not be written to standard output: "
+            "%2"),
+        askForCheck, out, err);
 }
 
 int runMoveCommand(const CommandLine& commandLine, ReminderBook& book, std::time_t now,
@@ -240,8 +283,10 @@ int runMoveCommand(const CommandLine& commandLine, ReminderBook& book, std::time
     }
     // The text, and whether the reminder is there at all, are read under the
     // lock in the same step that files it again.
-    const std::optional<std::optional<std::string>> result =
-        fileOrSay([&] { return book.move(*key, *wanted); }, "moved", err);
+    const std::optional<std::optional<std::string>> result = fileOrSay(
+        [&] { return book.move(*key, *wanted); },
+        ShellCommands::tr("every second of that minute holds a reminder already; nothing is moved"),
+        err);
     if (!result) {
         return kFailed;
     }
@@ -250,7 +295,14 @@ int runMoveCommand(const CommandLine& commandLine, ReminderBook& book, std::time
         sayNoReminderAt(commandLine, book, err);
         return kBadInput;
     }
-    return printKeyAndAskForCheck(*moved, "moved", "moved to", askForCheck, out, err);
+    return printKeyAndAskForCheck(
+        *moved,
+        ShellCommands::tr(
+            "the reminder is moved; the running Memvane sees it at its next check (%1)"),
+        ShellCommands::tr(
+            "the reminder is moved to %1, but its key could not be written to standard output: "
+            "%2"),
+        askForCheck, out, err);
 }
 
 int runDeleteCommand(const CommandLine& commandLine, ReminderBook& book,
@@ -270,7 +322,11 @@ int runDeleteCommand(const CommandLine& commandLine, ReminderBook& book,
         sayNoReminderAt(commandLine, book, err);
         return kBadInput;
     }
-    askRunningProgramToCheck(askForCheck, "deleted", err);
+    askRunningProgramToCheck(
+        askForCheck,
+        ShellCommands::tr(
+            "the reminder is deleted; the running Memvane sees it at its next check (%1)"),
+        err);
     return 0;
 }
 
@@ -280,8 +336,10 @@ int runListCommand(const CommandLine& commandLine, const ReminderBook& book, con
     const ReminderIni::Reading reading = book.file().readReminders(&status);
     const IniSection& section = reading.reminders;
     if (status != FileReadStatus::Read && status != FileReadStatus::Missing) {
-        err << "memvane: cannot read " << shownName(book) << ": "
-            << whyUnreadable(book.fileName(), status) << "\n";
+        err << "memvane: "
+            << message(ShellCommands::tr("cannot read %1: %2"),
+                       {shownName(book), whyUnreadable(book.fileName(), status)})
+            << "\n";
         return kFailed;
     }
     const std::string presentKey = presentMomentKey(clock);
@@ -304,7 +362,8 @@ int runListCommand(const CommandLine& commandLine, const ReminderBook& book, con
     }
     std::string why;
     if (!outputReachedItsFile(out, why)) {
-        err << "memvane: could not write to standard output: " << why << "\n";
+        err << "memvane: "
+            << message(ShellCommands::tr("could not write to standard output: %1"), {why}) << "\n";
         return kFailed;
     }
     return 0;
@@ -316,13 +375,18 @@ int runOpenCommand(const std::filesystem::path& reminderFile, std::ostream& err)
         case InstanceClient::Answer::Outcome::Done:
             return 0;
         case InstanceClient::Answer::Outcome::NotRunning:
-            err << "memvane: no Memvane is running on this reminder file\n";
+            err << "memvane: "
+                << message(ShellCommands::tr("no Memvane is running on this reminder file"))
+                << "\n";
             break;
         case InstanceClient::Answer::Outcome::Failed:
             err << "memvane: " << answer.error.toStdString() << "\n";
             break;
     }
-    err << "memvane: no reminder window was opened for " << reminderFile.string() << "\n";
+    err << "memvane: "
+        << message(ShellCommands::tr("no reminder window was opened for %1"),
+                   {reminderFile.string()})
+        << "\n";
     return kFailed;
 }
 

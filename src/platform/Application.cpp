@@ -54,7 +54,9 @@ void Application::reportCurrentException(const QObject* source) {
     } catch (const std::exception& error) {
         reportError(QString::fromLocal8Bit(errorBoxText(error.what())), source);
     } catch (...) {
-        reportError(QString::fromLocal8Bit(errorBoxText("An unknown error occurred")), source);
+        reportError(
+            QString::fromLocal8Bit(errorBoxText(tr("An unknown error occurred").toStdString())),
+            source);
     }
 }
 

@@ -95,10 +95,10 @@ void reportMissingTray() {
         stderr);
     auto* box = new QMessageBox(
         QMessageBox::Warning, QString::fromUtf8(kProgramName),
-        QStringLiteral("Memvane found no notification area (system tray) on this desktop.\n\n"
-                       "It keeps running, and its icon appears when a notification area does. "
-                       "Meanwhile, due reminders are shown as desktop notifications where the "
-                       "desktop offers them, and starting Memvane again opens its window."),
+        TrayWatch::tr("Memvane found no notification area (system tray) on this desktop.\n\n"
+                      "It keeps running, and its icon appears when a notification area does. "
+                      "Meanwhile, due reminders are shown as desktop notifications where the "
+                      "desktop offers them, and starting Memvane again opens its window."),
         QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);

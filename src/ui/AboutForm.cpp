@@ -78,7 +78,7 @@ TAboutForm::TAboutForm(RandomGenerator& random, UrlOpener& opener, QWidget* pare
     setWindowTitle(QStringLiteral("AboutForm"));
     // The box shows no caption; screen readers announce this name instead
     // of the form's own.
-    setAccessibleName(QStringLiteral("About ") + QString::fromUtf8(kProgramName));
+    setAccessibleName(tr("About %1").arg(QString::fromUtf8(kProgramName)));
     setFixedSize(kClientWidth, kClientHeight);
     setFont(aboutFont());
     // The form's own colour; the panel always covers it.
@@ -128,7 +128,7 @@ void TAboutForm::ensureControls() {
     linkFont.setUnderline(true);
     Label2->setFont(linkFont);
     fitLink();
-    Label3 = addLabel(QStringLiteral("Label3"), QStringLiteral("21 Sept, 2005"), 29, 22);
+    Label3 = addLabel(QStringLiteral("Label3"), tr("21 Sept, 2005"), 29, 22);
     Label1 = addLabel(QStringLiteral("Label1"), QString::fromUtf8(kProgramCaption), 25, 8);
     for (QWidget* clickable : std::initializer_list<QWidget*>{Label1, Label2, Label3}) {
         clickable->installEventFilter(this);

@@ -106,9 +106,9 @@ QVariant PendingLinesModel::headerData(int section, Qt::Orientation orientation,
     }
     switch (section) {
         case kDateColumn:
-            return QStringLiteral("Date");
+            return tr("Date");
         case kReminderColumn:
-            return QStringLiteral("Reminder");
+            return tr("Reminder");
         default:
             return {};
     }

@@ -32,7 +32,7 @@ TPendingRemindersForm::TPendingRemindersForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("PendingRemindersForm"));
-    setWindowTitle(QStringLiteral("Pending Reminders"));
+    setWindowTitle(tr("Pending Reminders"));
     setFont(formFont());
     resize(kClientWidth, kClientHeight);
     // Where it first appears; afterwards wherever the user moves it.
@@ -54,7 +54,7 @@ void TPendingRemindersForm::ensureControls() {
     }
     ValueListEditor1 = new PendingTable(this);
     ValueListEditor1->setObjectName(QStringLiteral("ValueListEditor1"));
-    ValueListEditor1->setAccessibleName(QStringLiteral("Pending reminders"));
+    ValueListEditor1->setAccessibleName(tr("Pending reminders"));
     // The grid fills the client area and follows every resize.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -121,11 +121,11 @@ TReminderForm::~TReminderForm() = default;
 
 void TReminderForm::createMenu() {
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Open1 = PopupMenu1->addAction(QStringLiteral("&Open"));
-    Pending1 = PopupMenu1->addAction(QStringLiteral("&Pending"));
+    Open1 = PopupMenu1->addAction(tr("&Open"));
+    Pending1 = PopupMenu1->addAction(tr("&Pending"));
     N1 = PopupMenu1->addSeparator();
-    About1 = PopupMenu1->addAction(QStringLiteral("&About"));
-    Exit1 = PopupMenu1->addAction(QStringLiteral("E&xit"));
+    About1 = PopupMenu1->addAction(tr("&About"));
+    Exit1 = PopupMenu1->addAction(tr("E&xit"));
     Open1->setObjectName(QStringLiteral("Open1"));
     Pending1->setObjectName(QStringLiteral("Pending1"));
     N1->setObjectName(QStringLiteral("N1"));

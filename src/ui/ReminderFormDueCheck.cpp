@@ -20,9 +20,9 @@ namespace {
 // The interval from the end of one completed run to the next run.
 constexpr int kRegularCheckInterval = 30000;
 
-const QString& pendingHintText() {
-    static const QString kHint = QStringLiteral("Memvane - Pending Reminders");
-    return kHint;
+// Made at each use: the language may be installed after the first check.
+QString pendingHintText() {
+    return TReminderForm::tr("Memvane - Pending Reminders");
 }
 
 }  // namespace

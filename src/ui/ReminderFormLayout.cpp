@@ -100,15 +100,15 @@ void TReminderForm::ensureControls() {
 }
 
 void TReminderForm::createControls() {
-    const QString addCaption = QStringLiteral("Add Reminder");
-    const QString deleteCaption = QStringLiteral("Delete Reminder");
-    const QString laterCaption = QStringLiteral("Remind Me Later");
+    const QString addCaption = tr("Add Reminder");
+    const QString deleteCaption = tr("Delete Reminder");
+    const QString laterCaption = tr("Remind Me Later");
 
     // Created first, so that it is the first control the keyboard reaches.
     MessageMemo = new MemoEdit(this);
     MessageMemo->setObjectName(QStringLiteral("MessageMemo"));
     // Screen readers announce these names; the window shows no labels.
-    MessageMemo->setAccessibleName(QStringLiteral("Reminder text"));
+    MessageMemo->setAccessibleName(tr("Reminder text"));
     MessageMemo->setGeometry(0, kSelectorPanelHeight + kButtonPanelHeight, kClientWidth,
                              kClientHeight - kSelectorPanelHeight - kButtonPanelHeight);
     MessageMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -122,11 +122,11 @@ void TReminderForm::createControls() {
                                       QRect(0, 0, kClientWidth, kSelectorPanelHeight), this);
     DatePicker = new DateTimePicker(DateTimePicker::Kind::Date, DateTimeSelectorPanel);
     DatePicker->setObjectName(QStringLiteral("DatePicker"));
-    DatePicker->setAccessibleName(QStringLiteral("Reminder date"));
+    DatePicker->setAccessibleName(tr("Reminder date"));
     DatePicker->setGeometry(2, 2, 185, 21);
     TimePicker = new DateTimePicker(DateTimePicker::Kind::Time, DateTimeSelectorPanel);
     TimePicker->setObjectName(QStringLiteral("TimePicker"));
-    TimePicker->setAccessibleName(QStringLiteral("Reminder time"));
+    TimePicker->setAccessibleName(tr("Reminder time"));
     TimePicker->setGeometry(188, 2, 74, 21);
 
     Panel1 = makePanel(QStringLiteral("Panel1"),

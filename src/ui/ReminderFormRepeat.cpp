@@ -126,23 +126,24 @@ void TReminderForm::showRepeat() {
 }
 
 QString TReminderForm::dismissHint() const {
+    const auto lastOfSeries = [] { return tr("Deletes this reminder, the last of its series"); };
     if (shownReminderKey_.empty()) {
         return {};
     }
     if (!shownRepeat_) {
-        return QStringLiteral("Deletes this reminder");
+        return tr("Deletes this reminder");
     }
     const std::optional<std::string> next = shownRepeat_->nextOccurrence(presentMomentKey(clock_));
     if (!next) {
-        return QStringLiteral("Deletes this reminder, the last of its series");
+        return lastOfSeries();
     }
     try {
-        return QStringLiteral("Deletes this occurrence; the next comes on ") +
-               listDateOfKey(*next, locale_);
+        return tr("Deletes this occurrence; the next comes on %1")
+            .arg(listDateOfKey(*next, locale_));
     } catch (const std::exception&) {
         // A date the key format cannot hold (past the year 9999): the
         // series has no next occurrence that could be filed.
-        return QStringLiteral("Deletes this reminder, the last of its series");
+        return lastOfSeries();
     }
 }
 

@@ -12,16 +12,16 @@ namespace {
 
 struct NamedItem {
     RepeatChoice choice;
-    const char* caption;
+    const char* caption;  // untranslated; RepeatMenu's tr() gives the shown one
 };
 
 constexpr std::array<NamedItem, 6> kNamedItems{{
-    {RepeatChoice::Never, "Never"},
-    {RepeatChoice::Day, "Every day"},
-    {RepeatChoice::Weekday, "Every weekday"},
-    {RepeatChoice::Week, "Every week"},
-    {RepeatChoice::Month, "Every month"},
-    {RepeatChoice::Year, "Every year"},
+    {RepeatChoice::Never, QT_TRANSLATE_NOOP("memvane::RepeatMenu", "Never")},
+    {RepeatChoice::Day, QT_TRANSLATE_NOOP("memvane::RepeatMenu", "Every day")},
+    {RepeatChoice::Weekday, QT_TRANSLATE_NOOP("memvane::RepeatMenu", "Every weekday")},
+    {RepeatChoice::Week, QT_TRANSLATE_NOOP("memvane::RepeatMenu", "Every week")},
+    {RepeatChoice::Month, QT_TRANSLATE_NOOP("memvane::RepeatMenu", "Every month")},
+    {RepeatChoice::Year, QT_TRANSLATE_NOOP("memvane::RepeatMenu", "Every year")},
 }};
 
 RepeatChoice choiceOf(const std::optional<RepeatRule>& rule) {
@@ -31,13 +31,11 @@ RepeatChoice choiceOf(const std::optional<RepeatRule>& rule) {
 }  // namespace
 
 RepeatMenu::RepeatMenu(QWidget* parent)
-    : QMenu(QStringLiteral("Repeat"), parent),
-      items_(new QActionGroup(this)),
-      otherItem_(new QAction(this)) {
+    : QMenu(tr("Repeat"), parent), items_(new QActionGroup(this)), otherItem_(new QAction(this)) {
     setObjectName(QStringLiteral("RepeatMenu"));
     items_->setExclusive(true);
     for (const NamedItem& named : kNamedItems) {
-        QAction* item = addAction(QString::fromLatin1(named.caption));
+        QAction* item = addAction(tr(named.caption));
         item->setCheckable(true);
         item->setData(static_cast<int>(named.choice));
         items_->addAction(item);
