@@ -11,9 +11,10 @@
 
 cmake_minimum_required(VERSION 3.20)
 
+# In English whatever the builder's language: the page is the English one.
 execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-            ${MEMVANE_PROGRAM} --help --file FILE
+    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=LANGUAGE
+            --unset=LC_MESSAGES LC_ALL=C LANG=C ${MEMVANE_PROGRAM} --help --file FILE
     OUTPUT_VARIABLE help
     RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

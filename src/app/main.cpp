@@ -22,6 +22,7 @@
 #include "platform/InstanceServer.h"
 #include "platform/OpenFileLimit.h"
 #include "platform/SessionEnd.h"
+#include "platform/Translation.h"
 #include "platform/UnixSignalWatcher.h"
 #include "platform/WakeWatch.h"
 #include "store/LocaleValues.h"
@@ -31,27 +32,23 @@
 #include "ui/PendingRemindersForm.h"
 #include "ui/ReminderForm.h"
 
-// An error that keeps the program from starting (no /proc to find the
-// reminder file by, no file descriptor left) ends it with a message and
-// status 1 instead of an abort.
-int main(int argc, char** argv) try {
-    using namespace memvane;
+namespace memvane {
+namespace {
 
-    // Before any file is opened: none may take the number of a closed
-    // standard output and receive what is printed.
-    occupyClosedStandardDescriptors();
-    std::setlocale(LC_ALL, "");
-    const ReminderFileLocation defaultLocation = defaultReminderFileLocation();
-    // --help and --version end here: no display, no running instance.
-    const CommandLine commandLine = CommandLine::parse(
-        CommandLine::arguments(argc, argv), QString::fromStdString(defaultLocation.file.string()));
-    const ReminderFileLocation location =
-        commandLine.reminderFile().isEmpty()
-            ? defaultLocation
-            : ReminderFileLocation{commandLine.reminderFile().toStdString(), false};
+// The file --file names, else the default one.
+ReminderFileLocation reminderFileLocation(const CommandLine& commandLine,
+                                          const ReminderFileLocation& defaultLocation) {
+    return commandLine.reminderFile().isEmpty()
+               ? defaultLocation
+               : ReminderFileLocation{commandLine.reminderFile().toStdString(), false};
+}
+
+// A command that ends without a window (--help, --version, --list, --add,
+// --move, --delete, --open, or a usage error); the application object
+// exists, without a display.
+int runShellCommand(const CommandLine& commandLine, const ReminderFileLocation& defaultLocation) {
+    const ReminderFileLocation location = reminderFileLocation(commandLine, defaultLocation);
     switch (commandLine.action()) {
-        case CommandLine::Action::Run:
-            break;
         case CommandLine::Action::List:
             return runListCommand(commandLine, ReminderBook(location), SystemClock(), std::cout,
                                   std::cerr);
@@ -61,8 +58,6 @@ int main(int argc, char** argv) try {
             // The change goes through the book in this process, under the
             // file's lock; a program running on the file is then asked to
             // check at once, and its window, icon and notifications follow.
-            // The session bus needs an application object, though no display.
-            const QCoreApplication core(argc, argv);
             ReminderBook book(location);
             const auto askForCheck = [&location]() -> std::string {
                 // Without a session bus no running program can be told, nor
@@ -85,17 +80,47 @@ int main(int argc, char** argv) try {
             return runAddCommand(commandLine, book, std::time(nullptr), askForCheck, std::cout,
                                  std::cerr);
         }
-        case CommandLine::Action::Open: {
-            const QCoreApplication core(argc, argv);
+        case CommandLine::Action::Open:
             return runOpenCommand(location.file, std::cerr);
-        }
+        case CommandLine::Action::Run:
         case CommandLine::Action::Help:
         case CommandLine::Action::Version:
         case CommandLine::Action::UsageError:
-            return commandLine.print(std::cout, std::cerr);
+            break;
     }
+    return commandLine.print(std::cout, std::cerr);
+}
+
+}  // namespace
+}  // namespace memvane
+
+// An error that keeps the program from starting (no /proc to find the
+// reminder file by, no file descriptor left) ends it with a message and
+// status 1 instead of an abort.
+int main(int argc, char** argv) try {
+    using namespace memvane;
+
+    // Before any file is opened: none may take the number of a closed
+    // standard output and receive what is printed.
+    occupyClosedStandardDescriptors();
+    std::setlocale(LC_ALL, "");
+    const ReminderFileLocation defaultLocation = defaultReminderFileLocation();
+    const QStringList arguments = CommandLine::arguments(argc, argv);
+    const QString defaultFile = QString::fromStdString(defaultLocation.file.string());
+    // --help and --version end here: no display, no running instance.
+    if (const CommandLine parsed = CommandLine::parse(arguments, defaultFile);
+        parsed.action() != CommandLine::Action::Run) {
+        // What a command prints is in the user's language, which needs an
+        // application object (no display); the session bus needs one too.
+        const QCoreApplication core(argc, argv);
+        const Translation translation(userLanguages());
+        return runShellCommand(CommandLine::parse(arguments, defaultFile), defaultLocation);
+    }
+    const CommandLine commandLine = CommandLine::parse(arguments, defaultFile);
+    const ReminderFileLocation location = reminderFileLocation(commandLine, defaultLocation);
     requireOpenFileLimit();
     Application application(argc, argv);
+    const Translation translation(userLanguages());
 
     // A second start on the same reminder file opens the running program's
     // reminder window instead of adding a second icon; it never adds one.
