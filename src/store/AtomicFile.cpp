@@ -200,9 +200,12 @@ void keepOwnership(int fd, const struct stat& old) {
     if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) {
         return;
     }
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old.st_gid));
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0 ||
+        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) {
+        return;
     }
+    // Neither is allowed: the new file stays this process's own, which is
+    // what any program's save gives it.
 }
 
 // mkstemp fills in these six characters with letters and digits.

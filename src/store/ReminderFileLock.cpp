@@ -45,10 +45,11 @@ void share(int fd, const Sharing& sharing) {
     if (!sharing.known) {
         return;
     }
-    // The group only where this user belongs to it; the bits all the same.
-    if (sharing.group != ::getegid()) {
-        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), sharing.group));
-    }
+    // The group only where this user belongs to it (a refusal leaves this
+    // user's own); the bits all the same.
+    const bool grouped =
+        sharing.group == ::getegid() || ::fchown(fd, static_cast<uid_t>(-1), sharing.group) == 0;
+    static_cast<void>(grouped);
     static_cast<void>(::fchmod(fd, sharing.mode));
 }
 

@@ -57,7 +57,9 @@ TEST(ConcurrentWriters, NoChangeIsLost) {
         if (child == 0) {
             ::close(start[1]);
             char byte = 0;
-            static_cast<void>(::read(start[0], &byte, 1));
+            if (::read(start[0], &byte, 1) < 0) {
+                ::_exit(1);
+            }
             int code = 0;
             try {
                 ReminderIni ini(file);
@@ -109,10 +111,10 @@ TEST(ConcurrentWriters, ChangeWaitsForTheLockABoundedTime) {
         ::close(release[1]);
         const ReminderFileLock lock(file);
         const char state = lock.state() == ReminderFileLock::State::Held ? 'h' : 'x';
-        static_cast<void>(::write(held[1], &state, 1));
         char byte = 0;
-        static_cast<void>(::read(release[0], &byte, 1));
-        ::_exit(0);
+        // The end of the pipe (no byte) releases it too.
+        const bool told = ::write(held[1], &state, 1) == 1 && ::read(release[0], &byte, 1) >= 0;
+        ::_exit(told ? 0 : 1);
     }
     ::close(held[1]);
     ::close(release[0]);
@@ -136,6 +138,7 @@ TEST(ConcurrentWriters, ChangeWaitsForTheLockABoundedTime) {
     ::close(release[1]);
     int status = 0;
     ::waitpid(holder, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the holder failed";
     ::close(held[0]);
     ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist");
     EXPECT_EQ(ini.ReadAllEntries(kRemindersSection),
