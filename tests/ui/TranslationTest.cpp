@@ -23,10 +23,13 @@
 #include "ManualClock.h"
 #include "ReminderFormFixture.h"
 #include "RepeatMenus.h"
+#include "StandInNotificationServer.h"
 #include "TempDir.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/Translation.h"
 #include "ui/AboutForm.h"
 #include "ui/PendingRemindersForm.h"
+#include "ui/ReminderNotifications.h"
 #include "ui/RepeatTexts.h"
 
 namespace memvane::testing {
@@ -278,6 +281,31 @@ TEST_P(TranslatedWindowsTest, EveryCaptionFitsItsButton) {
             << button->text().toStdString() << " at " << button->font().pixelSize() << " px";
         EXPECT_FALSE(button->text().isEmpty());
     }
+}
+
+// A due reminder's notification in German: a repeating one's body ends
+// with the German line of how it repeats.
+class TranslatedNotificationTest : public NotificationServerTest {
+protected:
+    void SetUp() override {
+        NotificationServerTest::SetUp();
+        serve({QStringLiteral("actions"), QStringLiteral("body")});
+        notifications_.setNotifier(std::make_unique<DesktopNotifier>(clientBus()));
+    }
+
+    const Translation german_{QStringList{QStringLiteral("de")}};
+    ReminderNotifications notifications_{LocaleValues{}};
+};
+
+TEST_F(TranslatedNotificationTest, TellsHowTheReminderRepeatsInGerman) {
+    ASSERT_EQ(german_.language(), QStringLiteral("de"));
+    notifications_.announce("20240305090000", "Zahnarzt anrufen", "every week");
+    notifications_.announce("20240305100000", "Miete", "FREQ=MONTHLY;BYMONTHDAY=-1");
+    ASSERT_TRUE(receivedCount(2));
+    EXPECT_EQ(server.received.front().body,
+              QStringLiteral("Zahnarzt anrufen\nwiederholt sich wöchentlich"));
+    EXPECT_EQ(server.received.back().body,
+              QStringLiteral("Miete\nwiederholt sich nach der Regel FREQ=MONTHLY;BYMONTHDAY=-1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindowsTest,
