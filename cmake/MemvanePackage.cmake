@@ -105,6 +105,10 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${memvane_deb_architecture})
 set(CPACK_DEBIAN_FILE_NAME memvane_${memvane_package_version}_${memvane_deb_architecture}.deb)
 set(MEMVANE_DEB_FILE ${CMAKE_BINARY_DIR}/${CPACK_DEBIAN_FILE_NAME})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps adds the packages of the linked libraries to this one: Qt
+# loads its platform plugins (X11, Wayland) at run time, so no link names
+# them, and without one the program cannot show its icon or a window.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # Installed with the prefix the program is run from, so that the desktop
 # entries name /usr/bin/memvane; DESTDIR puts the files into CPack's stage.
