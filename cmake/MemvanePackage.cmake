@@ -109,6 +109,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # loads its platform plugins (X11, Wayland) at run time, so no link names
 # them, and without one the program cannot show its icon or a window.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# Without these the program works and is quieter or partly English: the
+# themed sound it plays when a reminder falls due, and Qt's own texts (a text
+# field's menu, a message box's buttons) in the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "sound-theme-freedesktop, qt6-translations-l10n")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # Installed with the prefix the program is run from, so that the desktop
 # entries name /usr/bin/memvane; DESTDIR puts the files into CPack's stage.
