@@ -11,11 +11,13 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/CommandLine.h"
 #include "app/ShellCommands.h"
 #include "app/StandardStreams.h"
 #include "platform/Application.h"
+#include "platform/CanberraSoundPlayer.h"
 #include "platform/DefaultReminderFileLocation.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/InstanceClient.h"
@@ -143,8 +145,12 @@ int main(int argc, char** argv) try {
     TPendingRemindersForm pendingRemindersForm;
     reminderForm.setAboutForm(&aboutForm);
     reminderForm.setPendingRemindersForm(&pendingRemindersForm);
-    // Due reminders reach the desktop's notifications too.
-    reminderForm.setNotifier(std::make_unique<DesktopNotifier>());
+    // Due reminders reach the desktop's notifications too, and make a sound
+    // that the program plays itself where the notification server plays
+    // none.
+    auto notifier = std::make_unique<DesktopNotifier>();
+    notifier->setSoundPlayer(std::make_unique<CanberraSoundPlayer>());
+    reminderForm.setNotifier(std::move(notifier));
 
     QObject::connect(&instanceServer, &InstanceServer::openRequested, &reminderForm,
                      &TReminderForm::open);

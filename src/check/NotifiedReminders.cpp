@@ -1,6 +1,7 @@
 #include "check/NotifiedReminders.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace memvane {
 
@@ -35,7 +36,14 @@ void NotifiedReminders::failed(Ticket ticket) {
     }
 }
 
+bool NotifiedReminders::firstSound(const std::string& key) {
+    return sounded_.insert(key).second;
+}
+
 std::optional<NotifiedReminders::NotificationId> NotifiedReminders::withdraw(std::string_view key) {
+    if (const auto sounded = sounded_.find(key); sounded != sounded_.end()) {
+        sounded_.erase(sounded);
+    }
     const auto entry = entries_.find(key);
     if (entry == entries_.end()) {
         return std::nullopt;
@@ -74,11 +82,15 @@ std::optional<std::string> NotifiedReminders::keyOf(NotificationId id) const {
 }
 
 std::vector<std::string> NotifiedReminders::keys() const {
-    std::vector<std::string> result;
-    result.reserve(entries_.size());
+    std::vector<std::string> announced;
+    announced.reserve(entries_.size());
     for (const auto& entry : entries_) {
-        result.push_back(entry.first);
+        announced.push_back(entry.first);
     }
+    std::vector<std::string> result;
+    result.reserve(announced.size() + sounded_.size());
+    std::set_union(announced.begin(), announced.end(), sounded_.begin(), sounded_.end(),
+                   std::back_inserter(result));
     return result;
 }
 

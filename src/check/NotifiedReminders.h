@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@ namespace memvane {
 //
 // Sending is asynchronous: a key is "on its way" from sending() until the
 // server answers (shown() or failed()), and is not sent twice meanwhile.
+//
+// Apart from its notification, each due reminder makes its sound once:
+// firstSound() says when. A notification sent again (after a failure, or to
+// a new server) is no new due reminder and makes none.
 class NotifiedReminders final {
 public:
     using NotificationId = std::uint32_t;
@@ -32,11 +37,16 @@ public:
     bool shown(Ticket ticket, NotificationId id);
     // It could not be shown: the key is sent again at the next due check.
     void failed(Ticket ticket);
+    // Whether the reminder under `key` is to make its sound now: true the
+    // first time it is asked for a key, then false until withdraw(key).
+    bool firstSound(const std::string& key);
     // The reminder was deleted or filed again. Returns the notification to
-    // close, if one shows.
+    // close, if one shows. Should it fall due again, it sounds again.
     std::optional<NotificationId> withdraw(std::string_view key);
     // Forgets every announcement and every notification on its way, as
     // after a change of server; gives the ids of the notifications shown.
+    // Which reminders have sounded is kept: announced again to a new
+    // server, they make no second sound.
     std::vector<NotificationId> forgetAll();
     // The server closed the notification (the user dismissed it, say); the
     // reminder counts as announced all the same.
@@ -44,7 +54,8 @@ public:
 
     // The key whose notification shows under `id`.
     std::optional<std::string> keyOf(NotificationId id) const;
-    // Every announced key and every key on its way, in key order.
+    // Every announced key, every key on its way and every key that has
+    // sounded, in key order.
     std::vector<std::string> keys() const;
 
 private:
@@ -55,6 +66,7 @@ private:
     std::map<std::string, Entry, std::less<>>::iterator findTicket(Ticket ticket);
 
     std::map<std::string, Entry, std::less<>> entries_;
+    std::set<std::string, std::less<>> sounded_;
     Ticket lastTicket_ = 0;
 };
 

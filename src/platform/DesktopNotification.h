@@ -20,6 +20,12 @@ struct DesktopNotification {
     QImage picture;
     QString desktopEntry;
     QString category;
+    // The sound it makes, by its name in the desktop's sound theme
+    // (freedesktop sound naming: "alarm-clock-elapsed"), sent as the hint
+    // "sound-name"; DesktopNotifier plays it itself where the server plays
+    // no sounds. Empty for a silent notification: the hint "suppress-sound"
+    // asks the server for silence then.
+    QString soundName;
     // Action key and label, in order; sent only to a server that offers
     // actions. The key "default" is the click on the notification itself.
     std::vector<std::pair<QString, QString>> actions;

@@ -5,11 +5,14 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QIcon>
 #include <QImage>
 #include <QVariantMap>
 #include <cstdio>
 #include <utility>
+
+#include "platform/SoundPlayer.h"
 
 namespace memvane {
 
@@ -60,6 +63,12 @@ DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject* parent)
             });
 }
 
+DesktopNotifier::~DesktopNotifier() = default;
+
+void DesktopNotifier::setSoundPlayer(std::unique_ptr<SoundPlayer> player) {
+    soundPlayer_ = std::move(player);
+}
+
 QString DesktopNotifier::bodyText(const QString& text, bool markup) {
     QString body = text;
     if (body.size() > kMaxBodyLength) {
@@ -80,6 +89,9 @@ void DesktopNotifier::notify(const DesktopNotification& notification, Answer ans
                 call->deleteLater();
                 const QDBusPendingReply<QStringList> reply = *call;
                 if (reply.isError()) {
+                    // No server, or none that answers: nothing plays the
+                    // sound but the program.
+                    playOwnSound(notification);
                     fail(reply.error().message(), answer);
                     return;
                 }
@@ -108,6 +120,16 @@ void DesktopNotifier::send(const DesktopNotification& notification, const QStrin
         hints.insert(QStringLiteral("image-data"),
                      QVariant::fromValue(imageData(notification.picture)));
     }
+    if (notification.soundName.isEmpty()) {
+        hints.insert(QStringLiteral("suppress-sound"), true);
+    } else {
+        hints.insert(QStringLiteral("sound-name"), notification.soundName);
+        if (!capabilities.contains(QStringLiteral("sound"))) {
+            // Asked before the notification is sent, so that the answer
+            // comes before the notification's.
+            playUnlessPaused(notification);
+        }
+    }
     QDBusMessage message = methodCall(QStringLiteral("Notify"));
     const bool markup = capabilities.contains(QStringLiteral("body-markup"));
     message << notification.appName << NotificationId{0} << notification.iconName
@@ -127,13 +149,46 @@ void DesktopNotifier::send(const DesktopNotification& notification, const QStrin
             });
 }
 
+void DesktopNotifier::playUnlessPaused(const DesktopNotification& notification) {
+    if (soundPlayer_ == nullptr) {
+        return;
+    }
+    // Only dunst says plainly whether its "do not disturb" is on (property
+    // "paused" of org.dunstproject.cmd0); any other server, which does not
+    // answer, is taken to want the sound. A server that plays sounds
+    // applies its own "do not disturb" itself.
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        serviceName(), objectPath(), QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    message << QStringLiteral("org.dunstproject.cmd0") << QStringLiteral("paused");
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, notification](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                const QDBusPendingReply<QDBusVariant> reply = *call;
+                if (!reply.isError()) {
+                    const QVariant paused = reply.value().variant();
+                    if (paused.typeId() == QMetaType::Bool && paused.toBool()) {
+                        return;
+                    }
+                }
+                playOwnSound(notification);
+            });
+}
+
+void DesktopNotifier::playOwnSound(const DesktopNotification& notification) {
+    if (soundPlayer_ != nullptr && !notification.soundName.isEmpty()) {
+        soundPlayer_->play(notification.soundName, notification.summary);
+    }
+}
+
 void DesktopNotifier::fail(const QString& why, const Answer& answer) {
     if (!failureSaid_) {
         failureSaid_ = true;
-        std::fprintf(stderr,
-                     "memvane: no desktop notification could be shown (%s); the next due "
-                     "reminder tries again\n",
-                     qUtf8Printable(why));
+        std::fprintf(stderr, "memvane: %s\n",
+                     qUtf8Printable(tr("no desktop notification could be shown (%1); the next "
+                                       "due reminder tries again")
+                                        .arg(why)));
     }
     answer(std::nullopt);
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,10 +14,19 @@
 
 namespace memvane {
 
+class SoundPlayer;
+
 // A client of the desktop's notification server (org.freedesktop.Notifications
 // on the session bus). Every call is asynchronous, so a slow or hung server
 // never holds the program up. Notifications stay until they are closed: no
 // expiry, and resident where the server offers actions.
+//
+// A notification's sound goes to the server as the hint "sound-name". Where
+// the server does not play sounds (no capability "sound"), or no server
+// answers at all, the notifier plays the sound with its sound player
+// instead: a reminder that the user wants to hear is heard also without a
+// server. It does not where the server says that the user wants no
+// disturbance (dunst's "paused").
 class DesktopNotifier final : public QObject {
     Q_OBJECT
 
@@ -29,6 +39,9 @@ public:
 
     explicit DesktopNotifier(QDBusConnection bus = QDBusConnection::sessionBus(),
                              QObject* parent = nullptr);
+
+    // Plays the sounds the server does not; without one, none.
+    void setSoundPlayer(std::unique_ptr<SoundPlayer> player);
 
     // Asks the server what it offers, then shows the notification. A failure
     // is said once on standard error (again only after a notification has
@@ -44,6 +57,8 @@ public:
     // The body as sent: cut to kMaxBodyLength characters (an ellipsis marks
     // the cut) and, for a server that reads markup, escaped.
     static QString bodyText(const QString& text, bool markup);
+
+    ~DesktopNotifier() override;
 
 signals:
     // The user chose an action of one of this program's notifications.
@@ -64,8 +79,12 @@ private:
     void send(const DesktopNotification& notification, const QStringList& capabilities,
               const Answer& answer);
     void fail(const QString& why, const Answer& answer);
+    // Plays the sound unless the server says "do not disturb".
+    void playUnlessPaused(const DesktopNotification& notification);
+    void playOwnSound(const DesktopNotification& notification);
 
     QDBusConnection bus_;
+    std::unique_ptr<SoundPlayer> soundPlayer_;
     bool failureSaid_ = false;
 };
 

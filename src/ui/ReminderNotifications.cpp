@@ -60,6 +60,16 @@ void ReminderNotifications::setNotifier(std::unique_ptr<DesktopNotifier> notifie
             &ReminderNotifications::onServerChanged);
 }
 
+void ReminderNotifications::setSoundSetting(SoundSetting setting) {
+    soundSetting_ = std::move(setting);
+}
+
+const QString& ReminderNotifications::soundName() {
+    // The freedesktop sound naming's event for an alarm that went off.
+    static const QString kName = QStringLiteral("alarm-clock-elapsed");
+    return kName;
+}
+
 void ReminderNotifications::announce(const std::string& key, const std::string& storedText,
                                      const std::string& repeat) {
     if (notifier_ == nullptr || !notified_.needsNotification(key)) {
@@ -86,8 +96,18 @@ void ReminderNotifications::announce(const std::string& key, const std::string& 
     // The notification categories name no reminders; a vendor category
     // tells servers that sort by category what this is.
     notification.category = QStringLiteral("x-memvane.reminder");
-    notification.actions = {{QStringLiteral("default"), QStringLiteral("Open")},
-                            {remindLaterAction(), QStringLiteral("Remind me in 10 minutes")}};
+    notification.actions = {{QStringLiteral("default"), tr("Open")},
+                            {remindLaterAction(), tr("Remind me in 10 minutes")}};
+    // Once per due reminder, whatever becomes of its notification; the
+    // switch is read then, so that a change counts without a restart.
+    if (notified_.firstSound(key)) {
+        if (!soundSetting_) {
+            soundSetting_.emplace();
+        }
+        if (soundSetting_->enabled()) {
+            notification.soundName = soundName();
+        }
+    }
 
     const NotifiedReminders::Ticket ticket = notified_.sending(key);
     notifier_->notify(notification, [this, ticket, generation = serverGeneration_](

@@ -4,10 +4,12 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "check/NotifiedReminders.h"
+#include "platform/SoundSetting.h"
 #include "store/LocaleValues.h"
 
 namespace memvane {
@@ -21,6 +23,12 @@ class ReminderBook;
 // deleted, filed again or edited away loses its notification, so that it is
 // announced again should it fall due again. The user's choice of an action
 // on a notification comes out as a signal with the reminder's key.
+//
+// A due reminder makes its sound ("alarm-clock-elapsed") once, when it is
+// first announced, unless the user's sound setting is off: sent again
+// (after a failure, or to a server that restarted), its notification asks
+// for silence. A reminder filed again (snoozed, a repeating reminder's next
+// occurrence) is a new due reminder when it falls due, and sounds again.
 class ReminderNotifications final : public QObject {
     Q_OBJECT
 
@@ -30,6 +38,12 @@ public:
 
     // Where the notifications go; none are sent without one.
     void setNotifier(std::unique_ptr<DesktopNotifier> notifier);
+    // Where the user's sound switch is read; by default the user's own
+    // configuration.
+    void setSoundSetting(SoundSetting setting);
+
+    // The name in the sound theme of the sound of a due reminder.
+    static const QString& soundName();
 
     // Announces the due reminder unless it is announced already. The text is
     // the one the due check read, in its stored form; `repeat` tells how the
@@ -63,6 +77,8 @@ private:
     LocaleValues locale_;
     std::unique_ptr<DesktopNotifier> notifier_;
     NotifiedReminders notified_;
+    // Made at the first sound: the user's configuration is found then.
+    std::optional<SoundSetting> soundSetting_;
     // Counts the changes of server, so that an answer from the server before
     // a change is not taken for one of the present server.
     std::uint64_t serverGeneration_ = 0;

@@ -78,5 +78,29 @@ TEST(NotifiedRemindersTest, ANotificationTheServerClosedLeavesTheReminderAnnounc
     EXPECT_TRUE(notified.needsNotification(kLunch));
 }
 
+// The sound is once per due reminder: not for a notification sent again
+// after a failure or to a new server, but again once the reminder was
+// dealt with (snoozed, or the next occurrence of a repeating one filed).
+TEST(NotifiedRemindersTest, EachReminderSoundsOnceUntilItIsWithdrawn) {
+    NotifiedReminders notified;
+    EXPECT_TRUE(notified.firstSound(kLunch));
+    notified.failed(notified.sending(kLunch));
+    EXPECT_FALSE(notified.firstSound(kLunch));
+    EXPECT_TRUE(notified.firstSound(kCall));
+    ASSERT_TRUE(notified.shown(notified.sending(kLunch), 1));
+
+    // A new server: announced again, sounded already.
+    EXPECT_EQ(notified.forgetAll(), std::vector<NotifiedReminders::NotificationId>{1});
+    EXPECT_TRUE(notified.needsNotification(kLunch));
+    EXPECT_FALSE(notified.firstSound(kLunch));
+    // Kept for withdrawVanished, though nothing is announced now.
+    EXPECT_EQ(notified.keys(), (Strings{kLunch, kCall}));
+
+    EXPECT_EQ(notified.withdraw(kLunch), std::nullopt);
+    EXPECT_EQ(notified.keys(), Strings{kCall});
+    EXPECT_TRUE(notified.firstSound(kLunch));
+    EXPECT_FALSE(notified.firstSound(kCall));
+}
+
 }  // namespace
 }  // namespace memvane

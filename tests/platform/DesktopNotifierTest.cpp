@@ -9,10 +9,12 @@
 #include <QStringList>
 #include <QTest>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "RecordingSoundPlayer.h"
 #include "StandInNotificationServer.h"
 #include "platform/DesktopNotification.h"
 #include "platform/DesktopNotifier.h"
@@ -163,6 +165,86 @@ TEST_F(DesktopNotifierTest, WithoutAServerTheAnswerIsNoneAndTheFailureIsSaidOnce
     EXPECT_EQ(notify(notifier, reminder()),
               std::optional<std::optional<uint>>(std::optional<uint>()));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find(line), std::string::npos);
+}
+
+// The sound of a notification: named to the server, and played by the
+// program (through the sound player, here a recorder) only where the server
+// plays none.
+class DesktopNotifierSoundTest : public DesktopNotifierTest {
+protected:
+    void SetUp() override {
+        DesktopNotifierTest::SetUp();
+        notifier_.setSoundPlayer(std::make_unique<testing::RecordingSoundPlayer>(played_));
+    }
+
+    DesktopNotification sounding() const {
+        DesktopNotification n = reminder();
+        n.soundName = QStringLiteral("alarm-clock-elapsed");
+        return n;
+    }
+
+    DesktopNotifier notifier_{clientBus()};
+    std::vector<testing::RecordingSoundPlayer::Played> played_;
+};
+
+TEST_F(DesktopNotifierSoundTest, TheSoundIsNamedAndPlayedHereOnlyWhereTheServerPlaysNone) {
+    serve({QStringLiteral("body"), QStringLiteral("sound")});
+    ASSERT_EQ(notify(notifier_, sounding()), std::optional<std::optional<uint>>(41));
+    ASSERT_EQ(server.received.size(), 1U);
+    EXPECT_EQ(server.received.back().hints.value(QStringLiteral("sound-name")).toString(),
+              QStringLiteral("alarm-clock-elapsed"));
+    EXPECT_FALSE(server.received.back().hints.contains(QStringLiteral("suppress-sound")));
+    EXPECT_TRUE(played_.empty());
+
+    // The answer about "do not disturb" comes before the notification's.
+    server.capabilities = {QStringLiteral("body"), QStringLiteral("actions")};
+    ASSERT_EQ(notify(notifier_, sounding()), std::optional<std::optional<uint>>(42));
+    EXPECT_EQ(server.received.back().hints.value(QStringLiteral("sound-name")).toString(),
+              QStringLiteral("alarm-clock-elapsed"));
+    ASSERT_EQ(played_.size(), 1U);
+    EXPECT_EQ(played_.front().name, QStringLiteral("alarm-clock-elapsed"));
+    EXPECT_EQ(played_.front().description, QStringLiteral("Mar 5, 2024 2:07:09 pm"));
+}
+
+TEST_F(DesktopNotifierSoundTest, ASilentNotificationAsksForSilenceAndPlaysNothing) {
+    for (const QStringList& capabilities :
+         {QStringList{QStringLiteral("sound")}, QStringList{QStringLiteral("body")}}) {
+        SCOPED_TRACE(capabilities.join(QLatin1Char(' ')).toStdString());
+        server.received.clear();
+        serve(capabilities);
+        ASSERT_TRUE(notify(notifier_, reminder()).has_value());
+        ASSERT_EQ(server.received.size(), 1U);
+        EXPECT_EQ(server.received.back().hints.value(QStringLiteral("suppress-sound")),
+                  QVariant(true));
+        EXPECT_FALSE(server.received.back().hints.contains(QStringLiteral("sound-name")));
+        stopServing();
+    }
+    EXPECT_TRUE(played_.empty());
+}
+
+// No server at all: the tray blinks, and the user who wants to hear a
+// reminder hears it.
+TEST_F(DesktopNotifierSoundTest, WithoutAServerTheProgramPlaysTheSound) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(notify(notifier_, sounding()),
+              std::optional<std::optional<uint>>(std::optional<uint>()));
+    EXPECT_EQ(notify(notifier_, reminder()),
+              std::optional<std::optional<uint>>(std::optional<uint>()));
+    static_cast<void>(::testing::internal::GetCapturedStderr());
+    ASSERT_EQ(played_.size(), 1U);
+    EXPECT_EQ(played_.front().name, QStringLiteral("alarm-clock-elapsed"));
+}
+
+// dunst plays no sounds and says whether its "do not disturb" is on.
+TEST_F(DesktopNotifierSoundTest, DunstsDoNotDisturbSilencesTheProgramsSound) {
+    auto* dunst = new testing::StandInDunstControl(&server);
+    serve({QStringLiteral("body"), QStringLiteral("actions")});
+    dunst->pausedNow = true;
+    ASSERT_EQ(notify(notifier_, sounding()), std::optional<std::optional<uint>>(41));
+    EXPECT_TRUE(played_.empty());
+    dunst->pausedNow = false;
+    ASSERT_EQ(notify(notifier_, sounding()), std::optional<std::optional<uint>>(42));
+    EXPECT_EQ(played_.size(), 1U);
 }
 
 }  // namespace

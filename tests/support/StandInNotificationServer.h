@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
@@ -46,6 +47,21 @@ public slots:
         return static_cast<uint>(received.size()) + 40;
     }
     void CloseNotification(uint id) { closed.push_back(id); }
+};
+
+// dunst's control interface beside a stand-in server (made its child before
+// it serves): its "do not disturb", the property "paused".
+class StandInDunstControl final : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.dunstproject.cmd0")
+    Q_PROPERTY(bool paused READ paused)
+
+public:
+    explicit StandInDunstControl(StandInNotificationServer* server)
+        : QDBusAbstractAdaptor(server) {}
+
+    bool pausedNow = false;
+    bool paused() const { return pausedNow; }
 };
 
 // Tests that talk to a stand-in notification server on a private bus of
@@ -129,8 +145,9 @@ private:
     static void serveOn(QDBusConnection bus, StandInNotificationServer& stand,
                         const QStringList& capabilities) {
         stand.capabilities = capabilities;
-        ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &stand,
-                                       QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(
+            bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &stand,
+                               QDBusConnection::ExportAllSlots | QDBusConnection::ExportAdaptors));
         ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingSoundPlayer.h"
 #include "ReminderFormFixture.h"
 #include "StandInNotificationServer.h"
 #include "platform/DesktopNotifier.h"
@@ -187,6 +188,24 @@ TEST_F(DueCheckNotificationTest, OnlyAGoodReadingWithdrawsAVanishedReminder) {
     EXPECT_EQ(server.closed.front(), 41U);
     EXPECT_TRUE(form_->shownReminderKey().empty());
     EXPECT_FALSE(form_->isVisible());
+}
+
+// Each due check finds the due reminders again; each sounds once, where
+// the server plays no sounds.
+TEST_F(DueCheckNotificationTest, EachDueReminderSoundsOnceOverTheDueChecks) {
+    std::vector<RecordingSoundPlayer::Played> played;
+    auto notifier = std::make_unique<DesktopNotifier>(clientBus());
+    notifier->setSoundPlayer(std::make_unique<RecordingSoundPlayer>(played));
+    form_->setNotifier(std::move(notifier));
+    writeIni("[Reminders]\r\n20240305090000=a\r\n20240305100000=b\r\n");
+    runDueCheck();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return played.size() == 2; }, 5000));
+    runDueCheck();
+    runDueCheck();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return played.size() > 2; }, 300));
+    ASSERT_EQ(server.received.size(), 2U);
+    EXPECT_EQ(server.received.front().hints.value(QStringLiteral("sound-name")).toString(),
+              QStringLiteral("alarm-clock-elapsed"));
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "RecordingSoundPlayer.h"
 #include "StandInNotificationServer.h"
+#include "TempDir.h"
 #include "platform/DesktopNotifier.h"
+#include "platform/SoundSetting.h"
 #include "store/IniSection.h"
 #include "ui/ReminderNotifications.h"
 
@@ -150,6 +153,141 @@ TEST_F(ReminderNotificationsTest, WithdrawAllClosesEveryNotificationShown) {
     // Forgotten: due again, announced again.
     notifications_.announce("20240305090000", "a");
     EXPECT_TRUE(receivedCount(3));
+}
+
+// The sound of a due reminder: named in its notification, played by the
+// program (here a recorder) where the server plays none, once per due
+// reminder, and neither when the user's switch is off.
+class ReminderSoundTest : public NotificationServerTest {
+protected:
+    void SetUp() override {
+        NotificationServerTest::SetUp();
+        serve({QStringLiteral("actions"), QStringLiteral("body")});
+        auto notifier = std::make_unique<DesktopNotifier>(clientBus());
+        notifier->setSoundPlayer(std::make_unique<RecordingSoundPlayer>(played_));
+        notifications_.setNotifier(std::move(notifier));
+        notifications_.setSoundSetting(
+            SoundSetting(QString::fromStdString(settingFile().string())));
+    }
+
+    std::filesystem::path settingFile() const { return config_.filePath("memvane.conf"); }
+    void setSound(bool enabled) const {
+        writeFileBytes(settingFile(),
+                       enabled ? "[Sound]\nenabled=true\n" : "[Sound]\nenabled=false\n");
+    }
+    // Whether the played sounds number `count`, and stay so a while.
+    bool playedCount(std::size_t count) {
+        static_cast<void>(QTest::qWaitFor([&] { return played_.size() >= count; }, 5000));
+        QTest::qWait(200);
+        return played_.size() == count;
+    }
+    static bool namesTheSound(const StandInNotificationServer::Received& got) {
+        return got.hints.value(QStringLiteral("sound-name")).toString() ==
+                   QStringLiteral("alarm-clock-elapsed") &&
+               !got.hints.contains(QStringLiteral("suppress-sound"));
+    }
+    static bool asksForSilence(const StandInNotificationServer::Received& got) {
+        return got.hints.value(QStringLiteral("suppress-sound")) == QVariant(true) &&
+               !got.hints.contains(QStringLiteral("sound-name"));
+    }
+
+    TempDir config_;
+    std::vector<RecordingSoundPlayer::Played> played_;
+    ReminderNotifications notifications_{LocaleValues{}};
+};
+
+TEST_F(ReminderSoundTest, EachDueReminderSoundsOnceWhereTheServerPlaysNone) {
+    notifications_.announce("20240305090000", "a");
+    ASSERT_TRUE(receivedCount(1));
+    EXPECT_TRUE(namesTheSound(server.received.back()));
+    ASSERT_TRUE(playedCount(1));
+    EXPECT_EQ(played_.back().name, QStringLiteral("alarm-clock-elapsed"));
+    EXPECT_EQ(played_.back().description, QStringLiteral("Mar 5, 2024 9:00:00 am"));
+
+    // The next due checks find it again: nothing more.
+    notifications_.announce("20240305090000", "a");
+    notifications_.announce("20240305100000", "b");
+    ASSERT_TRUE(receivedCount(2));
+    EXPECT_TRUE(playedCount(2));
+
+    // A restarted server is given both again, silently.
+    QSignalSpy ready(&notifications_, &ReminderNotifications::serverReady);
+    StandInNotificationServer restarted;
+    restartServer(restarted);
+    ASSERT_TRUE(ready.wait(5000));
+    notifications_.announce("20240305090000", "a");
+    notifications_.announce("20240305100000", "b");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restarted.received.size() == 2; }, 5000));
+    EXPECT_TRUE(asksForSilence(restarted.received.at(0)));
+    EXPECT_TRUE(asksForSilence(restarted.received.at(1)));
+    EXPECT_TRUE(playedCount(2));
+}
+
+// Snoozed, or filed again as a repeating reminder's next occurrence, a
+// reminder that falls due is a new due reminder: it sounds again.
+TEST_F(ReminderSoundTest, AReminderDueAgainSoundsAgain) {
+    notifications_.announce("20240305090000", "a");
+    ASSERT_TRUE(receivedCount(1));
+    ASSERT_TRUE(playedCount(1));
+    notifications_.withdraw("20240305090000");
+    notifications_.announce("20240305091000", "a");
+    ASSERT_TRUE(receivedCount(2));
+    EXPECT_TRUE(namesTheSound(server.received.back()));
+    EXPECT_TRUE(playedCount(2));
+    // Its key filed again later (here at once).
+    notifications_.withdraw("20240305091000");
+    notifications_.announce("20240305091000", "a");
+    ASSERT_TRUE(receivedCount(3));
+    EXPECT_TRUE(playedCount(3));
+    // A reminder edited out of the file, then filed again under its key.
+    notifications_.withdrawVanished(IniSection(std::vector<std::string>{}));
+    notifications_.announce("20240305091000", "a");
+    ASSERT_TRUE(receivedCount(4));
+    EXPECT_TRUE(playedCount(4));
+}
+
+TEST_F(ReminderSoundTest, AServerThatPlaysSoundsPlaysItAlone) {
+    server.capabilities << QStringLiteral("sound");
+    notifications_.announce("20240305090000", "a");
+    ASSERT_TRUE(receivedCount(1));
+    EXPECT_TRUE(namesTheSound(server.received.back()));
+    EXPECT_TRUE(playedCount(0));
+}
+
+TEST_F(ReminderSoundTest, TheUsersSwitchTurnsTheSoundOff) {
+    setSound(false);
+    notifications_.announce("20240305090000", "a");
+    ASSERT_TRUE(receivedCount(1));
+    EXPECT_TRUE(asksForSilence(server.received.back()));
+    EXPECT_TRUE(playedCount(0));
+    // Turned on again: the next due reminder sounds, without a restart.
+    setSound(true);
+    notifications_.announce("20240305100000", "b");
+    ASSERT_TRUE(receivedCount(2));
+    EXPECT_TRUE(namesTheSound(server.received.back()));
+    EXPECT_TRUE(playedCount(1));
+}
+
+// Without a server the icon blinks, and the program plays the sound, once:
+// the due checks that try the notification again play nothing, nor does
+// the server that comes later and is given it.
+TEST_F(ReminderSoundTest, WithoutAServerTheProgramSoundsOnce) {
+    QSignalSpy ready(&notifications_, &ReminderNotifications::serverReady);
+    stopServing();
+    ::testing::internal::CaptureStderr();
+    notifications_.announce("20240305090000", "a");
+    ASSERT_TRUE(playedCount(1));
+    notifications_.announce("20240305090000", "a");
+    notifications_.announce("20240305090000", "a");
+    EXPECT_TRUE(playedCount(1));
+    static_cast<void>(::testing::internal::GetCapturedStderr());
+
+    serve({QStringLiteral("actions"), QStringLiteral("body")});
+    ASSERT_TRUE(ready.wait(5000));
+    notifications_.announce("20240305090000", "a");
+    ASSERT_TRUE(receivedCount(1));
+    EXPECT_TRUE(asksForSilence(server.received.back()));
+    EXPECT_TRUE(playedCount(1));
 }
 
 }  // namespace
