@@ -4,7 +4,7 @@
 <context>
     <name>CanberraSoundPlayer</name>
     <message>
-        <location filename="../src/platform/CanberraSoundPlayer.cpp" line="+159"/>
+        <location filename="../src/platform/CanberraSoundPlayer.cpp" line="+209"/>
         <source>the reminder sound could not be played (%1)</source>
         <translation>der Erinnerungston konnte nicht abgespielt werden (%1)</translation>
     </message>
@@ -144,7 +144,19 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
 </translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+10"/>
+        <source>A due reminder makes a sound once. To turn it off, write enabled=false in
+section [Sound] of $XDG_CONFIG_HOME/memvane/memvane.conf, by default
+~/.config/memvane/memvane.conf (never in the reminder file).
+</source>
+        <translation>Bei einer fälligen Erinnerung erklingt einmal ein Ton. Um ihn abzuschalten,
+schreiben Sie enabled=false in den Abschnitt [Sound] von
+$XDG_CONFIG_HOME/memvane/memvane.conf, voreingestellt
+~/.config/memvane/memvane.conf (nie in die Erinnerungsdatei).
+</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>Unexpected argument &apos;%1&apos;.</source>
         <translation>Unerwartetes Argument &apos;%1&apos;.</translation>
     </message>
@@ -250,7 +262,7 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
     <message>
         <location line="+2"/>
         <source>the reminder is moved to %1, but its key could not be written to standard output: %2</source>
-        <translation>die Erinnerung ist nach %1 verschoben, aber ihr Schlüssel konnte nicht in die Standardausgabe geschrieben werden: %2</translation>
+        <translation>die Erinnerung ist auf %1 verschoben, aber ihr Schlüssel konnte nicht in die Standardausgabe geschrieben werden: %2</translation>
     </message>
     <message>
         <location line="+25"/>

@@ -181,6 +181,10 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
             "its rule in section [Repeat] under the same key, so a Windows Memvane still\n"
             "shows and deletes each occurrence (deleting or moving one there ends the\n"
             "series). Occurrences keep their local time of day when the clocks change.\n");
+        text += CommandLine::tr(
+            "A due reminder makes a sound once. To turn it off, write enabled=false in\n"
+            "section [Sound] of $XDG_CONFIG_HOME/memvane/memvane.conf, by default\n"
+            "~/.config/memvane/memvane.conf (never in the reminder file).\n");
         text += exitStatusText();
         return {Action::Help, text};
     }

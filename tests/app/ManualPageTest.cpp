@@ -57,4 +57,13 @@ TEST(ManualPage, NamesTheEscapesOfTheList) {
 }
 
 }  // namespace
+
+// Where the switch of the reminder sound lives: the user's configuration,
+// not the reminder file.
+TEST(ManualPage, SaysWhereTheSoundIsTurnedOff) {
+    const std::string files = section(manualPage(), "FILES");
+    EXPECT_NE(files.find("[Sound]"), std::string::npos) << files;
+    EXPECT_NE(files.find("~/.config/memvane/memvane.conf"), std::string::npos) << files;
+}
+
 }  // namespace memvane
