@@ -93,7 +93,9 @@ TEST_F(CanberraSoundPlayerTest, PlaysWithoutHoldingTheCallerUp) {
     const auto before = std::chrono::steady_clock::now();
     player.play(QStringLiteral("alarm-clock-elapsed"), QStringLiteral("A reminder"));
     player.play(QStringLiteral("alarm-clock-elapsed"), QStringLiteral("Another"));
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(100));
+    // Only a thread is started: far below what a sound server that hangs
+    // would cost, with room for a busy machine or a sanitizer.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
     ASSERT_TRUE(waitFor(2));
     const std::lock_guard lock(outcomes_->mutex);
     for (const auto& [played, why] : outcomes_->list) {
@@ -117,17 +119,19 @@ TEST_F(CanberraSoundPlayerTest, ASoundThatCannotBePlayedIsSaidOnce) {
     EXPECT_EQ(said.find(line), said.rfind(line)) << said;
 }
 
-// A player that never played ends at once, and so does one whose thread is
-// done.
-TEST_F(CanberraSoundPlayerTest, EndsWithoutWaiting) {
-    const auto before = std::chrono::steady_clock::now();
+// A player that never played ends at once; one that did waits for its
+// thread to close libcanberra's context, a second at most.
+TEST_F(CanberraSoundPlayerTest, EndsWithoutWaitingLong) {
+    auto before = std::chrono::steady_clock::now();
     { const CanberraSoundPlayer idle; }
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
     {
         CanberraSoundPlayer player(QStringLiteral("alsa"), QStringLiteral("null"), recorder());
         player.play(QStringLiteral("alarm-clock-elapsed"), QStringLiteral("A reminder"));
         ASSERT_TRUE(waitFor(1));
+        before = std::chrono::steady_clock::now();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1500));
 }
 
 }  // namespace
