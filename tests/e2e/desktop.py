@@ -98,7 +98,11 @@ class Desktop(ProcessStarter, ScreenReader):
                    XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
                    XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
                    LANG="C.UTF-8", MEMVANE_E2E_SESSION=self.marker,
-                   NO_AT_BRIDGE="0")
+                   NO_AT_BRIDGE="0",
+                   # The reminder sound reaches no sound server of the
+                   # machine's, and PulseAudio starts none for it: a server
+                   # named outright is never spawned.
+                   PULSE_SERVER="unix:" + os.path.join(self.runtime_dir, "no-sound-server"))
         if self.display:
             env["DISPLAY"] = self.display
         if self.bus_address:
