@@ -7,7 +7,9 @@ namespace memvane {
 // Where the reminder file lies when none is named on the command line.
 //
 // "Memvane.ini" beside the executable when a save may replace it there: an
-// install into a folder of the user's own keeps its file there. Every save
+// install into a folder of the user's own keeps its file there. Never in
+// one of the system's program folders (isSystemProgramFolder), which root
+// may write to: the file would lie among the programs, owned by no package. Every save
 // replaces the file by renaming a new one over it, which needs write
 // permission on the folder, so the choice asks the writer's own rule
 // (mayReplaceByRename): a writable Memvane.ini in a folder that the user may
@@ -24,6 +26,12 @@ struct ReminderFileLocation {
     // The file is the per-user one, whose folder may still have to be made.
     bool inUserData = false;
 };
+
+// The folders that packages and `make install` put programs in, which
+// hold many programs: /bin, /sbin, all of /usr but /usr/local, and in
+// /usr/local its bin, sbin, games, lib and libexec. `folder` is a real path
+// (no links), as the running executable's is taken.
+bool isSystemProgramFolder(const std::filesystem::path& folder);
 
 // The choice for an executable in `executableFolder`, the user's data folder
 // being `userDataFolder`, for this process's user.

@@ -14,6 +14,7 @@
 #include "store/ReminderBook.h"
 #include "store/ReminderFileLocation.h"
 #include "store/ReminderIni.h"
+#include "store/WriteAccess.h"
 
 namespace memvane {
 namespace {
@@ -155,6 +156,54 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         ChoiceCase{"StickyFolderWithOwnFile", Owner::Root, 01777, 0644, Owner::Runner, true}),
     [](const ::testing::TestParamInfo<ChoiceCase>& row) { return std::string(row.param.name); });
+
+struct FolderCase {
+    const char* name;
+    const char* folder;
+    bool system;
+};
+
+void PrintTo(const FolderCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class SystemProgramFolderTest : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(SystemProgramFolderTest, TellsTheSystemsProgramFoldersFromAFolderOfItsOwn) {
+    EXPECT_EQ(isSystemProgramFolder(GetParam().folder), GetParam().system);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SystemProgramFolderTest,
+    ::testing::Values(
+        FolderCase{"UsrBin", "/usr/bin", true}, FolderCase{"UsrBinWithSlash", "/usr/bin/", true},
+        FolderCase{"UsrBinDotted", "/usr/./bin", true}, FolderCase{"Bin", "/bin", true},
+        FolderCase{"Sbin", "/sbin", true}, FolderCase{"UsrSbin", "/usr/sbin", true},
+        FolderCase{"UsrGames", "/usr/games", true},
+        FolderCase{"UsrLibexec", "/usr/libexec/memvane", true},
+        FolderCase{"UsrLocalBin", "/usr/local/bin", true},
+        FolderCase{"UsrLocalSbin", "/usr/local/sbin", true},
+        FolderCase{"UsrLocalLib", "/usr/local/lib/memvane", true},
+        FolderCase{"UsrLocalOwnFolder", "/usr/local/memvane", false},
+        FolderCase{"Opt", "/opt/memvane", false}, FolderCase{"Home", "/home/ann/memvane", false},
+        FolderCase{"HomeBin", "/home/ann/bin", false},
+        FolderCase{"PrefixInTemp", "/tmp/tree/usr/bin", false},
+        FolderCase{"LooksLikeUsr", "/usr2/bin", false},
+        FolderCase{"LooksLikeBin", "/binaries", false}, FolderCase{"Root", "/", false}),
+    [](const ::testing::TestParamInfo<FolderCase>& row) { return std::string(row.param.name); });
+
+// Root may write /usr/bin, which would put a file of no package's beside
+// the installed program: root gets a file of its own, as anyone.
+TEST(ChooseReminderFileTest, ASystemProgramFolderIsNotChosenEvenWhenWritable) {
+    if (!mayReplaceByRename("/usr/bin/Memvane.ini")) {
+        GTEST_SKIP() << "needs a user who may write /usr/bin (root)";
+    }
+    const TempDir home;
+    const fs::path data = home.filePath(".local/share");
+    const ReminderFileLocation chosen = chooseReminderFile("/usr/bin", data);
+    EXPECT_EQ(chosen.file, data / "memvane" / "Memvane.ini");
+    EXPECT_TRUE(chosen.inUserData);
+}
 
 mode_t modeOf(const fs::path& folder) {
     struct stat status {};
