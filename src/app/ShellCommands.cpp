@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -10,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/StandardStreams.h"
 #include "platform/InstanceClient.h"
@@ -135,27 +137,104 @@ std::string listText(std::string_view stored) {
     return listed;
 }
 
-std::optional<std::string> wantedKey(const CommandLine& commandLine, std::time_t now,
-                                     std::string& error) {
-    if (commandLine.hasAt()) {
-        return keyOfLocalTime(commandLine.at().toStdString(), error);
+// What is wrong with a moment, a duration or a reminder's date, in the
+// user's language.
+std::string said(const ShellTimeError& error) {
+    const std::string& text = error.text;
+    switch (error.kind) {
+        case ShellTimeError::Kind::NotADateTime:
+            return message(ShellCommands::tr("'%1' is not a date and time of the form YYYY-MM-DD "
+                                             "HH:MM or YYYY-MM-DD HH:MM:SS"),
+                           {text});
+        case ShellTimeError::Kind::NotAReminderDate:
+            return message(ShellCommands::tr("'%1' is not a date and time of the form YYYY-MM-DD "
+                                             "HH:MM:SS as --list prints it, YYYY-MM-DD HH:MM, or "
+                                             "a key such as 20270105143000 as --add prints it"),
+                           {text});
+        case ShellTimeError::Kind::NotADate:
+            return message(ShellCommands::tr("'%1' is not a date"), {text});
+        case ShellTimeError::Kind::NotATimeOfDay:
+            return message(ShellCommands::tr("'%1' is not a time of day"), {text});
+        case ShellTimeError::Kind::SkippedByClocks:
+            return message(ShellCommands::tr(
+                               "'%1' does not exist in the local time zone (the clocks skip it)"),
+                           {text});
+        case ShellTimeError::Kind::NotADuration:
+            return message(ShellCommands::tr("'%1' is not a duration such as 10m, 2h, 1d or 1h30m "
+                                             "(numbers with d, h, m or s)"),
+                           {text});
+        case ShellTimeError::Kind::OverHundredYears:
+            return message(ShellCommands::tr("'%1' is more than 100 years"), {text});
+        case ShellTimeError::Kind::PastYear9999:
+            return message(ShellCommands::tr("the time lies past the year 9999"));
     }
-    const std::optional<long long> seconds = durationSeconds(commandLine.in().toStdString(), error);
-    if (!seconds) {
-        return std::nullopt;
-    }
-    return keyAfter(now, *seconds, error);
+    return error.english();
 }
 
-// The reminder that --move or --delete names, by the date --list prints.
-std::optional<std::string> namedKey(const CommandLine& commandLine, std::ostream& err) {
-    std::string error;
-    std::optional<std::string> key =
-        keyOfListedDate(commandLine.reminderDate().toStdString(), error);
+std::optional<std::string> wantedKey(const CommandLine& commandLine, std::time_t now,
+                                     std::ostream& err) {
+    ShellTimeError error;
+    std::optional<std::string> key;
+    if (commandLine.hasAt()) {
+        key = keyOfLocalTime(commandLine.at().toStdString(), error);
+    } else if (const std::optional<long long> seconds =
+                   durationSeconds(commandLine.in().toStdString(), error)) {
+        key = keyAfter(now, *seconds, error);
+    }
     if (!key) {
-        err << "memvane: " << error << "\n";
+        err << "memvane: " << said(error) << "\n";
     }
     return key;
+}
+
+// The reminder that --move or --delete names: by its date as --list prints
+// it, by its key as --add prints it, or by its minute when that holds no
+// other. A minute of several is refused rather than guessed, as the wrong
+// one would be deleted; a minute of none gives its key at second 0, which
+// the book then finds missing. None, with `failure` set, when it is said on
+// `err` what is wrong.
+std::optional<std::string> namedKey(const CommandLine& commandLine, const ReminderBook& book,
+                                    int& failure, std::ostream& err) {
+    ShellTimeError error;
+    const std::optional<ReminderName> name =
+        reminderNameOf(commandLine.reminderDate().toStdString(), error);
+    if (!name) {
+        err << "memvane: " << said(error) << "\n";
+        failure = kBadInput;
+        return std::nullopt;
+    }
+    if (!name->wholeMinute) {
+        return name->key;
+    }
+    FileReadStatus status = FileReadStatus::Missing;
+    const ReminderIni::Reading reading = book.file().readReminders(&status);
+    const IniSection& section = reading.reminders;
+    if (status != FileReadStatus::Read && status != FileReadStatus::Missing) {
+        err << "memvane: "
+            << message(ShellCommands::tr("cannot read %1: %2"),
+                       {shownName(book), whyUnreadable(book.fileName(), status)})
+            << "\n";
+        failure = kFailed;
+        return std::nullopt;
+    }
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        const std::string key(keyOfLine(section.lineAt(i)));
+        if (name->names(key) && std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            keys.push_back(key);
+        }
+    }
+    if (keys.size() > 1) {
+        err << "memvane: "
+            << message(ShellCommands::tr("%1 holds %2 reminders in %3; name one with its seconds, "
+                                         "as --list prints it; nothing is changed"),
+                       {commandLine.reminderDate().toStdString(), std::to_string(keys.size()),
+                        shownName(book)})
+            << "\n";
+        failure = kBadInput;
+        return std::nullopt;
+    }
+    return keys.empty() ? name->key : keys.front();
 }
 
 void sayNoReminderAt(const CommandLine& commandLine, const ReminderBook& book, std::ostream& err) {
@@ -224,10 +303,8 @@ bool overSizeLimit(const std::filesystem::path& file, std::size_t lineSize) {
 
 int runAddCommand(const CommandLine& commandLine, ReminderBook& book, std::time_t now,
                   const CheckRequest& askForCheck, std::ostream& out, std::ostream& err) {
-    std::string error;
-    const std::optional<std::string> key = wantedKey(commandLine, now, error);
+    const std::optional<std::string> key = wantedKey(commandLine, now, err);
     if (!key) {
-        err << "memvane: " << error << "\n";
         return kBadInput;
     }
     const std::string stored = storedTextOfTyped(commandLine.addText().toStdString());
@@ -271,14 +348,13 @@ int runAddCommand(const CommandLine& commandLine, ReminderBook& book, std::time_
 
 int runMoveCommand(const CommandLine& commandLine, ReminderBook& book, std::time_t now,
                    const CheckRequest& askForCheck, std::ostream& out, std::ostream& err) {
-    const std::optional<std::string> key = namedKey(commandLine, err);
+    int exitCode = kBadInput;
+    const std::optional<std::string> key = namedKey(commandLine, book, exitCode, err);
     if (!key) {
-        return kBadInput;
+        return exitCode;
     }
-    std::string error;
-    const std::optional<std::string> wanted = wantedKey(commandLine, now, error);
+    const std::optional<std::string> wanted = wantedKey(commandLine, now, err);
     if (!wanted) {
-        err << "memvane: " << error << "\n";
         return kBadInput;
     }
     // The text, and whether the reminder is there at all, are read under the
@@ -307,9 +383,10 @@ int runMoveCommand(const CommandLine& commandLine, ReminderBook& book, std::time
 
 int runDeleteCommand(const CommandLine& commandLine, ReminderBook& book,
                      const CheckRequest& askForCheck, std::ostream& err) {
-    const std::optional<std::string> key = namedKey(commandLine, err);
+    int exitCode = kBadInput;
+    const std::optional<std::string> key = namedKey(commandLine, book, exitCode, err);
     if (!key) {
-        return kBadInput;
+        return exitCode;
     }
     bool deleted = false;
     try {

@@ -27,19 +27,21 @@ using CheckRequest = std::function<std::string()>;
 int runAddCommand(const CommandLine& commandLine, ReminderBook& book, std::time_t now,
                   const CheckRequest& askForCheck, std::ostream& out, std::ostream& err);
 
-// --move: files the reminder of the date given (as --list prints it) again,
-// with the text the file holds, at the key from --at or --in as --add
-// chooses it; through the book under the file's lock, so the text is the
-// one the file holds at that moment. Prints the new key, then asks a running
-// program to check, which lets go of the old key in its window and
-// notification. No reminder at that date is bad input. A new key that does
-// not reach out's file is a failure, said on `err` with the key.
+// The reminder that --move and --delete name: by its key as --add prints
+// it, its date as --list prints it, or its minute when that holds no other
+// reminder; a minute of several is bad input, as is no reminder at all.
+
+// --move: files the reminder named (see above) again, with the text the
+// file holds, at the key from --at or --in as --add chooses it; through the
+// book under the file's lock, so the text is the one the file holds at that
+// moment. Prints the new key, then asks a running program to check, which
+// lets go of the old key in its window and notification. A new key that
+// does not reach out's file is a failure, said on `err` with the key.
 int runMoveCommand(const CommandLine& commandLine, ReminderBook& book, std::time_t now,
                    const CheckRequest& askForCheck, std::ostream& out, std::ostream& err);
 
-// --delete: deletes the reminder of the date given (as --list prints it)
-// through the book under the file's lock, then asks a running program to
-// check, as --move does. No reminder at that date is bad input.
+// --delete: deletes the reminder named (see above) through the book under
+// the file's lock, then asks a running program to check, as --move does.
 int runDeleteCommand(const CommandLine& commandLine, ReminderBook& book,
                      const CheckRequest& askForCheck, std::ostream& err);
 

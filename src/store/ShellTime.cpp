@@ -39,12 +39,38 @@ bool exists(const std::tm& wanted) {
 
 }  // namespace
 
-std::optional<std::string> keyOfLocalTime(std::string_view text, std::string& error) {
+std::string ShellTimeError::english() const {
+    const std::string quoted = "'" + text + "'";
+    switch (kind) {
+        case Kind::NotADateTime:
+            return quoted +
+                   " is not a date and time of the form YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS";
+        case Kind::NotAReminderDate:
+            return quoted +
+                   " is not a date and time of the form YYYY-MM-DD HH:MM:SS as --list prints it, "
+                   "YYYY-MM-DD HH:MM, or a key such as 20270105143000 as --add prints it";
+        case Kind::NotADate:
+            return quoted + " is not a date";
+        case Kind::NotATimeOfDay:
+            return quoted + " is not a time of day";
+        case Kind::SkippedByClocks:
+            return quoted + " does not exist in the local time zone (the clocks skip it)";
+        case Kind::NotADuration:
+            return quoted +
+                   " is not a duration such as 10m, 2h, 1d or 1h30m (numbers with d, h, m or s)";
+        case Kind::OverHundredYears:
+            return quoted + " is more than 100 years";
+        case Kind::PastYear9999:
+            return "the time lies past the year 9999";
+    }
+    return quoted;
+}
+
+std::optional<std::string> keyOfLocalTime(std::string_view text, ShellTimeError& error) {
     static const std::regex kShape(R"((\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2})(?::(\d{2}))?)");
     std::match_results<std::string_view::const_iterator> match;
     if (!std::regex_match(text.begin(), text.end(), match, kShape)) {
-        error = "'" + std::string(text) +
-                "' is not a date and time of the form YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS";
+        error = {ShellTimeError::Kind::NotADateTime, std::string(text)};
         return std::nullopt;
     }
     const auto number = [&](std::size_t group) {
@@ -64,54 +90,67 @@ std::optional<std::string> keyOfLocalTime(std::string_view text, std::string& er
     noon.tm_sec = 0;
     if (number(1) < 1 || wanted.tm_mon < 0 || wanted.tm_mon > 11 || wanted.tm_mday < 1 ||
         !exists(noon)) {
-        error = "'" + match.str(1) + "-" + match.str(2) + "-" + match.str(3) + "' is not a date";
+        error = {ShellTimeError::Kind::NotADate,
+                 match.str(1) + "-" + match.str(2) + "-" + match.str(3)};
         return std::nullopt;
     }
     if (wanted.tm_hour > 23 || wanted.tm_min > 59 || wanted.tm_sec > 59) {
-        error = "'" + std::string(text) + "' is not a time of day";
+        error = {ShellTimeError::Kind::NotATimeOfDay, std::string(text)};
         return std::nullopt;
     }
     if (!exists(wanted)) {
-        error = "'" + std::string(text) +
-                "' does not exist in the local time zone (the clocks skip it)";
+        error = {ShellTimeError::Kind::SkippedByClocks, std::string(text)};
         return std::nullopt;
     }
     return keyOfBrokenDownTime(wanted);
 }
 
-std::optional<std::string> keyOfListedDate(std::string_view text, std::string& error) {
-    static const std::regex kShape(R"((\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2}))");
+bool ReminderName::names(std::string_view reminderKey) const {
+    constexpr std::size_t kMinuteLength = kReminderKeyLength - 2;
+    return wholeMinute ? reminderKey.size() == kReminderKeyLength &&
+                             reminderKey.substr(0, kMinuteLength) ==
+                                 std::string_view(key).substr(0, kMinuteLength)
+                       : reminderKey == key;
+}
+
+std::optional<ReminderName> reminderNameOf(std::string_view text, ShellTimeError& error) {
+    // As --list prints it, as --at takes it (no seconds), or the key itself.
+    static const std::regex kDate(R"((\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2})(?::(\d{2}))?)");
+    static const std::regex kKey(R"((\d{4})(\d{2})(\d{2})(\d{2})(\d{2})(\d{2}))");
     std::match_results<std::string_view::const_iterator> match;
-    if (!std::regex_match(text.begin(), text.end(), match, kShape)) {
-        error = "'" + std::string(text) +
-                "' is not a date and time of the form YYYY-MM-DD HH:MM:SS, as --list prints it";
+    if (!std::regex_match(text.begin(), text.end(), match, kDate) &&
+        !std::regex_match(text.begin(), text.end(), match, kKey)) {
+        error = {ShellTimeError::Kind::NotAReminderDate, std::string(text)};
         return std::nullopt;
     }
-    const auto number = [&](std::size_t group) { return std::stoi(match[group].str()); };
+    const auto number = [&](std::size_t group) {
+        return match[group].matched ? std::stoi(match[group].str()) : 0;
+    };
     const DateTimeFields fields{.year = number(1),
                                 .month = number(2),
                                 .day = number(3),
                                 .hour = number(4),
                                 .minute = number(5),
                                 .second = number(6)};
-    if (fields.year < 1 || fields.day < 1 || fields.day > daysInMonth(fields.year, fields.month)) {
-        error = "'" + match.str(1) + "-" + match.str(2) + "-" + match.str(3) + "' is not a date";
+    if (fields.year < 1 || fields.month < 1 || fields.month > 12 || fields.day < 1 ||
+        fields.day > daysInMonth(fields.year, fields.month)) {
+        error = {ShellTimeError::Kind::NotADate,
+                 match.str(1) + "-" + match.str(2) + "-" + match.str(3)};
         return std::nullopt;
     }
     if (fields.hour > 23 || fields.minute > 59 || fields.second > 59) {
-        error = "'" + std::string(text) + "' is not a time of day";
+        error = {ShellTimeError::Kind::NotATimeOfDay, std::string(text)};
         return std::nullopt;
     }
-    return keyOfFields(fields);
+    return ReminderName{.key = keyOfFields(fields), .wholeMinute = !match[6].matched};
 }
 
-std::optional<long long> durationSeconds(std::string_view text, std::string& error) {
+std::optional<long long> durationSeconds(std::string_view text, ShellTimeError& error) {
     static const std::regex kShape(
         R"((?:(\d{1,6})d)?(?:(\d{1,7})h)?(?:(\d{1,9})m)?(?:(\d{1,11})s)?)");
     std::match_results<std::string_view::const_iterator> match;
     if (text.empty() || !std::regex_match(text.begin(), text.end(), match, kShape)) {
-        error = "'" + std::string(text) +
-                "' is not a duration such as 10m, 2h, 1d or 1h30m (numbers with d, h, m or s)";
+        error = {ShellTimeError::Kind::NotADuration, std::string(text)};
         return std::nullopt;
     }
     constexpr long long kUnit[] = {0, kSecondsInADay, 3600, 60, 1};
@@ -122,20 +161,20 @@ std::optional<long long> durationSeconds(std::string_view text, std::string& err
         }
     }
     if (seconds > kMostDays * kSecondsInADay) {
-        error = "'" + std::string(text) + "' is more than 100 years";
+        error = {ShellTimeError::Kind::OverHundredYears, std::string(text)};
         return std::nullopt;
     }
     return seconds;
 }
 
-std::optional<std::string> keyAfter(std::time_t now, long long seconds, std::string& error) {
+std::optional<std::string> keyAfter(std::time_t now, long long seconds, ShellTimeError& error) {
     const std::time_t then = now + static_cast<std::time_t>(seconds);
     std::tm fields{};
     std::tm present{};
     ::tzset();
     if (::localtime_r(&then, &fields) == nullptr || fields.tm_year + 1900 > kLastYear ||
         ::localtime_r(&now, &present) == nullptr) {
-        error = "the time lies past the year 9999";
+        error = {ShellTimeError::Kind::PastYear9999, {}};
         return std::nullopt;
     }
     // Keys are wall-clock times: when the clocks go back, a later moment can

@@ -186,16 +186,32 @@ TEST(AddCommandTest, FilesTheTextAsTheWindowStoresIt) {
               "&#233;\r\n");
 }
 
-TEST(AddCommandTest, ATakenKeyMovesOnAsInTheWindowAndAnEmptyTextIsFiled) {
+TEST(AddCommandTest, ATakenKeyMovesOnAsInTheWindow) {
     const TempDir folder;
     const fs::path file = folder.filePath("notes.ini");
     writeFileBytes(file, "[Reminders]\r\n20250601140709=a\r\n20250601140710=b\r\n");
     const Outcome added =
-        runProgram({"--file", file.string(), "--add", "", "--at", "2025-06-01 14:07:09"});
+        runProgram({"--file", file.string(), "--add", "c", "--at", "2025-06-01 14:07:09"});
     EXPECT_EQ(added.exitCode, 0) << added.err;
     EXPECT_EQ(added.out, "20250601140711\n");
     EXPECT_EQ(readFileBytes(file),
-              "[Reminders]\r\n20250601140709=a\r\n20250601140710=b\r\n20250601140711=\r\n");
+              "[Reminders]\r\n20250601140709=a\r\n20250601140710=b\r\n20250601140711=c\r\n");
+}
+
+// A reminder with nothing to read is bad input, as any other, and never
+// reaches the file.
+TEST(AddCommandTest, AnEmptyOrBlankTextIsRefusedAndNothingIsWritten) {
+    const TempDir folder;
+    const fs::path file = folder.filePath("notes.ini");
+    for (const char* text : {"", " ", " \t\n "}) {
+        const Outcome added =
+            runProgram({"--file", file.string(), "--add", text, "--at", "2025-06-01 14:07:09"});
+        EXPECT_EQ(added.exitCode, 2) << '"' << text << '"';
+        EXPECT_EQ(added.out, "");
+        EXPECT_NE(added.err.find("--add needs a text that is not only blanks."), std::string::npos)
+            << added.err;
+    }
+    EXPECT_FALSE(fs::exists(file));
 }
 
 TEST(AddCommandTest, InCountsFromNow) {
@@ -618,13 +634,73 @@ INSTANTIATE_TEST_SUITE_P(
                                  "",
                                  "'2025-02-30' is not a date",
                                  nullptr},
-                      // The exact second is asked for: a minute alone names no reminder.
-                      ChangeCase{"DeleteWithoutSeconds",
-                                 {"--delete", "2025-06-01 14:07"},
+                      // The key that --add and --move print names its reminder.
+                      ChangeCase{"DeleteByTheKey",
+                                 {"--delete", "20250601140709"},
+                                 kThree,
+                                 0,
+                                 "",
+                                 "",
+                                 "20250601090000=first\r\n20250602090000=third\r\n"},
+                      ChangeCase{"MoveByTheKey",
+                                 {"--move", "20250601140709", "--at", "2025-06-03 08:15"},
+                                 kThree,
+                                 0,
+                                 "20250603081500\n",
+                                 "",
+                                 "20250601090000=first\r\n20250602090000=third\r\n"
+                                 "20250603081500=Call Ann&#13;&#10;now\r\n"},
+                      ChangeCase{"DeleteByAKeyOfNone",
+                                 {"--delete", "20250601140710"},
                                  kThree,
                                  2,
                                  "",
-                                 "YYYY-MM-DD HH:MM:SS",
+                                 "there is no reminder at 20250601140710 in ",
+                                 nullptr},
+                      // A minute, as --at takes it, names the one reminder in it.
+                      ChangeCase{"DeleteByTheMinuteOfOne",
+                                 {"--delete", "2025-06-01 14:07"},
+                                 kThree,
+                                 0,
+                                 "",
+                                 "",
+                                 "20250601090000=first\r\n20250602090000=third\r\n"},
+                      ChangeCase{"MoveByTheMinuteOfOne",
+                                 {"--move", "2025-06-01 14:07", "--at", "2025-06-03 08:15"},
+                                 kThree,
+                                 0,
+                                 "20250603081500\n",
+                                 "",
+                                 "20250601090000=first\r\n20250602090000=third\r\n"
+                                 "20250603081500=Call Ann&#13;&#10;now\r\n"},
+                      ChangeCase{"DeleteByAMinuteOfNone",
+                                 {"--delete", "2025-06-01 14:08"},
+                                 kThree,
+                                 2,
+                                 "",
+                                 "there is no reminder at 2025-06-01 14:08 in ",
+                                 nullptr},
+                      // Which of several was meant is not guessed.
+                      ChangeCase{"DeleteByAMinuteOfSeveral",
+                                 {"--delete", "2025-06-01 14:07"},
+                                 "20250601140709=a\r\n20250601140700=b\r\n",
+                                 2,
+                                 "",
+                                 "2025-06-01 14:07 holds 2 reminders in ",
+                                 nullptr},
+                      ChangeCase{"MoveByAMinuteOfSeveral",
+                                 {"--move", "2025-06-01 14:07", "--in", "1h"},
+                                 "20250601140709=a\r\n20250601140700=b\r\n",
+                                 2,
+                                 "",
+                                 "name one with its seconds",
+                                 nullptr},
+                      ChangeCase{"DeleteByAKeyOfNoDay",
+                                 {"--delete", "20250230100000"},
+                                 kThree,
+                                 2,
+                                 "",
+                                 "'2025-02-30' is not a date",
                                  nullptr},
                       ChangeCase{"MoveABadDate",
                                  {"--move", "1.6.2025 14:07:09", "--in", "1h"},

@@ -26,13 +26,13 @@ void PrintTo(const AtCase& row, std::ostream* os) {
 
 // The row's key, or a refusal whose message holds the row's words.
 void expectKeyOrError(const AtCase& row, const std::optional<std::string>& key,
-                      const std::string& error) {
+                      const ShellTimeError& error) {
     if (row.key != nullptr) {
-        ASSERT_TRUE(key.has_value()) << error;
+        ASSERT_TRUE(key.has_value()) << error.english();
         EXPECT_EQ(*key, row.key);
     } else {
         EXPECT_FALSE(key.has_value()) << key.value_or("");
-        EXPECT_NE(error.find(row.error), std::string::npos) << error;
+        EXPECT_NE(error.english().find(row.error), std::string::npos) << error.english();
     }
 }
 
@@ -40,7 +40,7 @@ class KeyOfLocalTimeTest : public BerlinTime, public ::testing::WithParamInterfa
 
 TEST_P(KeyOfLocalTimeTest, GivesTheKeyOrSaysWhatIsWrong) {
     const AtCase& row = GetParam();
-    std::string error;
+    ShellTimeError error;
     const std::optional<std::string> key = keyOfLocalTime(row.text, error);
     expectKeyOrError(row, key, error);
 }
@@ -76,37 +76,78 @@ INSTANTIATE_TEST_SUITE_P(
                       AtCase{"tomorrow", nullptr, "YYYY-MM-DD HH:MM"},
                       AtCase{"", nullptr, "YYYY-MM-DD HH:MM"}));
 
-// The date by which --delete and --move name a reminder, as --list prints
-// it: all six fields, and the key whatever the local clocks did then.
-class KeyOfListedDateTest : public BerlinTime, public ::testing::WithParamInterface<AtCase> {};
+// How --delete and --move name a reminder: the date --list prints, the key
+// --add prints, or the minute as --at takes it; the key whatever the local
+// clocks did then.
+struct NameCase {
+    const char* name;
+    const char* text;
+    const char* key;  // nullptr: refused
+    bool wholeMinute;
+    const char* error;  // part of the message when refused
+};
 
-TEST_P(KeyOfListedDateTest, GivesTheKeyOrSaysWhatIsWrong) {
-    const AtCase& row = GetParam();
-    std::string error;
-    const std::optional<std::string> key = keyOfListedDate(row.text, error);
-    expectKeyOrError(row, key, error);
+void PrintTo(const NameCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ReminderNameTest : public BerlinTime, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(ReminderNameTest, GivesTheKeyOrSaysWhatIsWrong) {
+    const NameCase& row = GetParam();
+    ShellTimeError error;
+    const std::optional<ReminderName> name = reminderNameOf(row.text, error);
+    if (row.key != nullptr) {
+        ASSERT_TRUE(name.has_value()) << error.english();
+        EXPECT_EQ(name->key, row.key);
+        EXPECT_EQ(name->wholeMinute, row.wholeMinute);
+    } else {
+        EXPECT_FALSE(name.has_value()) << name->key;
+        EXPECT_NE(error.english().find(row.error), std::string::npos) << error.english();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, KeyOfListedDateTest,
-    ::testing::Values(AtCase{"2025-06-01 14:07:09", "20250601140709", nullptr},
-                      AtCase{"2024-02-29 00:00:00", "20240229000000", nullptr},
-                      AtCase{"0001-01-01 00:00:00", "00010101000000", nullptr},
-                      AtCase{"9999-12-31 23:59:59", "99991231235959", nullptr},
-                      // A key in the hour that the spring change skips can
-                      // stand in a file all the same.
-                      AtCase{"2025-03-30 02:30:15", "20250330023015", nullptr},
-                      AtCase{"2025-06-01 14:07", nullptr, "YYYY-MM-DD HH:MM:SS"},
-                      AtCase{"2025-06-01 14:07:09 ", nullptr, "YYYY-MM-DD HH:MM:SS"},
-                      AtCase{"20250601140709", nullptr, "YYYY-MM-DD HH:MM:SS"},
-                      AtCase{"", nullptr, "YYYY-MM-DD HH:MM:SS"},
-                      AtCase{"2025-02-29 10:00:00", nullptr, "'2025-02-29' is not a date"},
-                      AtCase{"2025-13-01 10:00:00", nullptr, "is not a date"},
-                      AtCase{"2025-00-01 10:00:00", nullptr, "is not a date"},
-                      AtCase{"2025-04-00 10:00:00", nullptr, "is not a date"},
-                      AtCase{"0000-01-01 10:00:00", nullptr, "is not a date"},
-                      AtCase{"2025-06-01 24:00:00", nullptr, "is not a time of day"},
-                      AtCase{"2025-06-01 12:00:60", nullptr, "is not a time of day"}));
+    Cases, ReminderNameTest,
+    ::testing::Values(
+        NameCase{"Listed", "2025-06-01 14:07:09", "20250601140709", false, nullptr},
+        NameCase{"LeapDay", "2024-02-29 00:00:00", "20240229000000", false, nullptr},
+        NameCase{"FirstYear", "0001-01-01 00:00:00", "00010101000000", false, nullptr},
+        NameCase{"LastSecond", "9999-12-31 23:59:59", "99991231235959", false, nullptr},
+        // A key in the hour that the spring change skips can stand in a
+        // file all the same.
+        NameCase{"SkippedHour", "2025-03-30 02:30:15", "20250330023015", false, nullptr},
+        NameCase{"Key", "20270105143000", "20270105143000", false, nullptr},
+        NameCase{"KeyInSkippedHour", "20250330023015", "20250330023015", false, nullptr},
+        NameCase{"Minute", "2027-01-05 14:30", "20270105143000", true, nullptr},
+        NameCase{"TrailingBlank", "2025-06-01 14:07:09 ", nullptr, false, "20270105143000"},
+        NameCase{"ShortKey", "2025060114070", nullptr, false, "YYYY-MM-DD HH:MM:SS"},
+        NameCase{"LongKey", "202506011407090", nullptr, false, "YYYY-MM-DD HH:MM:SS"},
+        NameCase{"Empty", "", nullptr, false, "YYYY-MM-DD HH:MM"},
+        NameCase{"NoDayInFebruary", "2025-02-29 10:00:00", nullptr, false,
+                 "'2025-02-29' is not a date"},
+        NameCase{"KeyOfNoDay", "20250229100000", nullptr, false, "'2025-02-29' is not a date"},
+        NameCase{"Month13", "2025-13-01 10:00:00", nullptr, false, "is not a date"},
+        NameCase{"Month0", "2025-00-01 10:00:00", nullptr, false, "is not a date"},
+        NameCase{"Day0", "2025-04-00 10:00:00", nullptr, false, "is not a date"},
+        NameCase{"Year0", "0000-01-01 10:00:00", nullptr, false, "is not a date"},
+        NameCase{"Hour24", "2025-06-01 24:00:00", nullptr, false, "is not a time of day"},
+        NameCase{"Second60", "2025-06-01 12:00:60", nullptr, false, "is not a time of day"},
+        NameCase{"MinuteOfHour24", "2025-06-01 24:00", nullptr, false, "is not a time of day"},
+        NameCase{"KeySecond60", "20250601120060", nullptr, false, "is not a time of day"}),
+    [](const ::testing::TestParamInfo<NameCase>& row) { return std::string(row.param.name); });
+
+// A minute names the reminders of its seconds; a key its own alone.
+TEST(ReminderNameTest, AMinuteNamesEachOfItsSeconds) {
+    const ReminderName minute{.key = "20270105143000", .wholeMinute = true};
+    EXPECT_TRUE(minute.names("20270105143000"));
+    EXPECT_TRUE(minute.names("20270105143059"));
+    EXPECT_FALSE(minute.names("20270105143100"));
+    EXPECT_FALSE(minute.names("202701051430"));
+    const ReminderName key{.key = "20270105143000", .wholeMinute = false};
+    EXPECT_TRUE(key.names("20270105143000"));
+    EXPECT_FALSE(key.names("20270105143001"));
+}
 
 struct InCase {
     const char* text;
@@ -121,14 +162,14 @@ class DurationSecondsTest : public ::testing::TestWithParam<InCase> {};
 
 TEST_P(DurationSecondsTest, ReadsNumbersWithUnits) {
     const InCase& row = GetParam();
-    std::string error;
+    ShellTimeError error;
     const std::optional<long long> seconds = durationSeconds(row.text, error);
     if (row.seconds >= 0) {
-        ASSERT_TRUE(seconds.has_value()) << error;
+        ASSERT_TRUE(seconds.has_value()) << error.english();
         EXPECT_EQ(*seconds, row.seconds);
     } else {
         EXPECT_FALSE(seconds.has_value()) << *seconds;
-        EXPECT_NE(error.find(row.text), std::string::npos) << error;
+        EXPECT_NE(error.english().find(row.text), std::string::npos) << error.english();
     }
 }
 
@@ -165,9 +206,9 @@ std::time_t berlinMoment(const char* local) {
 
 TEST_P(KeyAfterTest, CountsElapsedSecondsInLocalTime) {
     const AfterCase& row = GetParam();
-    std::string error;
+    ShellTimeError error;
     const std::optional<std::string> key = keyAfter(berlinMoment(row.now), row.seconds, error);
-    ASSERT_TRUE(key.has_value()) << error;
+    ASSERT_TRUE(key.has_value()) << error.english();
     EXPECT_EQ(*key, row.key);
 }
 
@@ -209,9 +250,9 @@ std::time_t utcMoment(const char* utc) {
 
 TEST_P(KeyAfterInTheRepeatedHourTest, NeverGivesAKeyBeforeThePresentOne) {
     const RepeatedHourCase& row = GetParam();
-    std::string error;
+    ShellTimeError error;
     const std::optional<std::string> key = keyAfter(utcMoment(row.nowUtc), row.seconds, error);
-    ASSERT_TRUE(key.has_value()) << error;
+    ASSERT_TRUE(key.has_value()) << error.english();
     EXPECT_EQ(*key, row.key);
 }
 
@@ -237,9 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(BerlinTime, KeyAfterRefusesAMomentPastTheYear9999) {
-    std::string error;
+    ShellTimeError error;
     EXPECT_FALSE(keyAfter(berlinMoment("9999-12-31 23:00:00"), 7200, error).has_value());
-    EXPECT_NE(error.find("9999"), std::string::npos) << error;
+    EXPECT_NE(error.english().find("9999"), std::string::npos) << error.english();
 }
 
 }  // namespace
