@@ -6,8 +6,8 @@
 #
 # The usage line becomes SYNOPSIS, the description DESCRIPTION, each option
 # an entry of OPTIONS, the lines about the reminder file FILES (without the
-# path of the machine that built it) and each status of "Exit status:" an
-# entry of EXIT STATUS.
+# path of the machine that built it), each command of "Examples:" an entry of
+# EXAMPLES and each status of "Exit status:" an entry of EXIT STATUS.
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -37,6 +37,7 @@ set(description "")
 set(options "")
 set(files "")
 set(exit_status "")
+set(examples "")
 foreach(line IN LISTS lines)
     if(section STREQUAL "usage")
         string(REGEX REPLACE "^Usage: [^ ]+ " "" synopsis "${line}")
@@ -45,6 +46,8 @@ foreach(line IN LISTS lines)
         set(section "options")
     elseif(line MATCHES "^Reminder file: ")
         set(section "files")
+    elseif(line STREQUAL "Examples:")
+        set(section "examples")
     elseif(line STREQUAL "Exit status:")
         set(section "exit status")
     elseif(line STREQUAL "")
@@ -65,6 +68,17 @@ foreach(line IN LISTS lines)
     elseif(section STREQUAL "files")
         memvane_roff(text "${line}")
         string(APPEND files "${text}\n")
+    elseif(section STREQUAL "examples")
+        # A command in bold as it is typed, its quotes kept; what it does
+        # below it.
+        if(line MATCHES "^  (memvane .*)$")
+            memvane_roff(command "${CMAKE_MATCH_1}")
+            string(APPEND examples ".TP\n\\fB${command}\\fR\n")
+        else()
+            string(STRIP "${line}" line)
+            memvane_roff(text "${line}")
+            string(APPEND examples "${text}\n")
+        endif()
     elseif(section STREQUAL "exit status")
         if(line MATCHES "^  ([0-9]+)  +([^ ].*)$")
             memvane_roff(text "${CMAKE_MATCH_2}")
@@ -85,4 +99,5 @@ file(WRITE ${MEMVANE_OUTPUT}
     ".SH DESCRIPTION\n${description}"
     ".SH OPTIONS\n${options}"
     ".SH EXIT STATUS\n${exit_status}"
-    ".SH FILES\n${files}")
+    ".SH FILES\n${files}"
+    ".SH EXAMPLES\n${examples}")

@@ -3,6 +3,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QLatin1StringView>
+#include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int kUsageErrorExitCode = 2;
 constexpr int kLostOutputExitCode = 1;
+// The columns of a terminal that --help fits in.
+constexpr qsizetype kHelpWidth = 80;
 
 // The options of QGuiApplication, its X11 platform and QApplication. Qt takes
 // them out of the arguments when the application object is made, after this
@@ -48,9 +52,51 @@ QString usage(const QCommandLineParser& parser, const QStringList& arguments) {
     return text;
 }
 
-QString errorAndUsage(const QString& error, const QCommandLineParser& parser,
-                      const QStringList& arguments) {
-    return error + QStringLiteral("\n\n") + usage(parser, arguments);
+// The error and where the usage is, not the usage itself: the help's many
+// lines would scroll the one that says what is wrong out of sight.
+QString errorAndHint(const QString& error, const QStringList& arguments) {
+    const QString program = arguments.isEmpty() ? QStringLiteral("memvane") : arguments.first();
+    return error + QLatin1Char('\n') +
+           CommandLine::tr("Run '%1 --help' for the usage.\n").arg(program);
+}
+
+// Where a line that runs past the width goes on: under the description of
+// an option line of Qt's ("  --add <text>   Files a ...") or of an exit
+// status ("  2  Bad input: ..."), else under its own first word.
+qsizetype continuationIndent(const QString& line) {
+    const qsizetype first = line.indexOf(QRegularExpression(QStringLiteral("\\S")));
+    static const QRegularExpression kDescription(QStringLiteral("^ +(-\\S.*?|\\d)  +(?=\\S)"));
+    const QRegularExpressionMatch option = kDescription.match(line);
+    return option.hasMatch() ? option.capturedLength() : std::max<qsizetype>(first, 0);
+}
+
+// The text with every line that is longer than `width` broken at blanks,
+// its continuations indented to go on under it: a translation may be longer
+// than the English that Qt and this file wrap, and a terminal of 80 columns
+// would break it in the middle of a word.
+QString wrapped(const QString& text, qsizetype width) {
+    QStringList lines;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        const QString indent(continuationIndent(line), QLatin1Char(' '));
+        while (line.size() > width) {
+            qsizetype cut = line.lastIndexOf(QLatin1Char(' '), width);
+            if (cut <= indent.size()) {
+                cut = line.indexOf(QLatin1Char(' '), width);
+                if (cut < 0) {
+                    break;
+                }
+            }
+            QString head = line.first(cut);
+            while (head.endsWith(QLatin1Char(' '))) {
+                head.chop(1);
+            }
+            lines.append(head);
+            const QString rest = line.mid(cut).trimmed();
+            line = indent + rest;
+        }
+        lines.append(line);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 // The path as the program opens it: a relative one from the folder it was
@@ -59,6 +105,23 @@ QString absolutePath(const QString& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path.toStdString(), error);
     return error ? path : QString::fromStdString(absolute.string());
+}
+
+// A few commands as they are typed; the key that --add prints is what
+// --move and --delete take.
+QString examplesText() {
+    return CommandLine::tr(
+        "\nExamples:\n"
+        "  memvane --add \"Tea is ready\" --in 10m\n"
+        "      Files a reminder in 10 minutes and prints its key, such as 20270105143000.\n"
+        "  memvane --add \"Stand-up meeting\" --at \"2027-01-05 09:00\" --every weekday\n"
+        "      Reminds at 9:00 every Monday to Friday from January 5, 2027.\n"
+        "  memvane --list\n"
+        "      Prints every reminder with its date.\n"
+        "  memvane --move 20270105143000 --in 1h\n"
+        "      Files the reminder of that key again an hour from now.\n"
+        "  memvane --delete 20270105143000\n"
+        "      Deletes the reminder of that key.\n");
 }
 
 // What the exit status says; the manual page takes it from here.
@@ -73,8 +136,9 @@ QString exitStatusText() {
         "     the same, and the message names its key).\n"
         "  2  Bad input: an option that is unknown or incomplete, a date, time or\n"
         "     duration that cannot be read or does not exist (2025-02-30, a time that\n"
-        "     the clocks skip), a repeat that --every does not understand, or no\n"
-        "     reminder at the date given to --delete or --move; nothing is written.\n");
+        "     the clocks skip), a repeat that --every does not understand, a text of\n"
+        "     only blanks for --add, or no reminder (or a minute of several) at the\n"
+        "     date given to --delete or --move; nothing is written.\n");
 }
 
 }  // namespace
@@ -100,23 +164,24 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
         QStringLiteral("file"),
         CommandLine::tr("Uses the reminder file <path> instead of the default one; a Memvane "
                         "running on another file is a separate program."),
-        QStringLiteral("path"));
+        CommandLine::tr("path", "the value of an option in --help"));
     const QCommandLineOption add(
         QStringLiteral("add"),
         CommandLine::tr("Files a reminder with <text> (a line break as a real newline) at the "
-                        "time given with --at or --in, and prints its key. A key already taken "
+                        "time given with --at or --in, and prints its key: its date and time as "
+                        "YYYYMMDDHHMMSS, by which --move and --delete name it. A key already taken "
                         "moves on to the next free second of its minute, as in the window."),
-        QStringLiteral("text"));
+        CommandLine::tr("text", "the value of an option in --help"));
     const QCommandLineOption at(
         QStringLiteral("at"),
         CommandLine::tr("With --add or --move: the local date and time, \"YYYY-MM-DD HH:MM\" "
                         "or \"YYYY-MM-DD HH:MM:SS\" (seconds 0 when left out)."),
-        QStringLiteral("time"));
+        CommandLine::tr("time", "the value of an option in --help"));
     const QCommandLineOption in(
         QStringLiteral("in"),
         CommandLine::tr("With --add or --move: the time from now, as numbers with d, h, m or s "
                         "in that order: 10m, 2h, 1d, 1h30m, 90s."),
-        QStringLiteral("duration"));
+        CommandLine::tr("duration", "the value of an option in --help"));
     const QCommandLineOption every(
         QStringLiteral("every"),
         CommandLine::tr("With --add: repeats the reminder every day, weekday (Monday to Friday), "
@@ -124,18 +189,20 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
                         "5545) such as FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH. Deleting it in the "
                         "window files its next occurrence after the present moment; --move moves "
                         "one occurrence; --delete ends the series."),
-        QStringLiteral("rule"));
+        CommandLine::tr("rule", "the value of an option in --help"));
     const QCommandLineOption move(
         QStringLiteral("move"),
         CommandLine::tr("Files the reminder of <date> (as for --delete) again, with its text, at "
                         "the time given with --at or --in, and prints its new key. A key already "
                         "taken moves on to the next free second of its minute."),
-        QStringLiteral("date"));
+        CommandLine::tr("date", "the value of an option in --help"));
     const QCommandLineOption remove(
         QStringLiteral("delete"),
-        CommandLine::tr("Deletes the reminder of <date>, \"YYYY-MM-DD HH:MM:SS\" as --list "
-                        "prints it."),
-        QStringLiteral("date"));
+        CommandLine::tr("Deletes the reminder of <date>: its key as --add and --move print it "
+                        "(20270105143000), its date as --list prints it (\"2027-01-05 "
+                        "14:30:00\"), or its minute (\"2027-01-05 14:30\") when that minute "
+                        "holds no other reminder."),
+        CommandLine::tr("date", "the value of an option in --help"));
     const QCommandLineOption list(
         QStringLiteral("list"),
         CommandLine::tr("Prints every reminder in file order, one per line: its date "
@@ -162,7 +229,7 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     }
 
     if (!parser.parse(arguments)) {
-        return {Action::UsageError, errorAndUsage(parser.errorText(), parser, arguments)};
+        return {Action::UsageError, errorAndHint(parser.errorText(), arguments)};
     }
     const QString reminderFile =
         parser.isSet(file) ? absolutePath(parser.value(file)) : defaultReminderFile;
@@ -172,9 +239,11 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
             text += CommandLine::tr("\nReminder file: %1\n").arg(reminderFile);
         }
         text += CommandLine::tr(
-            "Without --file it is Memvane.ini beside the program when you may write to that\n"
-            "folder (every save replaces the file, which needs the folder; a folder without\n"
-            "any write bit counts as not writable, for root too), else\n"
+            "Without --file it is Memvane.ini beside the program when the program lies in a\n"
+            "folder of its own that you may write to (every save replaces the file, which\n"
+            "needs the folder; a folder without any write bit counts as not writable, for\n"
+            "root too). A program in the system's folders (/usr/bin, /usr/local/bin, /bin,\n"
+            "...) never keeps its reminders there: for every user, root too, it is\n"
             "$XDG_DATA_HOME/memvane/Memvane.ini, by default and when $XDG_DATA_HOME is not\n"
             "an absolute path ~/.local/share/memvane/Memvane.ini.\n"
             "A repeating reminder is an occurrence in section [Reminders], as any other, and\n"
@@ -185,8 +254,9 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
             "A due reminder makes a sound once. To turn it off, write enabled=false in\n"
             "section [Sound] of $XDG_CONFIG_HOME/memvane/memvane.conf, by default\n"
             "~/.config/memvane/memvane.conf (never in the reminder file).\n");
+        text += examplesText();
         text += exitStatusText();
-        return {Action::Help, text};
+        return {Action::Help, wrapped(text, kHelpWidth)};
     }
     if (parser.isSet(version)) {
         return {Action::Version,
@@ -195,10 +265,10 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     if (!parser.positionalArguments().isEmpty()) {
         const QString error = CommandLine::tr("Unexpected argument '%1'.")
                                   .arg(parser.positionalArguments().constFirst());
-        return {Action::UsageError, errorAndUsage(error, parser, arguments)};
+        return {Action::UsageError, errorAndHint(error, arguments)};
     }
     const auto refuse = [&](const QString& error) -> CommandLine {
-        return {Action::UsageError, errorAndUsage(error, parser, arguments)};
+        return {Action::UsageError, errorAndHint(error, arguments)};
     };
     int commands = 0;
     for (const QCommandLineOption* command : {&add, &move, &remove, &list, &open}) {
@@ -234,6 +304,10 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     }
     if (parser.isSet(file) && parser.value(file).isEmpty()) {
         return refuse(CommandLine::tr("--file needs a path."));
+    }
+    // A reminder with nothing to read would pop up and say nothing.
+    if (parser.isSet(add) && parser.value(add).trimmed().isEmpty()) {
+        return refuse(CommandLine::tr("--add needs a text that is not only blanks."));
     }
     std::optional<RepeatRule> repeat;
     if (parser.isSet(every)) {

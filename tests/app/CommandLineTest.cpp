@@ -82,10 +82,10 @@ TEST_P(CommandLineParseTest, GivesActionTextAndExitCode) {
 const std::vector<const char*> kUsage{"Usage: /usr/bin/memvane [options]", "-h, --help",
                                       "-v, --version"};
 
+// A usage error: its one line and where the usage is, which the test below
+// shows is all.
 std::vector<const char*> errorAndUsage(const char* error) {
-    std::vector<const char*> texts{error};
-    texts.insert(texts.end(), kUsage.begin(), kUsage.end());
-    return texts;
+    return {error, "\nRun '/usr/bin/memvane --help' for the usage.\n"};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,6 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"LongVersion", {"--version"}, Action::Version, {"memvane " MEMVANE_VERSION "\n"}},
         ParseCase{"ShortVersion", {"-v"}, Action::Version, {"memvane " MEMVANE_VERSION "\n"}},
         ParseCase{"HelpBeforeVersion", {"--version", "--help"}, Action::Help, kUsage},
+        ParseCase{"AddEmptyText",
+                  {"--add", "", "--in", "10m"},
+                  Action::UsageError,
+                  errorAndUsage("--add needs a text that is not only blanks.")},
+        ParseCase{"AddBlankText",
+                  {"--add", " \t\n ", "--in", "10m"},
+                  Action::UsageError,
+                  errorAndUsage("--add needs a text that is not only blanks.")},
         ParseCase{"UnknownLongOption",
                   {"--bogus"},
                   Action::UsageError,
@@ -128,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Usage: ", "--add <text>", "--move <date>", "--delete <date>", "--list",
                    "--open", "Reminder file: /srv/notes.ini\n"}},
         ParseCase{"AddAt", {"--add", "Call", "--at", "2025-06-01 10:00"}, Action::Add, {}},
-        ParseCase{"AddIn", {"--in", "10m", "--add", ""}, Action::Add, {}},
+        ParseCase{"AddIn", {"--in", "10m", "--add", "Tea"}, Action::Add, {}},
         ParseCase{"AddWithoutMoment",
                   {"--add", "Call"},
                   Action::UsageError,
@@ -285,13 +293,40 @@ TEST(CommandLineTest, PrintFailsWhenTheOutputIsLost) {
     EXPECT_EQ(noError.str(), "");
 }
 
-TEST(CommandLineTest, AUsageErrorGoesToTheErrorStream) {
+// The one line that says what is wrong stays in sight: the usage, many
+// lines long, is only pointed to.
+TEST(CommandLineTest, AUsageErrorGoesToTheErrorStreamWithAPointerToTheHelp) {
     const char* bogus[] = {"memvane", "--bogus"};
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(CommandLine::parse(CommandLine::arguments(2, bogus)).print(out, err), 2);
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str().rfind("Unknown option 'bogus'.", 0), 0u) << err.str();
+    EXPECT_EQ(err.str(), "Unknown option 'bogus'.\nRun 'memvane --help' for the usage.\n");
+}
+
+// Each line fits a terminal of 80 columns, and the help shows how a key
+// that --add prints is used.
+TEST(CommandLineTest, HelpFitsEightyColumnsAndShowsExamples) {
+    const char* argv[] = {"/usr/bin/memvane", "--help"};
+    const std::string text = CommandLine::parse(CommandLine::arguments(2, argv),
+                                                QStringLiteral("/home/ann/.local/share/memvane/"
+                                                               "Memvane.ini"))
+                                 .text()
+                                 .toStdString();
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+    }
+    std::size_t from = text.find("Examples:");
+    ASSERT_NE(from, std::string::npos) << text;
+    for (const char* example :
+         {"memvane --add \"Tea is ready\" --in 10m", "20270105143000",
+          "--at \"2027-01-05 09:00\" --every weekday", "memvane --list",
+          "memvane --move 20270105143000 --in 1h", "memvane --delete 20270105143000"}) {
+        const std::size_t at = text.find(example, from);
+        EXPECT_NE(at, std::string::npos) << example << " in:\n" << text;
+        from = at == std::string::npos ? from : at;
+    }
 }
 
 TEST(CommandLineTest, UsageHidesQtsOwnOptions) {
@@ -344,7 +379,8 @@ TEST_P(ProgramCommandLineTest, EndsWithoutADisplay) {
         EXPECT_EQ(err, "");
     } else {
         EXPECT_NE(err.find(row.stderrHolds), std::string::npos) << err;
-        EXPECT_NE(err.find("Usage: "), std::string::npos) << err;
+        EXPECT_NE(err.find("--help' for the usage."), std::string::npos) << err;
+        EXPECT_EQ(err.find("Usage: "), std::string::npos) << err;
     }
 }
 

@@ -87,7 +87,94 @@ TEST(LanguageTest, UsageErrorsAreInTheLanguage) {
         output.append(buffer, got);
     }
     EXPECT_EQ(WEXITSTATUS(::pclose(pipe)), 2);
-    EXPECT_EQ(output.rfind("--at und --in schließen einander aus.\n\nAufruf: ", 0), 0U) << output;
+    EXPECT_EQ(output.rfind("--at und --in schließen einander aus.\n", 0), 0U) << output;
+}
+
+// What the program prints with only LANG=de_DE.UTF-8 set: its standard
+// output and standard error together, and its exit status.
+std::string germanOutputOf(const std::string& arguments, int& exitStatus) {
+    const std::string command = "/usr/bin/env -i LANG=de_DE.UTF-8 TZ=Europe/Berlin " MEMVANE_PROGRAM
+                                " " +
+                                arguments + " 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        exitStatus = -1;
+        return {};
+    }
+    std::string output;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output.append(buffer, got);
+    }
+    exitStatus = WEXITSTATUS(::pclose(pipe));
+    return output;
+}
+
+struct GermanErrorCase {
+    const char* name;
+    const char* arguments;
+    const char* says;
+};
+
+class GermanInputErrorTest : public ::testing::TestWithParam<GermanErrorCase> {};
+
+// A date, a time or a duration that cannot be taken is told in German too.
+TEST_P(GermanInputErrorTest, SaysWhatIsWrongInGerman) {
+    int status = 0;
+    const std::string output =
+        germanOutputOf(std::string("--file /nonexistent/x.ini ") + GetParam().arguments, status);
+    EXPECT_EQ(status, 2) << output;
+    EXPECT_NE(output.find(GetParam().says), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GermanInputErrorTest,
+    ::testing::Values(
+        GermanErrorCase{"NotADate", "--add x --at '2025-02-30 10:00'",
+                        "'2025-02-30' ist kein Datum"},
+        GermanErrorCase{"NotATimeOfDay", "--add x --at '2025-06-01 25:00'",
+                        "'2025-06-01 25:00' ist keine Uhrzeit"},
+        GermanErrorCase{"Skipped", "--add x --at '2025-03-30 02:30'",
+                        "'2025-03-30 02:30' gibt es in der lokalen Zeitzone nicht"},
+        GermanErrorCase{"NotADateTime", "--add x --at morgen",
+                        "'morgen' ist kein Datum mit Uhrzeit"},
+        GermanErrorCase{"NotADuration", "--add x --in bald", "'bald' ist keine Dauer"},
+        GermanErrorCase{"OverHundredYears", "--add x --in 40000d",
+                        "'40000d' ist mehr als 100 Jahre"},
+        GermanErrorCase{"NotAReminderDate", "--delete gestern",
+                        "'gestern' ist kein Datum mit Uhrzeit"},
+        GermanErrorCase{"BlankText", "--add ' ' --in 10m", "--add braucht einen Text"}),
+    [](const ::testing::TestParamInfo<GermanErrorCase>& tested) {
+        return std::string(tested.param.name);
+    });
+
+// The number of characters of a UTF-8 line.
+std::size_t charactersOf(const std::string& line) {
+    std::size_t count = 0;
+    for (const char byte : line) {
+        count += (static_cast<unsigned char>(byte) & 0xc0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
+// The German help names the values in German and, although longer than
+// the English, fits a terminal of 80 columns.
+TEST(LanguageTest, GermanHelpNamesItsValuesInGermanAndFitsEightyColumns) {
+    const std::string help = helpIn("LANG=de_DE.UTF-8");
+    ASSERT_EQ(help.rfind("Aufruf: ", 0), 0U) << help;
+    for (const char* option : {"--file <Pfad>", "--add <Text>", "--at <Zeit>", "--in <Dauer>",
+                               "--every <Regel>", "--move <Datum>", "--delete <Datum>"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option << " in:\n" << help;
+    }
+    for (const char* english : {"<path>", "<text>", "<time>", "<duration>", "<rule>", "<date>"}) {
+        EXPECT_EQ(help.find(english), std::string::npos) << english << " in:\n" << help;
+    }
+    EXPECT_NE(help.find("Beispiele:"), std::string::npos) << help;
+    std::size_t start = 0;
+    for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = help.substr(start, end - start);
+        EXPECT_LE(charactersOf(line), 80U) << line;
+    }
 }
 
 }  // namespace

@@ -56,6 +56,19 @@ TEST(ManualPage, NamesTheEscapesOfTheList) {
     }
 }
 
+// The examples of --help, each command as it is typed (in bold, its quotes
+// kept) and what it does; the files section ends before them.
+TEST(ManualPage, ShowsTheExamplesOfTheHelp) {
+    const std::string page = manualPage();
+    const std::string examples = section(page, "EXAMPLES");
+    for (const char* example : {".TP\n\\fBmemvane \\-\\-add \"Tea is ready\" \\-\\-in 10m\\fR\n",
+                                "prints its key, such as 20270105143000",
+                                ".TP\n\\fBmemvane \\-\\-delete 20270105143000\\fR\n"}) {
+        EXPECT_NE(examples.find(example), std::string::npos) << example << " in:\n" << examples;
+    }
+    EXPECT_EQ(section(page, "FILES").find("Examples"), std::string::npos) << page;
+}
+
 }  // namespace
 
 // Where the switch of the reminder sound lives: the user's configuration,
