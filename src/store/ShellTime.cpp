@@ -63,7 +63,7 @@ std::string ShellTimeError::english() const {
         case Kind::PastYear9999:
             return "the time lies past the year 9999";
     }
-    return quoted;
+    return text;
 }
 
 std::optional<std::string> keyOfLocalTime(std::string_view text, ShellTimeError& error) {
