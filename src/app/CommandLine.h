@@ -22,7 +22,7 @@ public:
         Run,         // start in the tray (or open the running program's window)
         Help,        // print the usage and end
         Version,     // print the version and end
-        UsageError,  // print what is wrong and the usage, and end
+        UsageError,  // print what is wrong and where the usage is, and end
         Add,         // file a reminder (--add with --at or --in) and end
         Delete,      // delete the reminder of a second (--delete) and end
         Move,        // file a reminder again (--move with --at or --in) and end
@@ -40,7 +40,7 @@ public:
 
     Action action() const { return action_; }
     // What is printed: the usage or the version for stdout, or the error
-    // with the usage for stderr. Empty for Run.
+    // with a line that points to --help for stderr. Empty for Run.
     const QString& text() const { return text_; }
     // 0 for Run, Help and Version; 2 for a usage error.
     int exitCode() const;
@@ -52,17 +52,17 @@ public:
     // The file given with --file, made absolute from the present folder as
     // the program opens it; empty when none was given.
     const QString& reminderFile() const { return reminderFile_; }
-    // Add: the text (may be empty) and exactly one of the two moments, as
-    // given; they are checked when the reminder is filed. Move takes one of
-    // the two moments as well.
+    // Add: the text (never empty nor only blanks) and exactly one of the
+    // two moments, as given; they are checked when the reminder is filed.
+    // Move takes one of the two moments as well.
     const QString& addText() const { return addText_; }
     const QString& at() const { return at_; }
     const QString& in() const { return in_; }
     bool hasAt() const { return hasAt_; }
     // Add: the rule given with --every, checked already; none without it.
     const std::optional<RepeatRule>& repeat() const { return repeat_; }
-    // Delete and Move: the date of the reminder meant, as given; it is
-    // checked when the command runs.
+    // Delete and Move: the key, date or minute of the reminder meant, as
+    // given; it is checked when the command runs.
     const QString& reminderDate() const { return reminderDate_; }
     // List: only the due reminders.
     bool dueOnly() const { return dueOnly_; }
