@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Reminders]\r\n20261221090000=Stand up\r\n[Repeat]\r\n"
                  "20261221090000=FREQ=DAILY;COUNT=2 DTSTART=20261220T090000\r\n",
                  [](ReminderBook& book) { return text(book.dismiss("20261221090000", kPresent)); },
-                 "none", "[Reminders]\r\n[Repeat]\r\n"},
+                 "none", "[Reminders]\r\n"},
         // Snoozed to 09:10 and dismissed: next Monday at 09:00 all the same.
         BookCase{"SnoozeKeepsTheSchedule",
                  "[Reminders]\r\n20261221090000=Stand up\r\n"
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ReminderBook& book) {
                      return std::string(book.cancel("20261221090000") ? "cancelled" : "none");
                  },
-                 "cancelled", "[Reminders]\r\n[Repeat]\r\n"},
+                 "cancelled", "[Reminders]\r\n"},
         BookCase{"SetRepeatOnASnoozedOccurrenceStartsFromItsSchedule",
                  "[Reminders]\r\n20261221091000=Stand up\r\n[Repeat]\r\n"
                  "20261221091000=FREQ=WEEKLY RECURRENCE-ID=20261221T090000\r\n",
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return std::string(book.setRepeat("20261221090000", std::nullopt) ? "set"
                                                                                        : "none");
                  },
-                 "set", "[Reminders]\r\n20261221090000=Stand up\r\n[Repeat]\r\n"},
+                 "set", "[Reminders]\r\n20261221090000=Stand up\r\n"},
         BookCase{"SetRepeatOnAVanishedReminderWritesNothing",
                  "[Reminders]\r\n20261221090000=Stand up\r\n",
                  [](ReminderBook& book) {
