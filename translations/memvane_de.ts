@@ -215,12 +215,12 @@ $XDG_CONFIG_HOME/memvane/memvane.conf, voreingestellt
     <name>ShellCommands</name>
     <message>
         <location line="+55"/>
-        <location filename="../src/app/ShellCommands.cpp" line="+366"/>
+        <location filename="../src/app/ShellCommands.cpp" line="+385"/>
         <source>could not write to standard output: %1</source>
         <translation>konnte nicht in die Standardausgabe schreiben: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/ShellCommands.cpp" line="-298"/>
+        <location filename="../src/app/ShellCommands.cpp" line="-317"/>
         <source>it is larger than %1 bytes</source>
         <translation>sie ist größer als %1 Byte</translation>
     </message>
@@ -230,7 +230,22 @@ $XDG_CONFIG_HOME/memvane/memvane.conf, voreingestellt
         <translation>es gibt keine Erinnerung am %1 in %2; nichts wurde geändert</translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="+77"/>
+        <source>week numbers (BYWEEKNO) would give wrong dates</source>
+        <translation>Wochennummern (BYWEEKNO) ergäben falsche Daten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>its next occurrences are not found within %1 ms (it may never come)</source>
+        <translation>ihre nächsten Termine werden nicht binnen %1 ms gefunden (vielleicht kommen sie nie)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>--every: Memvane cannot follow %1: %2; nothing is filed</source>
+        <translation>--every: Memvane kann %1 nicht folgen: %2; nichts wird gespeichert</translation>
+    </message>
+    <message>
+        <location line="+18"/>
         <source>%1 would grow beyond the size limit of %2 bytes; nothing is filed</source>
         <translation>%1 würde über die Größengrenze von %2 Byte wachsen; nichts wurde gespeichert</translation>
     </message>
@@ -512,7 +527,7 @@ $XDG_CONFIG_HOME/memvane/memvane.conf, voreingestellt
         <translation>Uhrzeit der Erinnerung</translation>
     </message>
     <message>
-        <location filename="../src/ui/ReminderFormRepeat.cpp" line="+129"/>
+        <location filename="../src/ui/ReminderFormRepeat.cpp" line="+130"/>
         <source>Deletes this reminder, the last of its series</source>
         <translation>Löscht diese Erinnerung, die letzte ihrer Serie</translation>
     </message>
@@ -522,9 +537,24 @@ $XDG_CONFIG_HOME/memvane/memvane.conf, voreingestellt
         <translation>Löscht diese Erinnerung</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+12"/>
         <source>Deletes this occurrence; the next comes on %1</source>
         <translation>Löscht diese Wiederholung; die nächste kommt am %1</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>week numbers (BYWEEKNO) would give wrong dates</source>
+        <translation>Wochennummern (BYWEEKNO) ergäben falsche Daten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>its next occurrence is not found within %1 ms (it may never come)</source>
+        <translation>ihr nächster Termin wird nicht binnen %1 ms gefunden (vielleicht kommt er nie)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the reminder of %1 repeats by %2, which Memvane cannot follow: %3. Delete Reminder ends its series.</source>
+        <translation>die Erinnerung vom %1 wiederholt sich nach %2, dem Memvane nicht folgen kann: %3. „Löschen“ beendet ihre Serie.</translation>
     </message>
 </context>
 <context>

@@ -147,8 +147,10 @@ std::optional<std::string> ReminderBook::dismiss(std::string_view key,
             const std::optional<std::string_view> storedText = held.find(key);
             const std::optional<RepeatEntry> repeat =
                 repeatIn(document.readSection(kRepeatSection), key);
+            // Within the search's budget: the lock is held. A rule that
+            // cannot be followed ends its series here, as one that ended.
             const std::optional<std::string> nextKey =
-                storedText && repeat ? repeat->nextOccurrence(presentKey) : std::nullopt;
+                storedText && repeat ? repeat->nextOccurrence(presentKey).key : std::nullopt;
             if (!nextKey) {
                 return document.deleteKey(kRemindersSection, key);
             }
