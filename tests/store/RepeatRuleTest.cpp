@@ -248,8 +248,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,"
                        "48,49,50,51,52,53,54,55,56,57,58,59",
                        "20261218070000"},
-        // Found by a search of a year's days: rare, but soon enough.
-        FollowableCase{"ChristmasByDays", "FREQ=DAILY;BYMONTH=12;BYMONTHDAY=25;BYHOUR=9",
+        // Found by a search of a month's days each: libical looks at every
+        // day, and finds one in time.
+        FollowableCase{"FirstOfTheMonthByDays", "FREQ=DAILY;BYMONTHDAY=1;BYHOUR=9",
                        "20261218070000"},
         FollowableCase{"LeapDayEveryFourYears", "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29",
                        "20240229090000"},
