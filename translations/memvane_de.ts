@@ -4,6 +4,7 @@
 <context>
     <name>CanberraSoundPlayer</name>
     <message>
+        <location filename="../src/platform/CanberraSoundPlayer.cpp" line="+209"/>
         <source>the reminder sound could not be played (%1)</source>
         <translation>der Erinnerungston konnte nicht abgespielt werden (%1)</translation>
     </message>
@@ -11,6 +12,7 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <location filename="../src/app/CommandLine.cpp" line="+153"/>
         <source>Memvane: small reminders that wait in the notification area.
 Without options it starts in the tray, or opens the reminder window of the Memvane already running.
 --list names each reminder by its date; --move and --delete change or cancel the reminder of a date, and a Memvane running on the file follows at once.</source>
@@ -19,46 +21,57 @@ Ohne Optionen startet es im Infobereich oder öffnet das Erinnerungsfenster des 
 --list nennt jede Erinnerung bei ihrem Datum; --move und --delete ändern oder löschen die Erinnerung eines Datums, und ein Memvane, das auf der Datei läuft, folgt sofort.</translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>Displays this help.</source>
         <translation>Zeigt diese Hilfe an.</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Displays version information.</source>
         <translation>Zeigt die Versionsinformation an.</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>Uses the reminder file &lt;path&gt; instead of the default one; a Memvane running on another file is a separate program.</source>
         <translation>Verwendet die Erinnerungsdatei &lt;Pfad&gt; statt der voreingestellten; ein Memvane, das auf einer anderen Datei läuft, ist ein eigenes Programm.</translation>
     </message>
     <message>
+        <location line="+12"/>
         <source>With --add or --move: the local date and time, &quot;YYYY-MM-DD HH:MM&quot; or &quot;YYYY-MM-DD HH:MM:SS&quot; (seconds 0 when left out).</source>
         <translation>Mit --add oder --move: das lokale Datum und die Uhrzeit, &quot;YYYY-MM-DD HH:MM&quot; oder &quot;YYYY-MM-DD HH:MM:SS&quot; (ohne Angabe sind die Sekunden 0).</translation>
     </message>
     <message>
+        <location line="+5"/>
         <source>With --add or --move: the time from now, as numbers with d, h, m or s in that order: 10m, 2h, 1d, 1h30m, 90s.</source>
         <translation>Mit --add oder --move: die Zeit ab jetzt, als Zahlen mit d, h, m oder s in dieser Reihenfolge: 10m, 2h, 1d, 1h30m, 90s.</translation>
     </message>
     <message>
+        <location line="+5"/>
         <source>With --add: repeats the reminder every day, weekday (Monday to Friday), week, month or year, or by &lt;rule&gt;, a recurrence rule of iCalendar (RFC 5545) such as FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH. Deleting it in the window files its next occurrence after the present moment; --move moves one occurrence; --delete ends the series.</source>
         <translation>Mit --add: wiederholt die Erinnerung täglich (day), werktags von Montag bis Freitag (weekday), wöchentlich (week), monatlich (month) oder jährlich (year), oder nach &lt;Regel&gt;, einer Wiederholungsregel von iCalendar (RFC 5545) wie FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH. Wird sie im Fenster gelöscht, wird ihre nächste Wiederholung nach dem jetzigen Zeitpunkt gespeichert; --move verschiebt eine Wiederholung; --delete beendet die Serie.</translation>
     </message>
     <message>
+        <location line="+8"/>
         <source>Files the reminder of &lt;date&gt; (as for --delete) again, with its text, at the time given with --at or --in, and prints its new key. A key already taken moves on to the next free second of its minute.</source>
         <translation>Speichert die Erinnerung von &lt;Datum&gt; (wie bei --delete) mit ihrem Text neu zu der mit --at oder --in angegebenen Zeit und gibt ihren neuen Schlüssel aus. Ist ein Schlüssel schon belegt, wird die nächste freie Sekunde seiner Minute genommen.</translation>
     </message>
     <message>
+        <location line="+13"/>
         <source>Prints every reminder in file order, one per line: its date (YYYY-MM-DD HH:MM:SS), a tab and its text, in which a backslash is written \\, a line break \n, a tab \t and any other control character \xHH (its code in two hexadecimal digits); for a repeating reminder then a tab and how it repeats: &quot;every week&quot;, or its rule.</source>
         <translation>Gibt jede Erinnerung in der Reihenfolge der Datei aus, eine pro Zeile: ihr Datum (YYYY-MM-DD HH:MM:SS), einen Tabulator und ihren Text, in dem ein Backslash als \\, ein Zeilenumbruch als \n, ein Tabulator als \t und jedes andere Steuerzeichen als \xHH (sein Code in zwei Hexadezimalziffern) geschrieben wird; bei einer sich wiederholenden Erinnerung dann einen Tabulator und wie sie sich wiederholt: &quot;every week&quot; oder ihre Regel.</translation>
     </message>
     <message>
+        <location line="+6"/>
         <source>With --list: only the reminders that are due.</source>
         <translation>Mit --list: nur die fälligen Erinnerungen.</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>Opens the reminder window of the running Memvane.</source>
         <translation>Öffnet das Erinnerungsfenster des laufenden Memvane.</translation>
     </message>
     <message>
+        <location line="+22"/>
         <source>
 Reminder file: %1
 </source>
@@ -67,6 +80,7 @@ Erinnerungsdatei: %1
 </translation>
     </message>
     <message>
+        <location line="+14"/>
         <source>A due reminder makes a sound once. To turn it off, write enabled=false in
 section [Sound] of $XDG_CONFIG_HOME/memvane/memvane.conf, by default
 ~/.config/memvane/memvane.conf (never in the reminder file).
@@ -78,56 +92,69 @@ $XDG_CONFIG_HOME/memvane/memvane.conf, voreingestellt
 </translation>
     </message>
     <message>
+        <location line="+13"/>
         <source>Unexpected argument &apos;%1&apos;.</source>
         <translation>Unerwartetes Argument &apos;%1&apos;.</translation>
     </message>
     <message>
+        <location line="+13"/>
         <source>Give only one of --add, --move, --delete, --list and --open.</source>
         <translation>Geben Sie nur eine von --add, --move, --delete, --list und --open an.</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>--at and --in exclude each other.</source>
         <translation>--at und --in schließen einander aus.</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>--add needs either --at or --in.</source>
         <translation>--add braucht entweder --at oder --in.</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>--move needs either --at or --in.</source>
         <translation>--move braucht entweder --at oder --in.</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>--at and --in go with --add or --move.</source>
         <translation>--at und --in gehören zu --add oder --move.</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>--every goes with --add.</source>
         <translation>--every gehört zu --add.</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>--due goes with --list.</source>
         <translation>--due gehört zu --list.</translation>
     </message>
     <message>
+        <location line="+5"/>
         <source>--%1 is given more than once.</source>
         <translation>--%1 ist mehr als einmal angegeben.</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>--file needs a path.</source>
         <translation>--file braucht einen Pfad.</translation>
     </message>
     <message>
+        <location line="+10"/>
         <source>--every: &apos;%1&apos; is no repeat Memvane understands: give day, weekday, week, month or year, or a recurrence rule such as FREQ=WEEKLY;BYDAY=MO,TH.</source>
         <translation>--every: &apos;%1&apos; ist keine Wiederholung, die Memvane versteht: Geben Sie day, weekday, week, month oder year an oder eine Wiederholungsregel wie FREQ=WEEKLY;BYDAY=MO,TH.</translation>
     </message>
     <message>
+        <location line="-256"/>
         <source>Run &apos;%1 --help&apos; for the usage.
 </source>
         <translation>Die Aufrufhilfe zeigt &apos;%1 --help&apos;.
 </translation>
     </message>
     <message>
+        <location line="+53"/>
         <source>
 Examples:
   memvane --add &quot;Tea is ready&quot; --in 10m
@@ -157,6 +184,7 @@ Beispiele:
 </translation>
     </message>
     <message>
+        <location line="+16"/>
         <source>
 Exit status:
   0  Done.
@@ -189,44 +217,54 @@ Rückgabewert:
 </translation>
     </message>
     <message>
+        <location line="+38"/>
         <source>path</source>
         <comment>the value of an option in --help</comment>
         <translation>Pfad</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>Files a reminder with &lt;text&gt; (a line break as a real newline) at the time given with --at or --in, and prints its key: its date and time as YYYYMMDDHHMMSS, by which --move and --delete name it. A key already taken moves on to the next free second of its minute, as in the window.</source>
         <translation>Speichert eine Erinnerung mit &lt;Text&gt; (ein Zeilenumbruch als echter Zeilenumbruch) zu der mit --at oder --in angegebenen Zeit und gibt ihren Schlüssel aus: ihr Datum und ihre Uhrzeit als YYYYMMDDHHMMSS, womit --move und --delete sie benennen. Ist ein Schlüssel schon belegt, wird die nächste freie Sekunde seiner Minute genommen, wie im Fenster.</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>text</source>
         <comment>the value of an option in --help</comment>
         <translation>Text</translation>
     </message>
     <message>
+        <location line="+5"/>
         <source>time</source>
         <comment>the value of an option in --help</comment>
         <translation>Zeit</translation>
     </message>
     <message>
+        <location line="+5"/>
         <source>duration</source>
         <comment>the value of an option in --help</comment>
         <translation>Dauer</translation>
     </message>
     <message>
+        <location line="+8"/>
         <source>rule</source>
         <comment>the value of an option in --help</comment>
         <translation>Regel</translation>
     </message>
     <message>
+        <location line="+6"/>
+        <location line="+7"/>
         <source>date</source>
         <comment>the value of an option in --help</comment>
         <translation>Datum</translation>
     </message>
     <message>
+        <location line="-4"/>
         <source>Deletes the reminder of &lt;date&gt;: its key as --add and --move print it (20270105143000), its date as --list prints it (&quot;2027-01-05 14:30:00&quot;), or its minute (&quot;2027-01-05 14:30&quot;) when that minute holds no other reminder.</source>
         <translation>Löscht die Erinnerung von &lt;Datum&gt;: ihr Schlüssel, wie --add und --move ihn ausgeben (20270105143000), ihr Datum, wie --list es ausgibt (&quot;2027-01-05 14:30:00&quot;), oder ihre Minute (&quot;2027-01-05 14:30&quot;), wenn diese Minute keine andere Erinnerung hält.</translation>
     </message>
     <message>
+        <location line="+40"/>
         <source>Without --file it is Memvane.ini beside the program when the program lies in a
 folder of its own that you may write to (every save replaces the file, which
 needs the folder; a folder without any write bit counts as not writable, for
@@ -255,6 +293,7 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
 </translation>
     </message>
     <message>
+        <location line="+69"/>
         <source>--add needs a text that is not only blanks.</source>
         <translation>--add braucht einen Text, der nicht nur aus Leerzeichen besteht.</translation>
     </message>
@@ -262,94 +301,134 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
 <context>
     <name>ShellCommands</name>
     <message>
+        <location line="+61"/>
+        <location filename="../src/app/ShellCommands.cpp" line="+462"/>
         <source>could not write to standard output: %1</source>
         <translation>konnte nicht in die Standardausgabe schreiben: %1</translation>
     </message>
     <message>
+        <location filename="../src/app/ShellCommands.cpp" line="-392"/>
         <source>it is larger than %1 bytes</source>
         <translation>sie ist größer als %1 Byte</translation>
     </message>
     <message>
+        <location line="+172"/>
         <source>there is no reminder at %1 in %2; nothing is changed</source>
         <translation>es gibt keine Erinnerung am %1 in %2; nichts wurde geändert</translation>
     </message>
     <message>
+        <location line="+75"/>
+        <source>week numbers (BYWEEKNO) would give wrong dates</source>
+        <translation>Wochennummern (BYWEEKNO) ergäben falsche Daten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>its next occurrences are not found within %1 ms (it may never come)</source>
+        <translation>ihre nächsten Termine werden nicht binnen %1 ms gefunden (vielleicht kommen sie nie)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>--every: Memvane cannot follow %1: %2; nothing is filed</source>
+        <translation>--every: Memvane kann %1 nicht folgen: %2; nichts wird gespeichert</translation>
+    </message>
+    <message>
+        <location line="+18"/>
         <source>%1 would grow beyond the size limit of %2 bytes; nothing is filed</source>
         <translation>%1 würde über die Größengrenze von %2 Byte wachsen; nichts wurde gespeichert</translation>
     </message>
     <message>
+        <location line="+13"/>
         <source>every second of that minute holds a reminder already; nothing is filed</source>
         <translation>jede Sekunde dieser Minute hat schon eine Erinnerung; nichts wurde gespeichert</translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>the reminder is filed; the running Memvane sees it at its next check (%1)</source>
         <translation>die Erinnerung ist gespeichert; das laufende Memvane sieht sie bei seiner nächsten Prüfung (%1)</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>the reminder is filed as %1, but its key could not be written to standard output: %2</source>
         <translation>die Erinnerung ist als %1 gespeichert, aber ihr Schlüssel konnte nicht in die Standardausgabe geschrieben werden: %2</translation>
     </message>
     <message>
+        <location line="+21"/>
         <source>every second of that minute holds a reminder already; nothing is moved</source>
         <translation>jede Sekunde dieser Minute hat schon eine Erinnerung; nichts wurde verschoben</translation>
     </message>
     <message>
+        <location line="+12"/>
         <source>the reminder is moved; the running Memvane sees it at its next check (%1)</source>
         <translation>die Erinnerung ist verschoben; das laufende Memvane sieht sie bei seiner nächsten Prüfung (%1)</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>the reminder is moved to %1, but its key could not be written to standard output: %2</source>
         <translation>die Erinnerung ist auf %1 verschoben, aber ihr Schlüssel konnte nicht in die Standardausgabe geschrieben werden: %2</translation>
     </message>
     <message>
+        <location line="+26"/>
         <source>the reminder is deleted; the running Memvane sees it at its next check (%1)</source>
         <translation>die Erinnerung ist gelöscht; das laufende Memvane bemerkt es bei seiner nächsten Prüfung (%1)</translation>
     </message>
     <message>
+        <location line="-209"/>
+        <location line="+222"/>
         <source>cannot read %1: %2</source>
         <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
+        <location line="+39"/>
         <source>no Memvane is running on this reminder file</source>
         <translation>auf dieser Erinnerungsdatei läuft kein Memvane</translation>
     </message>
     <message>
+        <location line="+8"/>
         <source>no reminder window was opened for %1</source>
         <translation>für %1 wurde kein Erinnerungsfenster geöffnet</translation>
     </message>
     <message>
+        <location line="-337"/>
         <source>&apos;%1&apos; is not a date and time of the form YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS</source>
         <translation>&apos;%1&apos; ist kein Datum mit Uhrzeit der Form YYYY-MM-DD HH:MM oder YYYY-MM-DD HH:MM:SS</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>&apos;%1&apos; is not a date and time of the form YYYY-MM-DD HH:MM:SS as --list prints it, YYYY-MM-DD HH:MM, or a key such as 20270105143000 as --add prints it</source>
         <translation>&apos;%1&apos; ist kein Datum mit Uhrzeit der Form YYYY-MM-DD HH:MM:SS, wie --list es ausgibt, YYYY-MM-DD HH:MM oder ein Schlüssel wie 20270105143000, wie --add ihn ausgibt</translation>
     </message>
     <message>
+        <location line="+5"/>
         <source>&apos;%1&apos; is not a date</source>
         <translation>&apos;%1&apos; ist kein Datum</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>&apos;%1&apos; is not a time of day</source>
         <translation>&apos;%1&apos; ist keine Uhrzeit</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>&apos;%1&apos; does not exist in the local time zone (the clocks skip it)</source>
         <translation>&apos;%1&apos; gibt es in der lokalen Zeitzone nicht (die Uhren überspringen diese Zeit)</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>&apos;%1&apos; is not a duration such as 10m, 2h, 1d or 1h30m (numbers with d, h, m or s)</source>
         <translation>&apos;%1&apos; ist keine Dauer wie 10m, 2h, 1d oder 1h30m (Zahlen mit d, h, m oder s)</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>&apos;%1&apos; is more than 100 years</source>
         <translation>&apos;%1&apos; ist mehr als 100 Jahre</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>the time lies past the year 9999</source>
         <translation>die Zeit liegt nach dem Jahr 9999</translation>
     </message>
     <message>
+        <location line="+60"/>
         <source>%1 holds %2 reminders in %3; name one with its seconds, as --list prints it; nothing is changed</source>
         <translation>%1 hält %2 Erinnerungen in %3; nennen Sie eine mit ihren Sekunden, wie --list sie ausgibt; nichts wird geändert</translation>
     </message>
@@ -357,6 +436,7 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
 <context>
     <name>memvane::Application</name>
     <message>
+        <location filename="../src/platform/Application.cpp" line="+58"/>
         <source>An unknown error occurred</source>
         <translation>Ein unbekannter Fehler ist aufgetreten</translation>
     </message>
@@ -364,6 +444,7 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
 <context>
     <name>memvane::DesktopNotifier</name>
     <message>
+        <location filename="../src/platform/DesktopNotifier.cpp" line="+189"/>
         <source>no desktop notification could be shown (%1); the next due reminder tries again</source>
         <translation>es konnte keine Desktop-Benachrichtigung gezeigt werden (%1); die nächste fällige Erinnerung versucht es erneut</translation>
     </message>
@@ -371,10 +452,12 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
 <context>
     <name>memvane::PendingLinesModel</name>
     <message>
+        <location filename="../src/ui/PendingLinesModel.cpp" line="+109"/>
         <source>Date</source>
         <translation>Datum</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Reminder</source>
         <translation>Erinnerung</translation>
     </message>
@@ -382,10 +465,12 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
 <context>
     <name>memvane::ReminderNotifications</name>
     <message>
+        <location filename="../src/ui/ReminderNotifications.cpp" line="+99"/>
         <source>Open</source>
         <translation>Öffnen</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Remind me in 10 minutes</source>
         <translation>In 10 Minuten erinnern</translation>
     </message>
@@ -393,30 +478,37 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
 <context>
     <name>memvane::RepeatMenu</name>
     <message>
+        <location filename="../src/ui/RepeatMenu.cpp" line="+19"/>
         <source>Never</source>
         <translation>Nie</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Every day</source>
         <translation>Täglich</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Every weekday</source>
         <translation>Werktags (Mo–Fr)</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Every week</source>
         <translation>Wöchentlich</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Every month</source>
         <translation>Monatlich</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Every year</source>
         <translation>Jährlich</translation>
     </message>
     <message>
+        <location line="+10"/>
         <source>Repeat</source>
         <translation>Wiederholen</translation>
     </message>
@@ -424,50 +516,62 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
 <context>
     <name>memvane::RepeatTexts</name>
     <message>
+        <location filename="../src/ui/RepeatTexts.cpp" line="+24"/>
         <source>Repeats every day</source>
         <translation>Wiederholt sich täglich</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>repeats every day</source>
         <translation>wiederholt sich täglich</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Repeats every weekday</source>
         <translation>Wiederholt sich werktags (Mo–Fr)</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>repeats every weekday</source>
         <translation>wiederholt sich werktags (Mo–Fr)</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Repeats every week</source>
         <translation>Wiederholt sich wöchentlich</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>repeats every week</source>
         <translation>wiederholt sich wöchentlich</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Repeats every month</source>
         <translation>Wiederholt sich monatlich</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>repeats every month</source>
         <translation>wiederholt sich monatlich</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Repeats every year</source>
         <translation>Wiederholt sich jährlich</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>repeats every year</source>
         <translation>wiederholt sich jährlich</translation>
     </message>
     <message>
+        <location line="+20"/>
         <source>Repeats %1</source>
         <translation>Wiederholt sich nach der Regel %1</translation>
     </message>
     <message>
+        <location line="+8"/>
         <source>repeats %1</source>
         <translation>wiederholt sich nach der Regel %1</translation>
     </message>
@@ -475,10 +579,12 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
 <context>
     <name>memvane::TAboutForm</name>
     <message>
+        <location filename="../src/ui/AboutForm.cpp" line="+81"/>
         <source>About %1</source>
         <translation>Über %1</translation>
     </message>
     <message>
+        <location line="+50"/>
         <source>21 Sept, 2005</source>
         <translation>21. Sept. 2005</translation>
     </message>
@@ -486,10 +592,12 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
 <context>
     <name>memvane::TPendingRemindersForm</name>
     <message>
+        <location filename="../src/ui/PendingRemindersForm.cpp" line="+35"/>
         <source>Pending Reminders</source>
         <translation>Anstehende Erinnerungen</translation>
     </message>
     <message>
+        <location line="+22"/>
         <source>Pending reminders</source>
         <translation>Anstehende Erinnerungen</translation>
     </message>
@@ -497,65 +605,95 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
 <context>
     <name>memvane::TReminderForm</name>
     <message>
+        <location filename="../src/ui/ReminderForm.cpp" line="+124"/>
         <source>&amp;Open</source>
         <translation>Ö&amp;ffnen</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>&amp;Pending</source>
         <translation>&amp;Anstehende Erinnerungen</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>&amp;About</source>
         <translation>Ü&amp;ber Memvane</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>E&amp;xit</source>
         <translation>B&amp;eenden</translation>
     </message>
     <message>
+        <location filename="../src/ui/ReminderFormDueCheck.cpp" line="+25"/>
         <source>Memvane - Pending Reminders</source>
         <translation>Memvane - Anstehende Erinnerungen</translation>
     </message>
     <message>
+        <location filename="../src/ui/ReminderFormLayout.cpp" line="+103"/>
         <source>Add Reminder</source>
         <translation>Hinzufügen</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Delete Reminder</source>
         <translation>Löschen</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Remind Me Later</source>
         <translation>Später erinnern</translation>
     </message>
     <message>
+        <location line="+6"/>
         <source>Reminder text</source>
         <translation>Text der Erinnerung</translation>
     </message>
     <message>
+        <location line="+14"/>
         <source>Reminder date</source>
         <translation>Datum der Erinnerung</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>Reminder time</source>
         <translation>Uhrzeit der Erinnerung</translation>
     </message>
     <message>
+        <location filename="../src/ui/ReminderFormRepeat.cpp" line="+130"/>
         <source>Deletes this reminder, the last of its series</source>
         <translation>Löscht diese Erinnerung, die letzte ihrer Serie</translation>
     </message>
     <message>
+        <location line="+5"/>
         <source>Deletes this reminder</source>
         <translation>Löscht diese Erinnerung</translation>
     </message>
     <message>
+        <location line="+12"/>
         <source>Deletes this occurrence; the next comes on %1</source>
         <translation>Löscht diese Wiederholung; die nächste kommt am %1</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>week numbers (BYWEEKNO) would give wrong dates</source>
+        <translation>Wochennummern (BYWEEKNO) ergäben falsche Daten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>its next occurrence is not found within %1 ms (it may never come)</source>
+        <translation>ihr nächster Termin wird nicht binnen %1 ms gefunden (vielleicht kommt er nie)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the reminder of %1 repeats by %2, which Memvane cannot follow: %3. Delete Reminder ends its series.</source>
+        <translation>die Erinnerung vom %1 wiederholt sich nach %2, dem Memvane nicht folgen kann: %3. „Löschen“ beendet ihre Serie.</translation>
     </message>
 </context>
 <context>
     <name>memvane::TrayWatch</name>
     <message>
+        <location filename="../src/platform/TrayWatch.cpp" line="+98"/>
         <source>Memvane found no notification area (system tray) on this desktop.
 
 It keeps running, and its icon appears when a notification area does. Meanwhile, due reminders are shown as desktop notifications where the desktop offers them, and starting Memvane again opens its window.</source>
@@ -567,6 +705,7 @@ Es läuft weiter, und sein Symbol erscheint, sobald es einen Infobereich gibt. B
 <context>
     <name>memvane::VanishedReminderError</name>
     <message>
+        <location filename="../src/ui/VanishedReminderError.h" line="+15"/>
         <source>Unable to find the reminder of %1; it was changed elsewhere</source>
         <translation>Die Erinnerung vom %1 ist nicht zu finden; sie wurde inzwischen anderswo geändert</translation>
     </message>

@@ -307,6 +307,25 @@ int runAddCommand(const CommandLine& commandLine, ReminderBook& book, std::time_
     if (!key) {
         return kBadInput;
     }
+    if (commandLine.repeat()) {
+        // A series that could not be followed would end at its first
+        // Delete Reminder, or hold the window that searched it.
+        if (const std::optional<RuleFault> fault =
+                RepeatEntry::startingAt(*commandLine.repeat(), *key).faultAhead()) {
+            const std::string why =
+                *fault == RuleFault::WeekNumbers
+                    ? message(ShellCommands::tr("week numbers (BYWEEKNO) would give wrong dates"))
+                    : message(ShellCommands::tr("its next occurrences are not found within %1 ms "
+                                                "(it may never come)"),
+                              {std::to_string(RepeatRule::kSearchBudget.count())});
+            err << "memvane: "
+                << message(ShellCommands::tr("--every: Memvane cannot follow %1: %2; nothing is "
+                                             "filed"),
+                           {commandLine.repeat()->text(), why})
+                << "\n";
+            return kBadInput;
+        }
+    }
     const std::string stored = storedTextOfTyped(commandLine.addText().toStdString());
     // The input is sound; the file is what refuses it, as any other file
     // that cannot be changed.

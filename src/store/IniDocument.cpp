@@ -1,5 +1,6 @@
 #include "store/IniDocument.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -287,6 +288,60 @@ bool IniDocument::deleteKey(std::string_view section, std::string_view key) {
         return false;
     }
     bytes_.erase(place.keyLine.begin, place.keyLine.end - place.keyLine.begin);
+    return true;
+}
+
+bool IniDocument::deleteKeys(std::string_view section,
+                             const std::function<bool(std::string_view)>& drops) {
+    // The byte ranges to remove, found before any is removed.
+    std::vector<std::pair<std::size_t, std::size_t>> removed;
+    LineReader reader(bytes_);
+    Line line;
+    bool inSection = false;
+    bool sectionDone = false;
+    Line header;
+    bool lineKept = false;
+    const auto endSection = [&] {
+        if (inSection && !lineKept) {
+            removed.emplace_back(header.begin, header.end);
+        }
+        inSection = false;
+        sectionDone = true;
+    };
+    while (!sectionDone && reader.next(line)) {
+        const ParsedLine parsed = parse(reader.content(line));
+        if (parsed.kind == LineKind::Section) {
+            if (inSection) {
+                endSection();
+            } else if (equalIgnoringCase(parsed.name, section)) {
+                inSection = true;
+                header = line;
+            }
+        } else if (inSection) {
+            if (parsed.kind == LineKind::Entry && drops(parsed.name)) {
+                removed.emplace_back(line.begin, line.end);
+            } else {
+                lineKept = true;
+            }
+        }
+    }
+    if (!sectionDone) {
+        endSection();
+    }
+    if (removed.empty()) {
+        return false;
+    }
+    // The header comes before its lines: the ranges are put in file order.
+    std::sort(removed.begin(), removed.end());
+    std::string kept;
+    kept.reserve(bytes_.size());
+    std::size_t from = 0;
+    for (const auto& [begin, end] : removed) {
+        kept.append(bytes_, from, begin - from);
+        from = end;
+    }
+    kept.append(bytes_, from, std::string::npos);
+    bytes_ = std::move(kept);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,6 +40,13 @@ public:
     // Removes the first line of the key; the section header stays. False
     // when there was no such line.
     bool deleteKey(std::string_view section, std::string_view key);
+    // Removes every line of the section whose key `drops` picks, in one
+    // pass over the bytes (one deleteKey per line would read the whole file
+    // for each), and then its header when no line at all is left under it:
+    // a section that the program wrote and that has emptied. `drops` is
+    // called before anything changes. False when the bytes stay as they
+    // were.
+    bool deleteKeys(std::string_view section, const std::function<bool(std::string_view)>& drops);
 
 private:
     std::string bytes_;

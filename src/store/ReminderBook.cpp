@@ -18,20 +18,17 @@ std::optional<RepeatEntry> repeatIn(const IniSection& repeat, std::string_view k
     return value ? RepeatEntry::parse(*value, key) : std::nullopt;
 }
 
-// Drops the rules whose reminder is gone.
+// Drops the rules whose reminder is gone, in one pass over the file, and
+// section "Repeat" itself once it holds nothing.
 void dropOrphanRules(IniDocument& document) {
-    const IniSection repeat = document.readSection(kRepeatSection);
-    if (repeat.size() == 0) {
-        return;
-    }
-    const IniSection reminders = document.readSection(kRemindersSection);
-    for (std::size_t i = 0; i < repeat.size(); ++i) {
-        const std::string_view line = repeat.lineAt(i);
-        const std::string_view key = line.substr(0, line.find('='));
-        if (!reminders.contains(key)) {
-            document.deleteKey(kRepeatSection, key);
+    // Read only when there is a rule to look up.
+    std::optional<IniSection> reminders;
+    document.deleteKeys(kRepeatSection, [&](std::string_view key) {
+        if (!reminders) {
+            reminders = document.readSection(kRemindersSection);
         }
-    }
+        return !reminders->contains(key);
+    });
 }
 
 }  // namespace
@@ -150,8 +147,10 @@ std::optional<std::string> ReminderBook::dismiss(std::string_view key,
             const std::optional<std::string_view> storedText = held.find(key);
             const std::optional<RepeatEntry> repeat =
                 repeatIn(document.readSection(kRepeatSection), key);
+            // Within the search's budget: the lock is held. A rule that
+            // cannot be followed ends its series here, as one that ended.
             const std::optional<std::string> nextKey =
-                storedText && repeat ? repeat->nextOccurrence(presentKey) : std::nullopt;
+                storedText && repeat ? repeat->nextOccurrence(presentKey).key : std::nullopt;
             if (!nextKey) {
                 return document.deleteKey(kRemindersSection, key);
             }

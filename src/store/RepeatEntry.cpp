@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::string_view kOccurrenceField = "RECURRENCE-ID=";
 constexpr std::string_view kSeriesStartField = "DTSTART=";
+// How many occurrences of a new series have to be found for it to be taken.
+constexpr int kCheckedOccurrences = 3;
 
 // "20261221T090000" of a key "20261221090000".
 std::string localTimeOfKey(std::string_view key) {
@@ -92,7 +94,7 @@ std::string RepeatEntry::value(std::string_view reminderKey) const {
     return text;
 }
 
-std::optional<std::string> RepeatEntry::nextOccurrence(std::string_view presentKey) const {
+SeriesSearch RepeatEntry::nextOccurrence(std::string_view presentKey) const {
     // Without COUNT the series goes on from this occurrence as it would from
     // its first: every occurrence lies in a period of the rule that its
     // start lies in too. Counting needs them all from the first.
@@ -107,6 +109,18 @@ RepeatEntry RepeatEntry::advancedTo(std::string_view nextKey) const {
         next.seriesStartKey = nextKey;
     }
     return next;
+}
+
+std::optional<RuleFault> RepeatEntry::faultAhead() const {
+    RepeatEntry entry = *this;
+    for (int i = 0; i < kCheckedOccurrences; ++i) {
+        SeriesSearch next = entry.nextOccurrence(entry.occurrenceKey);
+        if (!next.key) {
+            return next.fault;
+        }
+        entry = entry.advancedTo(*next.key);
+    }
+    return std::nullopt;
 }
 
 }  // namespace memvane

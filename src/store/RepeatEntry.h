@@ -44,10 +44,15 @@ struct RepeatEntry {
 
     // The occurrence that dismissing this one files: the first of the series
     // later than both this occurrence's scheduled time and presentKey. None
-    // when the series has ended.
-    std::optional<std::string> nextOccurrence(std::string_view presentKey) const;
+    // when the series has ended, or a fault when its rule cannot be
+    // followed (it counts as ended then).
+    SeriesSearch nextOccurrence(std::string_view presentKey) const;
     // The entry of that next occurrence.
     RepeatEntry advancedTo(std::string_view nextKey) const;
+    // Why the series could not be followed over its next few occurrences,
+    // each dismissed in turn: none when each is found within the budget
+    // that any later search has, or the series ends before.
+    std::optional<RuleFault> faultAhead() const;
 };
 
 }  // namespace memvane

@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "store/DateTimeFields.h"
@@ -31,10 +35,20 @@ constexpr std::array<NamedRule, 5> kNamedRules{{
     {RepeatChoice::Year, "year", "FREQ=YEARLY", "every year"},
 }};
 
-// A daily series needs this many steps to pass 100 years; one that needs
-// more (one that counts from long ago) is taken to have ended, rather than
-// hold the program.
+using SteadyClock = std::chrono::steady_clock;
+
+// A daily series needs this many steps to pass 100 years; a search that
+// needs more (one that counts from long ago) is over its budget.
 constexpr long kMostSteps = 40'000;
+// libical gives no occurrence after this year.
+constexpr int kLastLibicalYear = 2582;
+// A search first looks this far past the series' start, then twice as far
+// each pass: libical searches a rule that names times which never come
+// (30 February at every minute) up to its last year inside one call, so
+// only a horizon bounds a call, and the doubling keeps the passes together
+// within twice the last one. A minute is short enough for a rule that names
+// every second of the day.
+constexpr long kFirstHorizonSeconds = 60;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -122,12 +136,118 @@ struct IteratorDeleter {
     void operator()(icalrecur_iterator* iterator) const { icalrecur_iterator_free(iterator); }
 };
 
+// The wall time `seconds` after `time`; none past libical's last year.
+std::optional<icaltimetype> secondsLater(icaltimetype time, long seconds) {
+    constexpr long kSecondsPerDay = 24L * 60 * 60;
+    constexpr long kPastLastYear = (kLastLibicalYear + 1L) * 366 * kSecondsPerDay;
+    if (seconds > kPastLastYear) {
+        return std::nullopt;
+    }
+    icaltime_adjust(&time, static_cast<int>(seconds / kSecondsPerDay), 0, 0,
+                    static_cast<int>(seconds % kSecondsPerDay));
+    if (time.year > kLastLibicalYear) {
+        return std::nullopt;
+    }
+    return time;
+}
+
+// How a pass over a series ended.
+enum class PassEnd { Found, Ended, Horizon, OverBudget };
+
+struct Pass {
+    PassEnd end = PassEnd::Ended;
+    std::string key;
+};
+
+// One pass over the series from its start, to the first occurrence later
+// than afterKey; libical stops at `horizon` when one is given.
+Pass followSeries(icalrecurrencetype rule, const icaltimetype& startTime, int count,
+                  std::string_view afterKey, const std::optional<icaltimetype>& horizon,
+                  SteadyClock::time_point deadline) {
+    const bool cut = horizon && (icaltime_is_null_time(rule.until) ||
+                                 icaltime_compare(*horizon, rule.until) < 0);
+    if (cut) {
+        rule.until = *horizon;
+    }
+    const std::unique_ptr<icalrecur_iterator, IteratorDeleter> iterator(
+        icalrecur_iterator_new(rule, startTime));
+    // libical leaves out a start that the rule does not name, and counts
+    // COUNT without it; the start comes first all the same, and counts.
+    std::string start = keyOfWallTime(startTime);
+    bool startGiven = false;
+    int taken = 0;
+    for (long step = 0; iterator; ++step) {
+        if (step >= kMostSteps || SteadyClock::now() > deadline) {
+            return {PassEnd::OverBudget, {}};
+        }
+        const icaltimetype occurrence = icalrecur_iterator_next(iterator.get());
+        if (icaltime_is_null_time(occurrence)) {
+            break;
+        }
+        std::string key = keyOfWallTime(occurrence);
+        if (step == 0) {
+            startGiven = key == start;
+            if (!startGiven) {
+                if (start > afterKey) {
+                    return {PassEnd::Found, std::move(start)};
+                }
+                ++taken;
+            }
+        }
+        if (count != 0 && ++taken > count) {
+            return {PassEnd::Ended, {}};
+        }
+        if (key > afterKey) {
+            return {PassEnd::Found, std::move(key)};
+        }
+    }
+    // A rule that names no time at all still has its start.
+    if (!startGiven && taken == 0 && start > afterKey) {
+        return {PassEnd::Found, std::move(start)};
+    }
+    // libical makes no iterator for a series whose first period it cannot
+    // find (up to the year 20000), whatever the horizon.
+    return {cut && iterator ? PassEnd::Horizon : PassEnd::Ended, {}};
+}
+
+// The search of occurrenceAfter, in passes that look twice as far each.
+SeriesSearch searchSeries(const std::string& text, int count, const std::string& startKey,
+                          const std::string& afterKey, SteadyClock::time_point deadline) {
+    const std::optional<icaltimetype> startTime = wallTimeOfKey(startKey);
+    const std::optional<icalrecurrencetype> rule = readRule(text);
+    if (!startTime || !rule) {
+        return {};
+    }
+    SteadyClock::duration lastPass{};
+    for (long seconds = kFirstHorizonSeconds;; seconds *= 2) {
+        // A pass costs about twice the one before: one that could not end
+        // in time is not begun.
+        const SteadyClock::time_point passBegan = SteadyClock::now();
+        if (passBegan + 2 * lastPass > deadline) {
+            return {std::nullopt, RuleFault::OverBudget};
+        }
+        const std::optional<icaltimetype> horizon = secondsLater(*startTime, seconds);
+        Pass pass = followSeries(*rule, *startTime, count, afterKey, horizon, deadline);
+        switch (pass.end) {
+            case PassEnd::Found:
+                return {std::move(pass.key), std::nullopt};
+            case PassEnd::Ended:
+                return {};
+            case PassEnd::OverBudget:
+                return {std::nullopt, RuleFault::OverBudget};
+            case PassEnd::Horizon:
+                break;
+        }
+        lastPass = SteadyClock::now() - passBegan;
+    }
+}
+
 }  // namespace
 
 std::optional<RepeatRule> RepeatRule::of(RepeatChoice choice) {
     for (const NamedRule& named : kNamedRules) {
         if (named.choice == choice) {
-            return RepeatRule(std::string(named.text), choice, 0);
+            return RepeatRule(std::string(named.text), choice, 0, false);
         }
     }
     return std::nullopt;
@@ -149,7 +269,8 @@ std::optional<RepeatRule> RepeatRule::parse(std::string_view text) {
             choice = named.choice;
         }
     }
-    return RepeatRule(std::move(upper), choice, rule->count);
+    const bool weekNumbers = rule->by_week_no[0] != ICAL_RECURRENCE_ARRAY_MAX;
+    return RepeatRule(std::move(upper), choice, rule->count, weekNumbers);
 }
 
 std::optional<RepeatRule> RepeatRule::fromArgument(std::string_view argument) {
@@ -174,47 +295,31 @@ bool RepeatRule::isWallTimeKey(std::string_view key) {
     return wallTimeOfKey(key).has_value();
 }
 
-std::optional<std::string> RepeatRule::occurrenceAfter(std::string_view startKey,
-                                                       std::string_view afterKey) const {
-    const std::optional<icaltimetype> startTime = wallTimeOfKey(startKey);
-    const std::optional<icalrecurrencetype> rule = readRule(text_);
-    if (!startTime || !rule) {
-        return std::nullopt;
+SeriesSearch RepeatRule::occurrenceAfter(std::string_view startKey, std::string_view afterKey,
+                                         SteadyClock::duration budget) const {
+    if (weekNumbers_) {
+        return {std::nullopt, RuleFault::WeekNumbers};
     }
-    const std::unique_ptr<icalrecur_iterator, IteratorDeleter> iterator(
-        icalrecur_iterator_new(*rule, *startTime));
-    // libical leaves out a start that the rule does not name, and counts
-    // COUNT without it; the start comes first all the same, and counts.
-    const std::string start = keyOfWallTime(*startTime);
-    bool startGiven = false;
-    int taken = 0;
-    for (long step = 0; iterator && step < kMostSteps; ++step) {
-        const icaltimetype occurrence = icalrecur_iterator_next(iterator.get());
-        if (icaltime_is_null_time(occurrence) || occurrence.year > 9999) {
-            break;
-        }
-        std::string key = keyOfWallTime(occurrence);
-        if (step == 0) {
-            startGiven = key == start;
-            if (!startGiven) {
-                if (start > afterKey) {
-                    return start;
-                }
-                ++taken;
-            }
-        }
-        if (count_ != 0 && ++taken > count_) {
-            return std::nullopt;
-        }
-        if (key > afterKey) {
-            return key;
-        }
+    const SteadyClock::time_point deadline = SteadyClock::now() + budget;
+    // libical cannot be stopped inside a call, and it prepares a yearly
+    // series by looking for its first year up to the year 20000 (half a
+    // second for one whose dates never come). So the search runs on a thread
+    // of its own, which the caller leaves at the deadline; the thread ends
+    // by itself at its next look at the deadline.
+    auto task = std::make_shared<std::packaged_task<SeriesSearch()>>(
+        [text = text_, count = count_, start = std::string(startKey), after = std::string(afterKey),
+         deadline] { return searchSeries(text, count, start, after, deadline); });
+    std::future<SeriesSearch> found = task->get_future();
+    try {
+        std::thread([task] { (*task)(); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the horizons still bound the search.
+        (*task)();
     }
-    // A rule that names no time at all still has its start.
-    if (!startGiven && taken == 0 && start > afterKey) {
-        return start;
+    if (found.wait_until(deadline) != std::future_status::ready) {
+        return {std::nullopt, RuleFault::OverBudget};
     }
-    return std::nullopt;
+    return found.get();
 }
 
 }  // namespace memvane

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "check/DueCheck.h"
@@ -235,8 +236,10 @@ private:
     // repeat changed.
     void showRepeat();
     // What Delete Reminder will do, told before it is pressed: whether it
-    // files a next occurrence, and when. Empty in entry mode.
+    // files a next occurrence, and when. Empty in entry mode. A repeat that
+    // cannot be followed is told once on standard error.
     QString dismissHint() const;
+    void tellRuleFault(RuleFault fault) const;
     // What every command does once the file holds the change: hide, hint
     // "Memvane", clear the memo.
     void hideAfterFiling();
@@ -283,6 +286,10 @@ private:
     // The shown reminder's entry in section "Repeat" in reminder mode; none
     // when it does not repeat.
     std::optional<RepeatEntry> shownRepeat_;
+    // The repeats (key and rule) that Delete Reminder cannot follow and that
+    // have been told on standard error: each is told once, though its hint
+    // is asked for at every hover.
+    mutable std::set<std::string> toldRuleFaults_;
     ReminderNotifications* notifications_;
     // What the pickers show once they are built.
     DateTime pickerMoment_;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QString>
+#include <cstdio>
 #include <exception>
 #include <initializer_list>
 #include <optional>
@@ -133,18 +134,40 @@ QString TReminderForm::dismissHint() const {
     if (!shownRepeat_) {
         return tr("Deletes this reminder");
     }
-    const std::optional<std::string> next = shownRepeat_->nextOccurrence(presentMomentKey(clock_));
-    if (!next) {
+    // Within the search's budget: the window waits for it.
+    const SeriesSearch next = shownRepeat_->nextOccurrence(presentMomentKey(clock_));
+    if (next.fault) {
+        tellRuleFault(*next.fault);
+    }
+    if (!next.key) {
+        // Delete Reminder ends a series it cannot follow, as one that ended.
         return lastOfSeries();
     }
     try {
         return tr("Deletes this occurrence; the next comes on %1")
-            .arg(listDateOfKey(*next, locale_));
+            .arg(listDateOfKey(*next.key, locale_));
     } catch (const std::exception&) {
         // A date the key format cannot hold (past the year 9999): the
         // series has no next occurrence that could be filed.
         return lastOfSeries();
     }
+}
+
+void TReminderForm::tellRuleFault(RuleFault fault) const {
+    const std::string& rule = shownRepeat_->rule.text();
+    if (!toldRuleFaults_.insert(shownReminderKey_ + ' ' + rule).second) {
+        return;
+    }
+    const QString why =
+        fault == RuleFault::WeekNumbers
+            ? tr("week numbers (BYWEEKNO) would give wrong dates")
+            : tr("its next occurrence is not found within %1 ms (it may never come)")
+                  .arg(RepeatRule::kSearchBudget.count());
+    const QString message =
+        tr("the reminder of %1 repeats by %2, which Memvane cannot follow: %3. Delete Reminder "
+           "ends its series.")
+            .arg(listDateOfKey(shownReminderKey_, locale_), QString::fromStdString(rule), why);
+    std::fprintf(stderr, "memvane: %s\n", message.toLocal8Bit().constData());
 }
 
 bool TReminderForm::eventFilter(QObject* watched, QEvent* event) {

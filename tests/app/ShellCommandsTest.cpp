@@ -479,6 +479,53 @@ TEST(AddCommandInProcessTest, BadInputAsksForNothingAndWritesNothing) {
     EXPECT_FALSE(fs::exists(book.fileName()));
 }
 
+struct UnfollowableCase {
+    const char* name;
+    const char* rule;
+    const char* says;
+};
+
+void PrintTo(const UnfollowableCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class UnfollowableRepeatTest : public ::testing::TestWithParam<UnfollowableCase> {};
+
+// A rule libical understands but cannot follow would freeze the window that
+// searches it, or give wrong dates: it is bad input, said with the reason.
+TEST_P(UnfollowableRepeatTest, IsRefusedWithTheReasonAndNothingIsWritten) {
+    const UnfollowableCase& row = GetParam();
+    const TempDir folder;
+    ReminderBook book(ReminderFileLocation{folder.filePath("Memvane.ini"), false});
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = runAddCommand(
+        parsedLine({QStringLiteral("--add"), QStringLiteral("x"), QStringLiteral("--at"),
+                    QStringLiteral("2026-12-18 07:00"), QStringLiteral("--every"),
+                    QString::fromLatin1(row.rule)}),
+        book, localMoment(), [] { return std::string(); }, out, err);
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find(row.says), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(book.fileName()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, UnfollowableRepeatTest,
+    ::testing::Values(
+        UnfollowableCase{
+            "EveryMinuteOf30February",
+            "FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30;BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,"
+            "17,18,19,20,21,22,23;BYMINUTE=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,"
+            "21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,"
+            "49,50,51,52,53,54,55,56,57,58,59",
+            "are not found within 100 ms"},
+        UnfollowableCase{"WeekNumbers", "FREQ=YEARLY;BYWEEKNO=1;BYDAY=MO",
+                         "week numbers (BYWEEKNO) would give wrong dates"}),
+    [](const ::testing::TestParamInfo<UnfollowableCase>& row) {
+        return std::string(row.param.name);
+    });
+
 // --move and --delete on a file of the test's own, at the moment that
 // localMoment gives: what each prints, says and leaves in the file, and
 // whether a running program is asked to check.

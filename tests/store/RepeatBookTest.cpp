@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Reminders]\r\n20261221090000=Stand up\r\n[Repeat]\r\n"
                  "20261221090000=FREQ=DAILY;COUNT=2 DTSTART=20261220T090000\r\n",
                  [](ReminderBook& book) { return text(book.dismiss("20261221090000", kPresent)); },
-                 "none", "[Reminders]\r\n[Repeat]\r\n"},
+                 "none", "[Reminders]\r\n"},
         // Snoozed to 09:10 and dismissed: next Monday at 09:00 all the same.
         BookCase{"SnoozeKeepsTheSchedule",
                  "[Reminders]\r\n20261221090000=Stand up\r\n"
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ReminderBook& book) {
                      return std::string(book.cancel("20261221090000") ? "cancelled" : "none");
                  },
-                 "cancelled", "[Reminders]\r\n[Repeat]\r\n"},
+                 "cancelled", "[Reminders]\r\n"},
         BookCase{"SetRepeatOnASnoozedOccurrenceStartsFromItsSchedule",
                  "[Reminders]\r\n20261221091000=Stand up\r\n[Repeat]\r\n"
                  "20261221091000=FREQ=WEEKLY RECURRENCE-ID=20261221T090000\r\n",
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return std::string(book.setRepeat("20261221090000", std::nullopt) ? "set"
                                                                                        : "none");
                  },
-                 "set", "[Reminders]\r\n20261221090000=Stand up\r\n[Repeat]\r\n"},
+                 "set", "[Reminders]\r\n20261221090000=Stand up\r\n"},
         BookCase{"SetRepeatOnAVanishedReminderWritesNothing",
                  "[Reminders]\r\n20261221090000=Stand up\r\n",
                  [](ReminderBook& book) {
@@ -156,6 +156,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "20261218080000",
                  "[Reminders]\r\n20261221090000=Stand up\r\n20261218080000=New\r\n[Repeat]\r\n"
                  "20261221090000=FREQ=WEEKLY\r\n"},
+        // Only orphans: the section Memvane made goes with them.
+        BookCase{"LastOrphanRuleTakesItsSectionAlong",
+                 "[Reminders]\r\n20261221090000=Stand up\r\n[Repeat]\r\n"
+                 "20261218080000=FREQ=DAILY\r\n20261219080000=FREQ=WEEKLY\r\n[Other]\r\nx=1\r\n",
+                 [](ReminderBook& book) { return book.add("20261222080000", "New"); },
+                 "20261222080000",
+                 "[Reminders]\r\n20261221090000=Stand up\r\n20261222080000=New\r\n"
+                 "[Other]\r\nx=1\r\n"},
+        // A rule that can never come, or that names week numbers, counts as
+        // ended: Delete Reminder files no next occurrence, at once.
+        BookCase{"DismissARuleThatNeverComesEndsTheSeries",
+                 "[Reminders]\r\n20261221090000=Stand up\r\n[Repeat]\r\n"
+                 "20261221090000=FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30;BYHOUR=0,1,2,3,4,5,6,7,8,9,"
+                 "10,11,12,13,14,15,16,17,18,19,20,21,22,23\r\n",
+                 [](ReminderBook& book) { return text(book.dismiss("20261221090000", kPresent)); },
+                 "none", "[Reminders]\r\n"},
+        BookCase{"DismissAWeekNumberRuleEndsTheSeries",
+                 "[Reminders]\r\n20251229090000=Stand up\r\n[Repeat]\r\n"
+                 "20251229090000=FREQ=YEARLY;BYWEEKNO=1;BYDAY=MO\r\n",
+                 [](ReminderBook& book) { return text(book.dismiss("20251229090000", kPresent)); },
+                 "none", "[Reminders]\r\n"},
         // Written on Windows: another program's section stays byte for
         // byte, and the rules' section goes at the end.
         BookCase{"WindowsFileKeepsItsOtherSection",
@@ -180,7 +201,7 @@ TEST(RepeatBookReadTest, AReminderShownCarriesItsRule) {
     ASSERT_TRUE(due);
     ASSERT_TRUE(due->repeat);
     EXPECT_EQ(due->repeat->rule.description(), "every week");
-    EXPECT_EQ(due->repeat->nextOccurrence(kPresent), "20261228090000");
+    EXPECT_EQ(due->repeat->nextOccurrence(kPresent).key, "20261228090000");
     EXPECT_FALSE(book.filedReminder("20261221100000")->repeat);
     EXPECT_TRUE(book.repeatOf("20261221090000"));
     EXPECT_FALSE(book.repeatOf("20261221100000"));

@@ -302,6 +302,15 @@ const DeleteRow kDeleteRows[] = {
      "Deletes this reminder, the last of its series",
      {},
      {}},
+    // Week numbers are not followed: the series counts as ended.
+    {"WeekNumbers",
+     "[Reminders]\r\n20240305090000=Plan\r\n"
+     "[Repeat]\r\n20240305090000=FREQ=YEARLY;BYWEEKNO=10;BYDAY=TU\r\n",
+     "FREQ=YEARLY;BYWEEKNO=10;BYDAY=TU",
+     "Repeats FREQ=YEARLY;BYWEEKNO=10;BYDAY=TU",
+     "Deletes this reminder, the last of its series",
+     {},
+     {}},
     {"OneShot",
      "[Reminders]\r\n20240305090000=Once\r\n",
      "Never",
@@ -328,6 +337,35 @@ TEST_F(ReminderFormRepeatTest, TheDeleteHintFollowsTheClock) {
     EXPECT_EQ(deleteHint(), "Deletes this occurrence; the next comes on 2024-03-07 09:00:00 am");
     click(deleteButton());
     EXPECT_EQ(reminders(), (Entries{"20240307090000=Walk"}));
+}
+
+// Every hour of 30 February: libical would search it for a minute. The
+// window shows the reminder at once, tells on standard error, once, why its
+// series cannot be followed, and keeps the rule until Delete Reminder ends
+// the series.
+TEST_F(ReminderFormRepeatTest, ARuleThatCannotBeFollowedIsToldOnceAndCountsAsEnded) {
+    const std::string rule =
+        "FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30;BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,"
+        "18,19,20,21,22,23";
+    writeIni("[Reminders]\r\n20240305090000=Walk\r\n[Repeat]\r\n20240305090000=" + rule + "\r\n");
+    ::testing::internal::CaptureStderr();
+    showDueReminder();
+    EXPECT_EQ(deleteHint(), "Deletes this reminder, the last of its series");
+    for (int hover = 0; hover < 2; ++hover) {
+        QHelpEvent hint(QEvent::ToolTip, QPoint(2, 2), deleteButton()->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(deleteButton(), &hint);
+    }
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    const std::string why = "which Memvane cannot follow: its next occurrence is not found";
+    const std::size_t first = told.find(why);
+    EXPECT_NE(first, std::string::npos) << told;
+    EXPECT_EQ(told.find(why, first + 1), std::string::npos) << told;
+    EXPECT_EQ(repeats(), (Entries{"20240305090000=" + rule}));
+
+    click(deleteButton());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    EXPECT_EQ(reminders(), Entries{});
+    EXPECT_EQ(repeats(), Entries{});
 }
 
 // --- A change that cannot be made ---------------------------------------------
