@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTest>
 #include <memory>
@@ -393,6 +394,42 @@ TEST_F(DueCheckTest, ACompletedRunFromTheTimerRearmsItForThirtySeconds) {
     EXPECT_TRUE(timer1().isCounting());
     EXPECT_EQ(tray().hint(), kPendingHint);
     EXPECT_TRUE(tray().isCycleTimerRunning());
+}
+
+// A stream of requests for a quick check (a script filing one reminder
+// after another, each `memvane --add` asking the running program to check)
+// does not hold the check off: it comes a second after the first request,
+// however many follow.
+TEST_F(DueCheckTest, AStreamOfQuickCheckRequestsDoesNotHoldTheCheckOff) {
+    writeReminders({"20240305110000=due"});
+    timer1().setInterval(30000);
+    QElapsedTimer stream;
+    stream.start();
+    // A request every 200 ms for at most 10 s, or until the check has come.
+    while (tray().hint() != kPendingHint && stream.elapsed() < 10000) {
+        form_->requestQuickCheck();
+        QTest::qWait(200);
+    }
+    EXPECT_EQ(tray().hint(), kPendingHint) << "no check came while the requests went on";
+}
+
+// Requests that come while a quick check counts its second get one more
+// check a second after it: a reminder that one of them filed for the
+// present second falls due only after the check that came first.
+TEST_F(DueCheckTest, RequestsWhileAQuickCheckCountsBringOneMoreAfterIt) {
+    timer1().setInterval(30000);
+    form_->requestQuickCheck();
+    ASSERT_EQ(run(), "");
+    EXPECT_EQ(timer1().interval(), 30000) << "one request, one quick check";
+
+    form_->requestQuickCheck();
+    form_->requestQuickCheck();
+    ASSERT_EQ(run(), "");
+    EXPECT_EQ(timer1().interval(), 1000);
+    EXPECT_TRUE(timer1().isCounting());
+    ASSERT_EQ(run(), "");
+    EXPECT_EQ(timer1().interval(), 30000);
+    EXPECT_TRUE(timer1().isCounting());
 }
 
 }  // namespace

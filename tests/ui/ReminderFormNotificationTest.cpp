@@ -145,16 +145,18 @@ TEST_F(ReminderFormNotificationTest, TheClickShowsThatReminderInAWindowOpenForAN
     }
 }
 
-// Each request for a quick re-check counts its second anew, so a reminder
-// filed just after an earlier request is seen a second after its own.
-TEST_F(ReminderFormNotificationTest, EachQuickCheckRequestCountsItsSecondAnew) {
+// A request while a quick check counts its second leaves that count as it
+// is: restarted at each request, a stream of requests (a script filing one
+// reminder after another) would hold every check off.
+TEST_F(ReminderFormNotificationTest, AQuickCheckRequestKeepsTheCountOfOneUnderWay) {
     Timer& timer = timerOf(*form_);
     form_->requestQuickCheck();
     ASSERT_TRUE(QTest::qWaitFor([&] { return timer.remainingTime() < 500; }, 5000));
     const int before = timer.remainingTime();
     form_->requestQuickCheck();
-    EXPECT_GT(timer.remainingTime(), before);
+    EXPECT_LE(timer.remainingTime(), before);
     EXPECT_EQ(timer.interval(), 1000);
+    EXPECT_TRUE(timer.isCounting());
 }
 
 // The due check's notifications follow the run's own reading of the file.
