@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,10 +105,12 @@ void TReminderForm::Timer1Timer() {
             if (result.dueFound) {
                 // Each due reminder gets its own notification; the icon
                 // and the window follow the first.
-                notifications_->announce(CurrentReminderKey, result.dueValue, result.dueRepeat);
-                for (const DueEntry& due : result.laterDue) {
-                    notifications_->announce(due.key, due.storedText, due.repeat);
-                }
+                std::vector<DueEntry> due;
+                due.reserve(result.laterDue.size() + 1);
+                due.push_back(
+                    {CurrentReminderKey, std::move(result.dueValue), std::move(result.dueRepeat)});
+                std::move(result.laterDue.begin(), result.laterDue.end(), std::back_inserter(due));
+                notifications_->announce(due);
             }
             Timer1->setInterval(nextInterval);
             Timer1->setEnabled(true);
