@@ -103,8 +103,9 @@ void TReminderForm::Timer1Timer() {
             // reminder while it stays due.
             notifications_->withdrawVanished(result.reminders);
             if (result.dueFound) {
-                // Each due reminder gets its own notification; the icon
-                // and the window follow the first.
+                // Each due reminder gets its own notification, and those
+                // new to this run one sound together; the icon and the
+                // window follow the first.
                 std::vector<DueEntry> due;
                 due.reserve(result.laterDue.size() + 1);
                 due.push_back(
