@@ -152,9 +152,9 @@ void BM_CheckReminderFile(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckReminderFile)->Apply(addMinMax);
 
-// A whole run over 1,092 reminders of which 100 are due, spread through the
-// file: the pending lines up to the first due one, and each due one found
-// for its notification in the same pass.
+// A whole run over 1,092 or 100,000 reminders of which 100 are due, spread
+// through the file: every pending line, and each due one found for its
+// notification in the same pass.
 void BM_CheckReminderFileWithDue(benchmark::State& state) {
     const auto total = state.range(0);
     const auto dueCount = state.range(1);
@@ -172,7 +172,8 @@ void BM_CheckReminderFileWithDue(benchmark::State& state) {
     const PendingLineCollator collator("en_US");
     for (auto _ : state) {
         DueScanResult result = checkReminderFile(reminderIni, clock, locale, collator);
-        if (!result.dueFound || result.laterDue.size() + 1 != static_cast<std::size_t>(dueCount)) {
+        if (!result.dueFound || result.laterDue.size() + 1 != static_cast<std::size_t>(dueCount) ||
+            result.pendingLines.size() != static_cast<std::size_t>(total)) {
             state.SkipWithError("unexpected scan result");
         }
         benchmark::DoNotOptimize(result);

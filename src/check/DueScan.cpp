@@ -9,6 +9,7 @@
 #include "check/PendingList.h"
 #include "store/DateFormat.h"
 #include "store/DateTime.h"
+#include "store/EConvertError.h"
 #include "store/FileReadResult.h"
 #include "store/HtmlEntities.h"
 #include "store/ReminderKey.h"
@@ -45,19 +46,23 @@ std::string repeatOf(const IniSection& repeat, std::string_view key) {
     return entry ? entry->rule.description() : std::string();
 }
 
-// The due entries from line `from` on, in the same pass: a comparison of
-// bytes per line, so a file of many due reminders costs no more than one
-// listing.
-void gatherLaterDue(const IniSection& section, const IniSection& repeat, std::size_t from,
-                    std::string_view presentKey, std::vector<DueEntry>& due) {
-    for (std::size_t i = from; i < section.size(); ++i) {
-        const std::string_view line = section.lineAt(i);
-        if (isDue(presentKey, line)) {
-            const std::string_view key = keyOfLine(line);
-            due.push_back({std::string(key), std::string(valueOfKey(section, i, key)),
-                           repeatOf(repeat, key)});
-        }
-    }
+// The pending line "date=text" of line `index` into `pendingLine`. Raises
+// EConvertError for a key that is no date and time or a text that does not
+// decode.
+std::string_view formatPendingLine(std::string& pendingLine, const IniSection& section,
+                                   std::size_t index, const LocaleValues& locale) {
+    const std::string_view line = section.lineAt(index);
+    pendingLine.clear();
+    // Formatted straight from the key's fields: encoding them and decoding
+    // the date-time again would give the same fields.
+    appendListDate(pendingLine, parseKeyFields(line, locale), locale);
+    pendingLine += '=';
+    // The value comes from the lookup by the line's first 14 characters in
+    // this same reading, not from the line: a longer hand-edited key finds
+    // no value, a repeated key its first one.
+    const std::string_view value = valueOfKey(section, index, keyOfLine(line));
+    appendHTMLentitiesDecoded(pendingLine, value);
+    return value;
 }
 
 // Tells each pending line how its reminder repeats, when any does.
@@ -92,27 +97,43 @@ DueScanResult scanReminders(const IniSection& section, std::string_view presentK
         pending->reserve(section.size());
         // One buffer for every pending line of the run.
         std::string pendingLine;
-        for (std::size_t i = 0; i < section.size(); ++i) {
+        std::size_t i = 0;
+        // Up to the first due line: a line that cannot be listed stops the
+        // run, and the alert is the failing line's.
+        for (; i < section.size() && !result.dueFound; ++i) {
             current = i;
             const std::string_view line = section.lineAt(i);
             const std::string_view key = keyOfLine(line);
-            pendingLine.clear();
-            // Formatted straight from the key's fields: encoding them and
-            // decoding the date-time again would give the same fields.
-            appendListDate(pendingLine, parseKeyFields(line, locale), locale);
-            pendingLine += '=';
-            // The value comes from the lookup by the line's first 14
-            // characters in this same reading, not from the line: a longer
-            // hand-edited key finds no value, a repeated key its first one.
-            const std::string_view value = valueOfKey(section, i, key);
-            appendHTMLentitiesDecoded(pendingLine, value);
+            const std::string_view value = formatPendingLine(pendingLine, section, i, locale);
             pending->add(pendingLine, key);
             if (isDue(presentKey, line)) {
                 result.dueFound = true;
                 result.dueValue = value;
                 result.dueRepeat = repeatOf(repeat, key);
-                gatherLaterDue(section, repeat, i + 1, presentKey, result.laterDue);
-                break;
+            }
+        }
+        // After it, every line is still listed, so that the pending window
+        // shows every reminder while one is due; and each due one is
+        // gathered for its notification. A line that cannot be listed here
+        // ends the list but not the run: the alert for the due reminder
+        // before it stands, and the run that reaches that line with nothing
+        // due before it reports it.
+        bool listing = true;
+        for (; i < section.size(); ++i) {
+            const std::string_view line = section.lineAt(i);
+            const std::string_view key = keyOfLine(line);
+            if (listing) {
+                try {
+                    formatPendingLine(pendingLine, section, i, locale);
+                    pending->add(pendingLine, key);
+                } catch (const EConvertError&) {
+                    listing = false;
+                }
+            }
+            if (isDue(presentKey, line)) {
+                result.laterDue.push_back({std::string(key),
+                                           std::string(valueOfKey(section, i, key)),
+                                           repeatOf(repeat, key)});
             }
         }
     } catch (...) {

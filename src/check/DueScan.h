@@ -36,7 +36,7 @@ struct DueScanResult {
     // optional when the section had no entries (the field keeps what it
     // held).
     std::optional<std::string> currentReminderKey;
-    // A due entry was found (the scan stopped on it).
+    // A due entry was found (currentReminderKey is its key).
     bool dueFound = false;
     // When dueFound: the due entry's value as stored (encoded), as a read of
     // its key gives it in this same reading of the file.
@@ -44,13 +44,14 @@ struct DueScanResult {
     // When dueFound: how the due entry repeats, as DueEntry::repeat.
     std::string dueRepeat;
     // When dueFound: the due entries after the first due one, in file order.
-    // They are found by comparing lines only: they change neither the
-    // pending lines nor currentReminderKey.
+    // They are found by comparing lines only, also past a line that could
+    // not be listed: they do not change currentReminderKey.
     std::vector<DueEntry> laterDue;
-    // The pending lines, "date=text" in the pending order, for the entries up
-    // to and including the first due one, or those before the failing one;
-    // each with its entry's key (the first 14 characters of its line). Empty
-    // when putting them in order failed (failure then tells why).
+    // The pending lines, "date=text" in the pending order, for every entry,
+    // due or not, up to the first one whose key is no date and time or whose
+    // text does not decode (that one and those after it are left out); each
+    // with its entry's key (the first 14 characters of its line). Empty when
+    // putting them in order failed (failure then tells why).
     PendingLines pendingLines;
     // The exception that stopped the scan: a conversion error (EConvertError)
     // from the key parse or the text decoding, or anything else that a step
@@ -75,10 +76,11 @@ struct DueScanResult {
 };
 
 // Scans the lines of one reading of the section in file order against one
-// present key: every line up to and including the first due one is parsed,
-// formatted, decoded (its value looked up by its key in the same reading, a
-// repeated key giving its first value) and listed. The pass then goes on
-// over the remaining lines to gather the other due entries. `repeat` is
+// present key: every line is parsed, formatted, decoded (its value looked up
+// by its key in the same reading, a repeated key giving its first value) and
+// listed, and the due ones are gathered. A line that cannot be listed ends
+// the list; before the first due line it also ends the scan as a failure,
+// after it the scan goes on gathering due entries. `repeat` is
 // section "Repeat" of the same reading: the due and pending entries are told
 // how they repeat from it. Raises nothing itself; an exception from a step
 // ends the scan and is kept in `failure`.

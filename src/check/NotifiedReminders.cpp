@@ -44,6 +44,11 @@ std::optional<NotifiedReminders::NotificationId> NotifiedReminders::withdraw(std
     if (const auto sounded = sounded_.find(key); sounded != sounded_.end()) {
         sounded_.erase(sounded);
     }
+    return forgetNotification(key);
+}
+
+std::optional<NotifiedReminders::NotificationId> NotifiedReminders::forgetNotification(
+    std::string_view key) {
     const auto entry = entries_.find(key);
     if (entry == entries_.end()) {
         return std::nullopt;

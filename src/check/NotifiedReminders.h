@@ -43,6 +43,11 @@ public:
     // The reminder was deleted or filed again. Returns the notification to
     // close, if one shows. Should it fall due again, it sounds again.
     std::optional<NotificationId> withdraw(std::string_view key);
+    // The reminder's notification no longer says what it should (how it
+    // repeats changed): returns it to close, if one shows, and lets the
+    // reminder be announced again. It stays the same due reminder, which
+    // has made its sound.
+    std::optional<NotificationId> forgetNotification(std::string_view key);
     // Forgets every announcement and every notification on its way, as
     // after a change of server; gives the ids of the notifications shown.
     // Which reminders have sounded is kept: announced again to a new

@@ -188,10 +188,10 @@ private:
     void FormCloseQuery(bool& canClose);
     // The due check (ReminderFormDueCheck.cpp).
     void Timer1Timer();
-    // A run that could not read the file: the timer runs on, everything
-    // else stays as the last good read left it, and the reason is raised
-    // when it is news.
-    void keepLastKnownReminders();
+    // A run that could not read the file: the timer runs on (the next run
+    // in `nextInterval` ms), everything else stays as the last good read
+    // left it, and the reason is raised when it is news.
+    void keepLastKnownReminders(int nextInterval);
     // The show logic: runs each time the window is shown, before it appears
     // (ReminderFormShow.cpp). An error it raises is shown by the application;
     // the window appears all the same.
@@ -296,6 +296,9 @@ private:
 
     // The due check's runs, with the pending list's order.
     DueCheck dueCheck_{locale_};
+    // A quick check was asked for while one already counted its second:
+    // the run that comes then is followed by one more a second later.
+    bool quickCheckAgain_ = false;
 };
 
 }  // namespace memvane

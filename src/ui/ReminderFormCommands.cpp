@@ -139,8 +139,15 @@ void TReminderForm::letGoOfVanishedShownReminder(const IniSection& reminders) {
 }
 
 void TReminderForm::requestQuickCheck() {
-    // Counted anew at each request: a reminder filed just after an earlier
-    // request may fall due only after the check that one set.
+    // A quick check already counting keeps its count: restarted at each
+    // request, a stream of them (a script filing one reminder after
+    // another) would hold every check off. A reminder filed meanwhile for
+    // the present second falls due only after that check, so the run asks
+    // for one more (Timer1Timer).
+    if (Timer1->isCounting() && Timer1->interval() == kQuickCheckInterval) {
+        quickCheckAgain_ = true;
+        return;
+    }
     Timer1->setEnabled(false);
     Timer1->setInterval(kQuickCheckInterval);
     Timer1->setEnabled(true);

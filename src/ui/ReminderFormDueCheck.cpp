@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,14 +46,20 @@ QString pendingHintText() {
 // this order:
 //   1. currentReminderKey, when set, goes to CurrentReminderKey;
 //   2. dueFound: the icons cycle through the alert set;
-//   3. unless the scan failed: the timer runs again every 30000 ms, and
-//      the hint says "Memvane - Pending Reminders" when dueFound (else it
-//      is the idle hint);
+//   3. unless the scan failed: the timer runs again every 30000 ms (the
+//      next run in 1000 ms when quick checks were asked for during this
+//      one's count), and the hint says "Memvane - Pending Reminders" when
+//      dueFound (else it is the idle hint);
 //   4. always: a hidden pending window receives pendingLines (an open one
 //      too once it found a row's reminder gone);
 //   5. a failure is rethrown so that the error box shows it.
 void TReminderForm::Timer1Timer() {
     Timer1->setEnabled(false);
+    // Requests that came while this run's quick count went on: this run
+    // reads what they filed, and one more a second from now sees due what
+    // they filed for the second they were made in.
+    const int nextInterval =
+        std::exchange(quickCheckAgain_, false) ? kQuickCheckInterval : kRegularCheckInterval;
 
     // The hint is set once, at the end of the run: the idle text unless the
     // run completed and found a due entry. Setting the idle text first and
@@ -66,7 +74,7 @@ void TReminderForm::Timer1Timer() {
         failure = std::current_exception();
     }
     if (!failure && result.fileUnread()) {
-        keepLastKnownReminders();
+        keepLastKnownReminders(nextInterval);
         return;
     }
     if (!failure && !result.failed()) {
@@ -95,14 +103,17 @@ void TReminderForm::Timer1Timer() {
             // reminder while it stays due.
             notifications_->withdrawVanished(result.reminders);
             if (result.dueFound) {
-                // Each due reminder gets its own notification; the icon
-                // and the window follow the first.
-                notifications_->announce(CurrentReminderKey, result.dueValue, result.dueRepeat);
-                for (const DueEntry& due : result.laterDue) {
-                    notifications_->announce(due.key, due.storedText, due.repeat);
-                }
+                // Each due reminder gets its own notification, and those
+                // new to this run one sound together; the icon and the
+                // window follow the first.
+                std::vector<DueEntry> due;
+                due.reserve(result.laterDue.size() + 1);
+                due.push_back(
+                    {CurrentReminderKey, std::move(result.dueValue), std::move(result.dueRepeat)});
+                std::move(result.laterDue.begin(), result.laterDue.end(), std::back_inserter(due));
+                notifications_->announce(due);
             }
-            Timer1->setInterval(kRegularCheckInterval);
+            Timer1->setInterval(nextInterval);
             Timer1->setEnabled(true);
         }
     } catch (...) {
@@ -121,8 +132,8 @@ void TReminderForm::Timer1Timer() {
     }
 }
 
-void TReminderForm::keepLastKnownReminders() {
-    Timer1->setInterval(kRegularCheckInterval);
+void TReminderForm::keepLastKnownReminders(int nextInterval) {
+    Timer1->setInterval(nextInterval);
     Timer1->setEnabled(true);
     const std::string& news = dueCheck_.readFailureNews();
     if (!news.empty()) {

@@ -93,8 +93,9 @@ bool TReminderForm::setRepeatOf(const std::string& key, const std::optional<Repe
     if (!filed) {
         return false;
     }
-    // Its notification tells how it repeats: the re-check announces it anew.
-    notifications_->withdraw(key);
+    // Its notification tells how it repeats: the re-check announces it
+    // anew, silently, as the same due reminder.
+    notifications_->renew(key);
     if (key == shownReminderKey_) {
         shownRepeat_ = book_->repeatOf(key);
         showRepeat();

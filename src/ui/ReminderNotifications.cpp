@@ -70,24 +70,37 @@ const QString& ReminderNotifications::soundName() {
     return kName;
 }
 
+void ReminderNotifications::announce(const std::vector<DueEntry>& due) {
+    // One sound however many are new: the first new one carries it.
+    bool soundGiven = false;
+    for (const DueEntry& entry : due) {
+        soundGiven = announceOne(entry, !soundGiven) || soundGiven;
+    }
+}
+
 void ReminderNotifications::announce(const std::string& key, const std::string& storedText,
                                      const std::string& repeat) {
+    announce(std::vector<DueEntry>{{key, storedText, repeat}});
+}
+
+bool ReminderNotifications::announceOne(const DueEntry& due, bool soundFree) {
+    const std::string& key = due.key;
     if (notifier_ == nullptr || !notified_.needsNotification(key)) {
-        return;
+        return false;
     }
     DesktopNotification notification;
     try {
         // The summary is the date the reminder window's caption shows.
-        const DateTime due = parseKey(key, locale_);
+        const DateTime when = parseKey(key, locale_);
         notification.summary =
-            qStringOfUtf8(storedTextToUtf8(formatDateTime(kCaptionDateFormat, due, locale_)));
-        notification.body = memoTextOfStored(storedText).trimmed();
-        if (!repeat.empty()) {
-            notification.body += QLatin1Char('\n') + repeatLine(repeat);
+            qStringOfUtf8(storedTextToUtf8(formatDateTime(kCaptionDateFormat, when, locale_)));
+        notification.body = memoTextOfStored(due.storedText).trimmed();
+        if (!due.repeat.empty()) {
+            notification.body += QLatin1Char('\n') + repeatLine(due.repeat);
         }
     } catch (const std::exception&) {
         // The due check that found it reports its errors; the icon alerts.
-        return;
+        return false;
     }
     notification.appName = QString::fromUtf8(kProgramName);
     notification.iconName = QString::fromUtf8(kApplicationId);
@@ -98,9 +111,11 @@ void ReminderNotifications::announce(const std::string& key, const std::string& 
     notification.category = QStringLiteral("x-memvane.reminder");
     notification.actions = {{QStringLiteral("default"), tr("Open")},
                             {remindLaterAction(), tr("Remind me in 10 minutes")}};
-    // Once per due reminder, whatever becomes of its notification; the
-    // switch is read then, so that a change counts without a restart.
-    if (notified_.firstSound(key)) {
+    // Once per due reminder, whatever becomes of its notification, and
+    // once for all that a due check finds new; the switch is read then, so
+    // that a change counts without a restart.
+    const bool isNew = notified_.firstSound(key);
+    if (isNew && soundFree) {
         if (!soundSetting_) {
             soundSetting_.emplace();
         }
@@ -124,10 +139,18 @@ void ReminderNotifications::announce(const std::string& key, const std::string& 
             notifier_->close(*id);
         }
     });
+    return isNew;
 }
 
 void ReminderNotifications::withdraw(std::string_view key) {
     const std::optional<std::uint32_t> id = notified_.withdraw(key);
+    if (id && notifier_ != nullptr) {
+        notifier_->close(*id);
+    }
+}
+
+void ReminderNotifications::renew(std::string_view key) {
+    const std::optional<std::uint32_t> id = notified_.forgetNotification(key);
     if (id && notifier_ != nullptr) {
         notifier_->close(*id);
     }

@@ -72,7 +72,37 @@ INSTANTIATE_TEST_SUITE_P(
                  "20240305100000",
                  "20240305080000",
                  true,
-                 {"2024-03-05 03:00:00 pm=Alpha", "2024-03-05 08:00:00 am=Bravo"},
+                 {"2024-03-05 03:00:00 pm=Alpha", "2024-03-05 07:00:00 am=Charlie",
+                  "2024-03-05 08:00:00 am=Bravo"},
+                 ""},
+        // Every reminder is listed while one is due, those after it too;
+        // the alert stays with the first due one.
+        ScanCase{"ListsEveryReminderAroundTheDueOne",
+                 {"20270101090000=A", "20240305080000=B", "20270102090000=C", "20270103090000=D"},
+                 "20240305100000",
+                 "20240305080000",
+                 true,
+                 {"2024-03-05 08:00:00 am=B", "2027-01-01 09:00:00 am=A",
+                  "2027-01-02 09:00:00 am=C", "2027-01-03 09:00:00 am=D"},
+                 ""},
+        // A line that cannot be listed after the due one ends the list, not
+        // the run: the due reminder's alert stands.
+        ScanCase{
+            "BrokenLineAfterTheDueOneEndsTheListOnly",
+            {"20270101090000=A", "20240305080000=B", "20270102090000=C", "2027010309ab00=Broken",
+             "20270104090000=D", "20270105090000=Bad &#x; text"},
+            "20240305100000",
+            "20240305080000",
+            true,
+            {"2024-03-05 08:00:00 am=B", "2027-01-01 09:00:00 am=A", "2027-01-02 09:00:00 am=C"},
+            ""},
+        ScanCase{"UndecodableTextAfterTheDueOneEndsTheListOnly",
+                 {"20240305080000=B", "20270102090000=C", "20270105090000=Bad &#x; text",
+                  "20270104090000=D"},
+                 "20240305100000",
+                 "20240305080000",
+                 true,
+                 {"2024-03-05 08:00:00 am=B", "2027-01-02 09:00:00 am=C"},
                  ""},
         // File order decides, not time: the earlier line is the due one
         // even though the later line's time is earlier.
@@ -81,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "20240305100000",
                  "20240305090000",
                  true,
-                 {"2024-03-05 09:00:00 am=Later"},
+                 {"2024-01-01 12:00:00 am=Earlier", "2024-03-05 09:00:00 am=Later"},
                  ""},
         ScanCase{"NoneDueListsAllAndKeepsTheLastKey",
                  {"20240306090000=Dentist", "20240305140709=Call Ann&#13;&#10;Room 4 &#38; 5",
@@ -253,9 +283,9 @@ TEST(ScanRemindersDueValueTest, IsTheStoredTextAReadOfTheDueKeyGives) {
 }
 
 // Every due entry is found in the one pass; only the first one drives the
-// key and the pending lines, whatever lies after it, even lines that could
-// not be listed.
-TEST(ScanRemindersLaterDueTest, FindsEveryDueEntryWithoutListingThem) {
+// key, whatever lies after it, even lines that could not be listed (which
+// end the pending lines).
+TEST(ScanRemindersLaterDueTest, FindsEveryDueEntryAlsoPastALineThatCannotBeListed) {
     const Lines section = {
         "20990101000000=Later",
         "20240305080000=Take medicine",
@@ -274,8 +304,10 @@ TEST(ScanRemindersLaterDueTest, FindsEveryDueEntryWithoutListingThem) {
     EXPECT_FALSE(result.failed());
     EXPECT_EQ(result.currentReminderKey, "20240305080000");
     EXPECT_EQ(result.dueValue, "Take medicine");
-    EXPECT_EQ(result.pendingLines.lines,
-              (Lines{"2024-03-05 08:00:00 am=Take medicine", "2099-01-01 12:00:00 am=Later"}));
+    EXPECT_EQ(
+        result.pendingLines.lines,
+        (Lines{"2024-03-05 08:00:00 am=Take medicine", "2024-03-05 09:00:00 am=Dentist & X-ray",
+               "2099-01-01 12:00:00 am=Later", "2099-01-02 12:00:00 am=Not yet"}));
     std::vector<std::pair<std::string, std::string>> later;
     for (const DueEntry& entry : result.laterDue) {
         later.emplace_back(entry.key, entry.storedText);
@@ -313,9 +345,10 @@ TEST(ScanRemindersKeysTest, EachPendingLineKeepsItsEntrysKey) {
     ASSERT_TRUE(result.dueFound);
     EXPECT_EQ(result.pendingLines.lines,
               (Lines{"2024-03-01 09:00:00 am=due", "2024-03-06 09:00:00 am=Zebra",
-                     "2024-03-07 09:00:00 am=apple", "2024-03-08 09:00:00 am="}));
-    EXPECT_EQ(result.pendingLines.keys,
-              (Lines{"20240301090000", "20240306090000", "20240307090000", "20240308090000"}));
+                     "2024-03-07 09:00:00 am=apple",
+                     "2024-03-08 09:00:00 am=", "2099-01-01 12:00:00 am=after the due one"}));
+    EXPECT_EQ(result.pendingLines.keys, (Lines{"20240301090000", "20240306090000", "20240307090000",
+                                               "20240308090000", "20990101000000"}));
 
     const DueScanResult failed = scanReminders(
         IniSection(Lines{"20240307090000=b", "20240306090000=a", "20241301090000=bad month"}),
@@ -377,7 +410,8 @@ TEST_F(CheckReminderFileTest, ScansTheRemindersSectionOfTheFile) {
     EXPECT_EQ(result.currentReminderKey, "20240305080000");
     EXPECT_TRUE(result.dueFound);
     EXPECT_EQ(result.pendingLines.lines,
-              (Lines{"2024-03-05 03:00:00 pm=Alpha", "2024-03-05 08:00:00 am=Caf\xE9 & more"}));
+              (Lines{"2024-03-05 03:00:00 pm=Alpha", "2024-03-05 07:00:00 am=Charlie",
+                     "2024-03-05 08:00:00 am=Caf\xE9 & more"}));
     EXPECT_FALSE(result.failure);
 }
 
@@ -403,8 +437,10 @@ TEST_F(CheckReminderFileTest, TellsHowTheDueAndListedRemindersRepeat) {
         // A rule that cannot be followed repeats nothing.
         EXPECT_EQ(result.laterDue[0].repeat, "");
         EXPECT_EQ(result.laterDue[1].repeat, "FREQ=MONTHLY;BYMONTHDAY=5,20");
-        EXPECT_EQ(result.pendingLines.keys, (Lines{"20240305150000", "20240305080000"}));
-        EXPECT_EQ(result.pendingLines.repeats, (Lines{"every day", "every week"}));
+        EXPECT_EQ(result.pendingLines.keys,
+                  (Lines{"20240305150000", "20240305060000", "20240305070000", "20240305080000"}));
+        EXPECT_EQ(result.pendingLines.repeats,
+                  (Lines{"every day", "FREQ=MONTHLY;BYMONTHDAY=5,20", "", "every week"}));
     }
     // Nothing repeats: no descriptions at all.
     testing::writeFileBytes(path, "[Reminders]\r\n20240305150000=Alpha\r\n[Repeat]\r\n");

@@ -89,12 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"DueReminderAddedBeforeTheOther",
                  "[Reminders]\r\n20240229080000=Added\r\n20240306090000=Dentist\r\n"
                  "20240301090000=Due\r\n20240307090000=Later\r\n",
-                 "20240229080000", true, Lines{"2024-02-29 08:00:00 am=Added"}},
+                 "20240229080000", true,
+                 Lines{"2024-02-29 08:00:00 am=Added", "2024-03-01 09:00:00 am=Due",
+                       "2024-03-06 09:00:00 am=Dentist", "2024-03-07 09:00:00 am=Later"}},
         EditCase{"TextChanged",
                  "[Reminders]\r\n20240306090000=Dentist at 10\r\n20240301090000=Due\r\n"
                  "20240307090000=Later\r\n",
                  "20240301090000", true,
-                 Lines{"2024-03-01 09:00:00 am=Due", "2024-03-06 09:00:00 am=Dentist at 10"}},
+                 Lines{"2024-03-01 09:00:00 am=Due", "2024-03-06 09:00:00 am=Dentist at 10",
+                       "2024-03-07 09:00:00 am=Later"}},
         EditCase{"DueReminderRemoved",
                  "[Reminders]\r\n20240306090000=Dentist\r\n20240307090000=Later\r\n",
                  "20240307090000", false,

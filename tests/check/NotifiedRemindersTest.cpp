@@ -102,5 +102,18 @@ TEST(NotifiedRemindersTest, EachReminderSoundsOnceUntilItIsWithdrawn) {
     EXPECT_FALSE(notified.firstSound(kCall));
 }
 
+// A notification forgotten to be sent anew (it is to say something else
+// now) is closed and announced again, but the reminder has sounded.
+TEST(NotifiedRemindersTest, AForgottenNotificationIsSentAgainWithoutASecondSound) {
+    NotifiedReminders notified;
+    EXPECT_TRUE(notified.firstSound(kLunch));
+    ASSERT_TRUE(notified.shown(notified.sending(kLunch), 7));
+    EXPECT_EQ(notified.forgetNotification(kLunch), 7U);
+    EXPECT_TRUE(notified.needsNotification(kLunch));
+    EXPECT_FALSE(notified.firstSound(kLunch));
+    EXPECT_EQ(notified.keys(), Strings{kLunch});
+    EXPECT_EQ(notified.forgetNotification(kLunch), std::nullopt);
+}
+
 }  // namespace
 }  // namespace memvane

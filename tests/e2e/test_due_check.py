@@ -69,7 +69,9 @@ class PendingWindowTest(DueCheckCase):
             found = [n["name"] for n in walk(tree) if n["role"] == "table cell"]
             return found or None
         names = wait_until(cells, 20, "the grid's cells over AT-SPI", interval=0.5)
+        # Every reminder, also the one after the due one.
         self.assertEqual(names, ["2020-01-01 10:00:00 am", "Two\u240d\u240alines",
+                                 "2021-01-01 10:00:00 am", "after the due one",
                                  "2099-01-01 01:30:00 pm", "Far=future"])
         headers = [n["name"] for n in walk(memvane.accessible()) if n["role"] == "table column header"]
         self.assertEqual(headers, ["Date", "Reminder"])

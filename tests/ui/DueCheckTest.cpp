@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTest>
 #include <memory>
@@ -154,7 +155,7 @@ const RunCase kRunCases[] = {
      {"2024-03-05 01:30:00 pm=Half=past", "2024-03-05 12:00:00 pm=this second",
       "2024-03-06 09:00:00 am=tomorrow"},
      ""},
-    {"FirstDueInFileOrderRaisesTheAlertAndEndsTheScan",
+    {"FirstDueInFileOrderRaisesTheAlertAndAllAreListed",
      std::nullopt,
      Lines{"20240305130000=A", "20240305110000=B", "20240305100000=C"},
      "20240305110000",
@@ -162,7 +163,32 @@ const RunCase kRunCases[] = {
      kPendingHint,
      true,
      30000,
-     {"2024-03-05 01:00:00 pm=A", "2024-03-05 11:00:00 am=B"},
+     {"2024-03-05 01:00:00 pm=A", "2024-03-05 10:00:00 am=C", "2024-03-05 11:00:00 am=B"},
+     ""},
+    // The pending window is where a reminder is changed or cancelled: it
+    // lists those after the due one too.
+    {"TheRemindersAfterTheDueOneAreListed",
+     std::nullopt,
+     Lines{"20270101090000=A", "20240305110000=B", "20270102090000=C", "20270103090000=D"},
+     "20240305110000",
+     true,
+     kPendingHint,
+     true,
+     30000,
+     {"2024-03-05 11:00:00 am=B", "2027-01-01 09:00:00 am=A", "2027-01-02 09:00:00 am=C",
+      "2027-01-03 09:00:00 am=D"},
+     ""},
+    // A broken line after the due one ends the list, not the run: the
+    // alert stands and the checks go on.
+    {"ABrokenLineAfterTheDueOneEndsOnlyTheList",
+     std::nullopt,
+     Lines{"20270101090000=A", "20240305110000=B", "20270102ab0000=broken", "20270103090000=D"},
+     "20240305110000",
+     true,
+     kPendingHint,
+     true,
+     30000,
+     {"2024-03-05 11:00:00 am=B", "2027-01-01 09:00:00 am=A"},
      ""},
     {"EmptyTextTakesPart",
      std::nullopt,
@@ -339,7 +365,7 @@ TEST_F(DueCheckTest, AnUnreadableFileKeepsWhatWasLastKnownAndSaysWhyOnce) {
     };
     writeReminders({"20240305110000=due", "20240305130000=later"});
     ASSERT_EQ(runReportingFileError(), "");
-    const Lines known{"2024-03-05 11:00:00 am=due"};
+    const Lines known{"2024-03-05 01:00:00 pm=later", "2024-03-05 11:00:00 am=due"};
     ASSERT_EQ(gridLines(), known);
 
     makeUnreadable();
@@ -368,6 +394,42 @@ TEST_F(DueCheckTest, ACompletedRunFromTheTimerRearmsItForThirtySeconds) {
     EXPECT_TRUE(timer1().isCounting());
     EXPECT_EQ(tray().hint(), kPendingHint);
     EXPECT_TRUE(tray().isCycleTimerRunning());
+}
+
+// A stream of requests for a quick check (a script filing one reminder
+// after another, each `memvane --add` asking the running program to check)
+// does not hold the check off: it comes a second after the first request,
+// however many follow.
+TEST_F(DueCheckTest, AStreamOfQuickCheckRequestsDoesNotHoldTheCheckOff) {
+    writeReminders({"20240305110000=due"});
+    timer1().setInterval(30000);
+    QElapsedTimer stream;
+    stream.start();
+    // A request every 200 ms for at most 10 s, or until the check has come.
+    while (tray().hint() != kPendingHint && stream.elapsed() < 10000) {
+        form_->requestQuickCheck();
+        QTest::qWait(200);
+    }
+    EXPECT_EQ(tray().hint(), kPendingHint) << "no check came while the requests went on";
+}
+
+// Requests that come while a quick check counts its second get one more
+// check a second after it: a reminder that one of them filed for the
+// present second falls due only after the check that came first.
+TEST_F(DueCheckTest, RequestsWhileAQuickCheckCountsBringOneMoreAfterIt) {
+    timer1().setInterval(30000);
+    form_->requestQuickCheck();
+    ASSERT_EQ(run(), "");
+    EXPECT_EQ(timer1().interval(), 30000) << "one request, one quick check";
+
+    form_->requestQuickCheck();
+    form_->requestQuickCheck();
+    ASSERT_EQ(run(), "");
+    EXPECT_EQ(timer1().interval(), 1000);
+    EXPECT_TRUE(timer1().isCounting());
+    ASSERT_EQ(run(), "");
+    EXPECT_EQ(timer1().interval(), 30000);
+    EXPECT_TRUE(timer1().isCounting());
 }
 
 }  // namespace

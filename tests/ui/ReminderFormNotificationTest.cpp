@@ -2,12 +2,15 @@
 
 #include <QTest>
 #include <QTextCursor>
+#include <QVariant>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "RecordingSoundPlayer.h"
 #include "ReminderFormFixture.h"
+#include "RepeatMenus.h"
 #include "StandInNotificationServer.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Timer.h"
@@ -145,16 +148,18 @@ TEST_F(ReminderFormNotificationTest, TheClickShowsThatReminderInAWindowOpenForAN
     }
 }
 
-// Each request for a quick re-check counts its second anew, so a reminder
-// filed just after an earlier request is seen a second after its own.
-TEST_F(ReminderFormNotificationTest, EachQuickCheckRequestCountsItsSecondAnew) {
+// A request while a quick check counts its second leaves that count as it
+// is: restarted at each request, a stream of requests (a script filing one
+// reminder after another) would hold every check off.
+TEST_F(ReminderFormNotificationTest, AQuickCheckRequestKeepsTheCountOfOneUnderWay) {
     Timer& timer = timerOf(*form_);
     form_->requestQuickCheck();
     ASSERT_TRUE(QTest::qWaitFor([&] { return timer.remainingTime() < 500; }, 5000));
     const int before = timer.remainingTime();
     form_->requestQuickCheck();
-    EXPECT_GT(timer.remainingTime(), before);
+    EXPECT_LE(timer.remainingTime(), before);
     EXPECT_EQ(timer.interval(), 1000);
+    EXPECT_TRUE(timer.isCounting());
 }
 
 // The due check's notifications follow the run's own reading of the file.
@@ -190,22 +195,62 @@ TEST_F(DueCheckNotificationTest, OnlyAGoodReadingWithdrawsAVanishedReminder) {
     EXPECT_FALSE(form_->isVisible());
 }
 
-// Each due check finds the due reminders again; each sounds once, where
-// the server plays no sounds.
-TEST_F(DueCheckNotificationTest, EachDueReminderSoundsOnceOverTheDueChecks) {
+// The due reminders that one due check finds make one sound together, and
+// later checks that find them again make none.
+TEST_F(DueCheckNotificationTest, TheDueRemindersOfOneCheckSoundOnce) {
     std::vector<RecordingSoundPlayer::Played> played;
     auto notifier = std::make_unique<DesktopNotifier>(clientBus());
     notifier->setSoundPlayer(std::make_unique<RecordingSoundPlayer>(played));
     form_->setNotifier(std::move(notifier));
-    writeIni("[Reminders]\r\n20240305090000=a\r\n20240305100000=b\r\n");
+    writeIni("[Reminders]\r\n20240305090000=a\r\n20240305100000=b\r\n20240305110000=c\r\n");
     runDueCheck();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return played.size() == 2; }, 5000));
+    ASSERT_TRUE(receivedCount(3));
     runDueCheck();
     runDueCheck();
-    EXPECT_FALSE(QTest::qWaitFor([&] { return played.size() > 2; }, 300));
-    ASSERT_EQ(server.received.size(), 2U);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return played.size() > 1; }, 300));
+    EXPECT_EQ(played.size(), 1U);
+    ASSERT_EQ(server.received.size(), 3U);
     EXPECT_EQ(server.received.front().hints.value(QStringLiteral("sound-name")).toString(),
               QStringLiteral("alarm-clock-elapsed"));
+    for (std::size_t i = 1; i < server.received.size(); ++i) {
+        EXPECT_FALSE(server.received.at(i).hints.contains(QStringLiteral("sound-name"))) << i;
+        EXPECT_EQ(server.received.at(i).hints.value(QStringLiteral("suppress-sound")),
+                  QVariant(true))
+            << i;
+    }
+
+    // A reminder that falls due later is news: one sound again.
+    writeIni(
+        "[Reminders]\r\n20240305090000=a\r\n20240305100000=b\r\n20240305110000=c\r\n"
+        "20240305120000=d\r\n");
+    runDueCheck();
+    ASSERT_TRUE(receivedCount(4));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return played.size() == 2; }, 5000));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return played.size() > 2; }, 300));
+}
+
+// A due reminder whose repeat the user changes is announced again, to say
+// how it repeats now; it is the same due reminder, and rings no more.
+TEST_F(DueCheckNotificationTest, ChangingTheRepeatOfADueReminderDoesNotRingAgain) {
+    std::vector<RecordingSoundPlayer::Played> played;
+    auto notifier = std::make_unique<DesktopNotifier>(clientBus());
+    notifier->setSoundPlayer(std::make_unique<RecordingSoundPlayer>(played));
+    form_->setNotifier(std::move(notifier));
+    writeIni("[Reminders]\r\n20240305090000=Water\r\n[Repeat]\r\n20240305090000=FREQ=WEEKLY\r\n");
+    showDueReminder();
+    ASSERT_TRUE(receivedCount(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return played.size() == 1; }, 5000));
+
+    ASSERT_TRUE(choose(findPart<RepeatMenu>(*form_, "RepeatMenu"), QStringLiteral("Never")));
+    ASSERT_TRUE(closedCount(1));
+    runDueCheck();
+    ASSERT_TRUE(receivedCount(2));
+    const StandInNotificationServer::Received& again = server.received.back();
+    EXPECT_EQ(again.body, QStringLiteral("Water"));
+    EXPECT_FALSE(again.hints.contains(QStringLiteral("sound-name")));
+    EXPECT_EQ(again.hints.value(QStringLiteral("suppress-sound")), QVariant(true));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return played.size() > 1; }, 300));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "RecordingSoundPlayer.h"
 #include "StandInNotificationServer.h"
 #include "TempDir.h"
+#include "check/DueScan.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/SoundSetting.h"
 #include "store/IniSection.h"
@@ -244,6 +245,74 @@ TEST_F(ReminderSoundTest, AReminderDueAgainSoundsAgain) {
     notifications_.announce("20240305091000", "a");
     ASSERT_TRUE(receivedCount(4));
     EXPECT_TRUE(playedCount(4));
+}
+
+// One due check that finds several reminders due for the first time makes
+// one sound, on the first new one's notification: dozens due at once after
+// a week away ring once. The next check, finding them again, makes none;
+// one that finds another new one sounds once more.
+TEST_F(ReminderSoundTest, TheNewDueRemindersOfOneCheckSoundOnce) {
+    const DueEntry a{"20240305080000", "a", ""};
+    const DueEntry b{"20240305090000", "b", ""};
+    const DueEntry c{"20240305100000", "c", "every week"};
+    const DueEntry d{"20240305110000", "d", ""};
+    notifications_.announce(std::vector<DueEntry>{a});
+    ASSERT_TRUE(receivedCount(1));
+    ASSERT_TRUE(playedCount(1));
+
+    notifications_.announce(std::vector<DueEntry>{a, b, c});
+    ASSERT_TRUE(receivedCount(3));
+    EXPECT_TRUE(namesTheSound(server.received.at(1)));
+    EXPECT_TRUE(asksForSilence(server.received.at(2)));
+    EXPECT_EQ(server.received.at(2).body, QStringLiteral("c\nrepeats every week"));
+    EXPECT_TRUE(playedCount(2));
+    EXPECT_EQ(played_.back().description, QStringLiteral("Mar 5, 2024 9:00:00 am"));
+
+    notifications_.announce(std::vector<DueEntry>{a, b, c});
+    notifications_.announce(std::vector<DueEntry>{a, b, c, d});
+    ASSERT_TRUE(receivedCount(4));
+    EXPECT_TRUE(namesTheSound(server.received.back()));
+    EXPECT_TRUE(playedCount(3));
+}
+
+// With the sound off, a check's new reminders are silent, and stay so once
+// the sound is turned on again: they are no news then.
+TEST_F(ReminderSoundTest, NewRemindersFoundWhileTheSoundIsOffStaySilent) {
+    setSound(false);
+    const std::vector<DueEntry> due{{"20240305080000", "a", ""}, {"20240305090000", "b", ""}};
+    notifications_.announce(due);
+    ASSERT_TRUE(receivedCount(2));
+    EXPECT_TRUE(asksForSilence(server.received.at(0)));
+    EXPECT_TRUE(asksForSilence(server.received.at(1)));
+    setSound(true);
+    notifications_.renew("20240305090000");
+    notifications_.announce(due);
+    ASSERT_TRUE(receivedCount(3));
+    EXPECT_TRUE(asksForSilence(server.received.back()));
+    EXPECT_TRUE(playedCount(0));
+}
+
+// A notification renewed to say something else (how the reminder repeats
+// now) comes again without a sound; the reminder dealt with and due again
+// sounds again.
+TEST_F(ReminderSoundTest, ARenewedNotificationComesAgainSilently) {
+    notifications_.announce("20240305090000", "a");
+    ASSERT_TRUE(receivedCount(1));
+    ASSERT_TRUE(playedCount(1));
+    notifications_.renew("20240305090000");
+    ASSERT_TRUE(closedCount(1));
+    EXPECT_EQ(server.closed.front(), 41U);
+    notifications_.announce("20240305090000", "a", "every day");
+    ASSERT_TRUE(receivedCount(2));
+    EXPECT_TRUE(asksForSilence(server.received.back()));
+    EXPECT_EQ(server.received.back().body, QStringLiteral("a\nrepeats every day"));
+    EXPECT_TRUE(playedCount(1));
+
+    notifications_.withdraw("20240305090000");
+    notifications_.announce("20240305090000", "a");
+    ASSERT_TRUE(receivedCount(3));
+    EXPECT_TRUE(namesTheSound(server.received.back()));
+    EXPECT_TRUE(playedCount(2));
 }
 
 TEST_F(ReminderSoundTest, AServerThatPlaysSoundsPlaysItAlone) {
