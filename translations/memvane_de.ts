@@ -7,6 +7,58 @@
         <source>the reminder sound could not be played (%1)</source>
         <translation>der Erinnerungston konnte nicht abgespielt werden (%1)</translation>
     </message>
+    <message>
+        <source>no sound device was found</source>
+        <translation>kein Audiogerät gefunden</translation>
+    </message>
+    <message>
+        <source>the desktop&apos;s sound theme has no sound %1</source>
+        <translation>das Klangthema des Desktops hat keinen Klang %1</translation>
+    </message>
+    <message>
+        <source>no sound system was found</source>
+        <translation>kein Audiosystem gefunden</translation>
+    </message>
+    <message>
+        <source>the sound device is busy or not available</source>
+        <translation>das Audiogerät ist belegt oder nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>access to the sound device was refused</source>
+        <translation>der Zugriff auf das Audiogerät wurde verweigert</translation>
+    </message>
+    <message>
+        <source>the sound could not be read or sent to the sound device</source>
+        <translation>der Klang konnte nicht gelesen oder nicht an das Audiogerät gegeben werden</translation>
+    </message>
+    <message>
+        <source>the sound system cannot play this sound</source>
+        <translation>das Audiosystem kann diesen Klang nicht abspielen</translation>
+    </message>
+    <message>
+        <source>the sound file is damaged</source>
+        <translation>die Klangdatei ist beschädigt</translation>
+    </message>
+    <message>
+        <source>the sound file is too large</source>
+        <translation>die Klangdatei ist zu groß</translation>
+    </message>
+    <message>
+        <source>sounds are turned off on this desktop</source>
+        <translation>Klänge sind auf diesem Desktop ausgeschaltet</translation>
+    </message>
+    <message>
+        <source>the connection to the sound server was lost</source>
+        <translation>die Verbindung zum Audioserver ist abgebrochen</translation>
+    </message>
+    <message>
+        <source>the sound device failed</source>
+        <translation>das Audiogerät meldet einen Fehler</translation>
+    </message>
+    <message>
+        <source>the sound system failed (libcanberra error %1)</source>
+        <translation>das Audiosystem meldet einen Fehler (libcanberra-Fehler %1)</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -37,10 +89,6 @@ Ohne Optionen startet es im Infobereich oder öffnet das Erinnerungsfenster des 
     <message>
         <source>With --add or --move: the time from now, as numbers with d, h, m or s in that order: 10m, 2h, 1d, 1h30m, 90s.</source>
         <translation>Mit --add oder --move: die Zeit ab jetzt, als Zahlen mit d, h, m oder s in dieser Reihenfolge: 10m, 2h, 1d, 1h30m, 90s.</translation>
-    </message>
-    <message>
-        <source>With --add: repeats the reminder every day, weekday (Monday to Friday), week, month or year, or by &lt;rule&gt;, a recurrence rule of iCalendar (RFC 5545) such as FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH. Deleting it in the window files its next occurrence after the present moment; --move moves one occurrence; --delete ends the series.</source>
-        <translation>Mit --add: wiederholt die Erinnerung täglich (day), werktags von Montag bis Freitag (weekday), wöchentlich (week), monatlich (month) oder jährlich (year), oder nach &lt;Regel&gt;, einer Wiederholungsregel von iCalendar (RFC 5545) wie FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH. Wird sie im Fenster gelöscht, wird ihre nächste Wiederholung nach dem jetzigen Zeitpunkt gespeichert; --move verschiebt eine Wiederholung; --delete beendet die Serie.</translation>
     </message>
     <message>
         <source>Files the reminder of &lt;date&gt; (as for --delete) again, with its text, at the time given with --at or --in, and prints its new key. A key already taken moves on to the next free second of its minute.</source>
@@ -116,10 +164,6 @@ $XDG_CONFIG_HOME/memvane/memvane.conf, voreingestellt
     <message>
         <source>--file needs a path.</source>
         <translation>--file braucht einen Pfad.</translation>
-    </message>
-    <message>
-        <source>--every: &apos;%1&apos; is no repeat Memvane understands: give day, weekday, week, month or year, or a recurrence rule such as FREQ=WEEKLY;BYDAY=MO,TH.</source>
-        <translation>--every: &apos;%1&apos; ist keine Wiederholung, die Memvane versteht: Geben Sie day, weekday, week, month oder year an oder eine Wiederholungsregel wie FREQ=WEEKLY;BYDAY=MO,TH.</translation>
     </message>
     <message>
         <source>Run &apos;%1 --help&apos; for the usage.
@@ -257,6 +301,14 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
     <message>
         <source>--add needs a text that is not only blanks.</source>
         <translation>--add braucht einen Text, der nicht nur aus Leerzeichen besteht.</translation>
+    </message>
+    <message>
+        <source>With --add: repeats the reminder every day, weekday (Monday to Friday), week, month (from the 29th to the 31st, not in the months without that day), month-end (the last day of every month) or year, or by &lt;rule&gt;, a recurrence rule of iCalendar (RFC 5545) such as FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH. Deleting it in the window files its next occurrence after the present moment; --move moves one occurrence; --delete ends the series.</source>
+        <translation>Mit --add: wiederholt die Erinnerung täglich (day), werktags von Montag bis Freitag (weekday), wöchentlich (week), monatlich (month; vom 29. bis zum 31. nicht in den Monaten ohne diesen Tag), monatlich am letzten Tag (month-end) oder jährlich (year), oder nach &lt;Regel&gt;, einer Wiederholungsregel von iCalendar (RFC 5545) wie FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH. Wird sie im Fenster gelöscht, wird ihre nächste Wiederholung nach dem jetzigen Zeitpunkt gespeichert; --move verschiebt eine Wiederholung; --delete beendet die Serie.</translation>
+    </message>
+    <message>
+        <source>--every: &apos;%1&apos; is no repeat Memvane understands: give day, weekday, week, month, month-end or year, or a recurrence rule such as FREQ=WEEKLY;BYDAY=MO,TH.</source>
+        <translation>--every: &apos;%1&apos; ist keine Wiederholung, die Memvane versteht: Geben Sie day, weekday, week, month, month-end oder year an oder eine Wiederholungsregel wie FREQ=WEEKLY;BYDAY=MO,TH.</translation>
     </message>
 </context>
 <context>
@@ -420,6 +472,22 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
         <source>Repeat</source>
         <translation>Wiederholen</translation>
     </message>
+    <message>
+        <source>Every month on the last day</source>
+        <translation>Monatlich am letzten Tag</translation>
+    </message>
+    <message>
+        <source>Every month (in February only in leap years)</source>
+        <translation>Monatlich (im Februar nur in Schaltjahren)</translation>
+    </message>
+    <message>
+        <source>Every month (never in February)</source>
+        <translation>Monatlich (nie im Februar)</translation>
+    </message>
+    <message>
+        <source>Every month (only in months of 31 days)</source>
+        <translation>Monatlich (nur in Monaten mit 31 Tagen)</translation>
+    </message>
 </context>
 <context>
     <name>memvane::RepeatTexts</name>
@@ -470,6 +538,25 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
     <message>
         <source>repeats %1</source>
         <translation>wiederholt sich nach der Regel %1</translation>
+    </message>
+    <message>
+        <source>Repeats every month on the last day</source>
+        <translation>Wiederholt sich monatlich am letzten Tag</translation>
+    </message>
+    <message>
+        <source>repeats every month on the last day</source>
+        <translation>wiederholt sich monatlich am letzten Tag</translation>
+    </message>
+</context>
+<context>
+    <name>memvane::SoundSetting</name>
+    <message>
+        <source>%1: [%2] %3 is not understood; the reminder sound is turned off with enabled=false</source>
+        <translation>%1: [%2] %3 ist unverständlich; der Erinnerungston wird mit enabled=false ausgeschaltet</translation>
+    </message>
+    <message>
+        <source>%1: [%2] %3=%4 is not understood; write false, no, off or 0 to turn the reminder sound off, true, yes, on or 1 to keep it on</source>
+        <translation>%1: [%2] %3=%4 ist unverständlich; false, no, off oder 0 schaltet den Erinnerungston aus, true, yes, on oder 1 lässt ihn an</translation>
     </message>
 </context>
 <context>
