@@ -4,7 +4,72 @@
 <context>
     <name>CanberraSoundPlayer</name>
     <message>
-        <location filename="../src/platform/CanberraSoundPlayer.cpp" line="+209"/>
+        <location filename="../src/platform/CanberraSoundPlayer.cpp" line="+52"/>
+        <source>no sound device was found</source>
+        <translation>kein Audiogerät gefunden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the desktop&apos;s sound theme has no sound %1</source>
+        <translation>das Klangthema des Desktops hat keinen Klang %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>no sound system was found</source>
+        <translation>kein Audiosystem gefunden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the sound device is busy or not available</source>
+        <translation>das Audiogerät ist belegt oder nicht verfügbar</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>access to the sound device was refused</source>
+        <translation>der Zugriff auf das Audiogerät wurde verweigert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the sound could not be read or sent to the sound device</source>
+        <translation>der Klang konnte nicht gelesen oder nicht an das Audiogerät gegeben werden</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the sound system cannot play this sound</source>
+        <translation>das Audiosystem kann diesen Klang nicht abspielen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the sound file is damaged</source>
+        <translation>die Klangdatei ist beschädigt</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the sound file is too large</source>
+        <translation>die Klangdatei ist zu groß</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>sounds are turned off on this desktop</source>
+        <translation>Klänge sind auf diesem Desktop ausgeschaltet</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the connection to the sound server was lost</source>
+        <translation>die Verbindung zum Audioserver ist abgebrochen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>the sound device failed</source>
+        <translation>das Audiogerät meldet einen Fehler</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the sound system failed (libcanberra error %1)</source>
+        <translation>das Audiosystem meldet einen Fehler (libcanberra-Fehler %1)</translation>
+    </message>
+    <message>
+        <location line="+184"/>
         <source>the reminder sound could not be played (%1)</source>
         <translation>der Erinnerungston konnte nicht abgespielt werden (%1)</translation>
     </message>
@@ -46,12 +111,7 @@ Ohne Optionen startet es im Infobereich oder öffnet das Erinnerungsfenster des 
         <translation>Mit --add oder --move: die Zeit ab jetzt, als Zahlen mit d, h, m oder s in dieser Reihenfolge: 10m, 2h, 1d, 1h30m, 90s.</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <source>With --add: repeats the reminder every day, weekday (Monday to Friday), week, month or year, or by &lt;rule&gt;, a recurrence rule of iCalendar (RFC 5545) such as FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH. Deleting it in the window files its next occurrence after the present moment; --move moves one occurrence; --delete ends the series.</source>
-        <translation>Mit --add: wiederholt die Erinnerung täglich (day), werktags von Montag bis Freitag (weekday), wöchentlich (week), monatlich (month) oder jährlich (year), oder nach &lt;Regel&gt;, einer Wiederholungsregel von iCalendar (RFC 5545) wie FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH. Wird sie im Fenster gelöscht, wird ihre nächste Wiederholung nach dem jetzigen Zeitpunkt gespeichert; --move verschiebt eine Wiederholung; --delete beendet die Serie.</translation>
-    </message>
-    <message>
-        <location line="+8"/>
+        <location line="+15"/>
         <source>Files the reminder of &lt;date&gt; (as for --delete) again, with its text, at the time given with --at or --in, and prints its new key. A key already taken moves on to the next free second of its minute.</source>
         <translation>Speichert die Erinnerung von &lt;Datum&gt; (wie bei --delete) mit ihrem Text neu zu der mit --at oder --in angegebenen Zeit und gibt ihren neuen Schlüssel aus. Ist ein Schlüssel schon belegt, wird die nächste freie Sekunde seiner Minute genommen.</translation>
     </message>
@@ -143,11 +203,11 @@ $XDG_CONFIG_HOME/memvane/memvane.conf, voreingestellt
     </message>
     <message>
         <location line="+10"/>
-        <source>--every: &apos;%1&apos; is no repeat Memvane understands: give day, weekday, week, month or year, or a recurrence rule such as FREQ=WEEKLY;BYDAY=MO,TH.</source>
-        <translation>--every: &apos;%1&apos; ist keine Wiederholung, die Memvane versteht: Geben Sie day, weekday, week, month oder year an oder eine Wiederholungsregel wie FREQ=WEEKLY;BYDAY=MO,TH.</translation>
+        <source>--every: &apos;%1&apos; is no repeat Memvane understands: give day, weekday, week, month, month-end or year, or a recurrence rule such as FREQ=WEEKLY;BYDAY=MO,TH.</source>
+        <translation>--every: &apos;%1&apos; ist keine Wiederholung, die Memvane versteht: Geben Sie day, weekday, week, month, month-end oder year an oder eine Wiederholungsregel wie FREQ=WEEKLY;BYDAY=MO,TH.</translation>
     </message>
     <message>
-        <location line="-256"/>
+        <location line="-258"/>
         <source>Run &apos;%1 --help&apos; for the usage.
 </source>
         <translation>Die Aufrufhilfe zeigt &apos;%1 --help&apos;.
@@ -246,7 +306,12 @@ Rückgabewert:
         <translation>Dauer</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+3"/>
+        <source>With --add: repeats the reminder every day, weekday (Monday to Friday), week, month (from the 29th to the 31st, not in the months without that day), month-end (the last day of every month) or year, or by &lt;rule&gt;, a recurrence rule of iCalendar (RFC 5545) such as FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH. Deleting it in the window files its next occurrence after the present moment; --move moves one occurrence; --delete ends the series.</source>
+        <translation>Mit --add: wiederholt die Erinnerung täglich (day), werktags von Montag bis Freitag (weekday), wöchentlich (week), monatlich (month; vom 29. bis zum 31. nicht in den Monaten ohne diesen Tag), monatlich am letzten Tag (month-end) oder jährlich (year), oder nach &lt;Regel&gt;, einer Wiederholungsregel von iCalendar (RFC 5545) wie FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH. Wird sie im Fenster gelöscht, wird ihre nächste Wiederholung nach dem jetzigen Zeitpunkt gespeichert; --move verschiebt eine Wiederholung; --delete beendet die Serie.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>rule</source>
         <comment>the value of an option in --help</comment>
         <translation>Regel</translation>
@@ -465,7 +530,7 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
 <context>
     <name>memvane::ReminderNotifications</name>
     <message>
-        <location filename="../src/ui/ReminderNotifications.cpp" line="+99"/>
+        <location filename="../src/ui/ReminderNotifications.cpp" line="+112"/>
         <source>Open</source>
         <translation>Öffnen</translation>
     </message>
@@ -499,8 +564,14 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
     </message>
     <message>
         <location line="+1"/>
+        <location line="+60"/>
         <source>Every month</source>
         <translation>Monatlich</translation>
+    </message>
+    <message>
+        <location line="-58"/>
+        <source>Every month on the last day</source>
+        <translation>Monatlich am letzten Tag</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -511,6 +582,21 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
         <location line="+10"/>
         <source>Repeat</source>
         <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>Every month (in February only in leap years)</source>
+        <translation>Monatlich (im Februar nur in Schaltjahren)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Every month (never in February)</source>
+        <translation>Monatlich (nie im Februar)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Every month (only in months of 31 days)</source>
+        <translation>Monatlich (nur in Monaten mit 31 Tagen)</translation>
     </message>
 </context>
 <context>
@@ -556,6 +642,16 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
         <translation>wiederholt sich monatlich</translation>
     </message>
     <message>
+        <location line="+2"/>
+        <source>Repeats every month on the last day</source>
+        <translation>Wiederholt sich monatlich am letzten Tag</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>repeats every month on the last day</source>
+        <translation>wiederholt sich monatlich am letzten Tag</translation>
+    </message>
+    <message>
         <location line="+1"/>
         <source>Repeats every year</source>
         <translation>Wiederholt sich jährlich</translation>
@@ -574,6 +670,19 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
         <location line="+8"/>
         <source>repeats %1</source>
         <translation>wiederholt sich nach der Regel %1</translation>
+    </message>
+</context>
+<context>
+    <name>memvane::SoundSetting</name>
+    <message>
+        <location filename="../src/platform/SoundSetting.cpp" line="+64"/>
+        <source>%1: [%2] %3 is not understood; the reminder sound is turned off with enabled=false</source>
+        <translation>%1: [%2] %3 ist unverständlich; der Erinnerungston wird mit enabled=false ausgeschaltet</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>%1: [%2] %3=%4 is not understood; write false, no, off or 0 to turn the reminder sound off, true, yes, on or 1 to keep it on</source>
+        <translation>%1: [%2] %3=%4 ist unverständlich; false, no, off oder 0 schaltet den Erinnerungston aus, true, yes, on oder 1 lässt ihn an</translation>
     </message>
 </context>
 <context>
@@ -625,7 +734,7 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
         <translation>B&amp;eenden</translation>
     </message>
     <message>
-        <location filename="../src/ui/ReminderFormDueCheck.cpp" line="+25"/>
+        <location filename="../src/ui/ReminderFormDueCheck.cpp" line="+27"/>
         <source>Memvane - Pending Reminders</source>
         <translation>Memvane - Anstehende Erinnerungen</translation>
     </message>
@@ -660,7 +769,7 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
         <translation>Uhrzeit der Erinnerung</translation>
     </message>
     <message>
-        <location filename="../src/ui/ReminderFormRepeat.cpp" line="+130"/>
+        <location filename="../src/ui/ReminderFormRepeat.cpp" line="+149"/>
         <source>Deletes this reminder, the last of its series</source>
         <translation>Löscht diese Erinnerung, die letzte ihrer Serie</translation>
     </message>

@@ -185,8 +185,10 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     const QCommandLineOption every(
         QStringLiteral("every"),
         CommandLine::tr("With --add: repeats the reminder every day, weekday (Monday to Friday), "
-                        "week, month or year, or by <rule>, a recurrence rule of iCalendar (RFC "
-                        "5545) such as FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH. Deleting it in the "
+                        "week, month (from the 29th to the 31st, not in the months without that "
+                        "day), month-end (the last day of every month) or year, or by <rule>, a "
+                        "recurrence rule of iCalendar (RFC 5545) such as "
+                        "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH. Deleting it in the "
                         "window files its next occurrence after the present moment; --move moves "
                         "one occurrence; --delete ends the series."),
         CommandLine::tr("rule", "the value of an option in --help"));
@@ -314,8 +316,8 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
         repeat = RepeatRule::fromArgument(parser.value(every).toStdString());
         if (!repeat) {
             return refuse(CommandLine::tr("--every: '%1' is no repeat Memvane understands: give "
-                                          "day, weekday, week, month or year, or a recurrence "
-                                          "rule such as FREQ=WEEKLY;BYDAY=MO,TH.")
+                                          "day, weekday, week, month, month-end or year, or a "
+                                          "recurrence rule such as FREQ=WEEKLY;BYDAY=MO,TH.")
                               .arg(parser.value(every)));
         }
     }

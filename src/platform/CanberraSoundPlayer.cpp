@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <utility>
 
 #include "MemvaneIdentity.h"
+#include "platform/AlsaMessages.h"
 
 namespace memvane {
 
@@ -25,16 +27,69 @@ struct Sound {
     std::string description;
 };
 
+// How a sound went: libcanberra's code (CA_SUCCESS when it was played).
 struct Outcome {
-    bool played = false;
-    QString why;
+    int code = CA_SUCCESS;
+    bool played() const { return code == CA_SUCCESS; }
 };
 
 // The longest a sound may play; one longer is cut.
 constexpr auto kLongestSound = std::chrono::seconds(60);
 
-QString errorText(int code) {
-    return QString::fromUtf8(ca_strerror(code));
+QString translated(const char* text) {
+    return QCoreApplication::translate("CanberraSoundPlayer", text);
+}
+
+// Why a sound failed, in the user's words and language: libcanberra's own
+// texts are English and name its internals ("File or data not found" for a
+// missing sound card). `atDevice`: ALSA complained while the sound failed,
+// so the sound file was found and the sound device is what failed.
+QString failureText(int code, bool atDevice, const std::string& soundName) {
+    switch (code) {
+        case CA_ERROR_NOTFOUND:
+            if (atDevice) {
+                return translated(
+                    QT_TRANSLATE_NOOP("CanberraSoundPlayer", "no sound device was found"));
+            }
+            return translated(QT_TRANSLATE_NOOP("CanberraSoundPlayer",
+                                                "the desktop's sound theme has no sound %1"))
+                .arg(QString::fromStdString(soundName));
+        case CA_ERROR_NODRIVER:
+            return translated(
+                QT_TRANSLATE_NOOP("CanberraSoundPlayer", "no sound system was found"));
+        case CA_ERROR_NOTAVAILABLE:
+            return translated(QT_TRANSLATE_NOOP("CanberraSoundPlayer",
+                                                "the sound device is busy or not available"));
+        case CA_ERROR_ACCESS:
+            return translated(
+                QT_TRANSLATE_NOOP("CanberraSoundPlayer", "access to the sound device was refused"));
+        case CA_ERROR_IO:
+            return translated(QT_TRANSLATE_NOOP(
+                "CanberraSoundPlayer", "the sound could not be read or sent to the sound device"));
+        case CA_ERROR_NOTSUPPORTED:
+            return translated(QT_TRANSLATE_NOOP("CanberraSoundPlayer",
+                                                "the sound system cannot play this sound"));
+        case CA_ERROR_CORRUPT:
+            return translated(
+                QT_TRANSLATE_NOOP("CanberraSoundPlayer", "the sound file is damaged"));
+        case CA_ERROR_TOOBIG:
+            return translated(
+                QT_TRANSLATE_NOOP("CanberraSoundPlayer", "the sound file is too large"));
+        case CA_ERROR_DISABLED:
+            return translated(
+                QT_TRANSLATE_NOOP("CanberraSoundPlayer", "sounds are turned off on this desktop"));
+        case CA_ERROR_DISCONNECTED:
+            return translated(QT_TRANSLATE_NOOP("CanberraSoundPlayer",
+                                                "the connection to the sound server was lost"));
+        default:
+            if (atDevice) {
+                return translated(
+                    QT_TRANSLATE_NOOP("CanberraSoundPlayer", "the sound device failed"));
+            }
+            return translated(QT_TRANSLATE_NOOP("CanberraSoundPlayer",
+                                                "the sound system failed (libcanberra error %1)"))
+                .arg(code);
+    }
 }
 
 // libcanberra's answer when a sound is over, from a thread of its own.
@@ -66,19 +121,19 @@ using Context = std::unique_ptr<ca_context, ContextDeleter>;
 Outcome openContext(const std::string& driver, const std::string& device, Context& context) {
     ca_context* made = nullptr;
     if (const int code = ca_context_create(&made); code != CA_SUCCESS) {
-        return {false, errorText(code)};
+        return {code};
     }
     Context opened(made);
     if (!driver.empty()) {
         if (const int code = ca_context_set_driver(opened.get(), driver.c_str());
             code != CA_SUCCESS) {
-            return {false, errorText(code)};
+            return {code};
         }
     }
     if (!device.empty()) {
         if (const int code = ca_context_change_device(opened.get(), device.c_str());
             code != CA_SUCCESS) {
-            return {false, errorText(code)};
+            return {code};
         }
     }
     const std::string programName(kProgramName);
@@ -87,17 +142,17 @@ Outcome openContext(const std::string& driver, const std::string& device, Contex
                             CA_PROP_APPLICATION_ID, applicationId.c_str(),
                             CA_PROP_APPLICATION_ICON_NAME, applicationId.c_str(), nullptr);
     if (const int code = ca_context_open(opened.get()); code != CA_SUCCESS) {
-        return {false, errorText(code)};
+        return {code};
     }
     context = std::move(opened);
-    return {true, QString()};
+    return {CA_SUCCESS};
 }
 
 // Plays one sound to its end on an open context.
 Outcome playOne(ca_context* context, const Sound& sound) {
     ca_proplist* madeList = nullptr;
     if (const int code = ca_proplist_create(&madeList); code != CA_SUCCESS) {
-        return {false, errorText(code)};
+        return {code};
     }
     const std::unique_ptr<ca_proplist, PropertiesDeleter> properties(madeList);
     ca_proplist_sets(properties.get(), CA_PROP_EVENT_ID, sound.name.c_str());
@@ -109,7 +164,7 @@ Outcome playOne(ca_context* context, const Sound& sound) {
     if (const int code = ca_context_play_full(context, 1, properties.get(), soundFinished, finish);
         code != CA_SUCCESS) {
         delete finish;
-        return {false, errorText(code)};
+        return {code};
     }
     std::unique_lock lock(finish->mutex);
     if (!finish->over.wait_for(lock, kLongestSound, [finish] { return finish->done; })) {
@@ -119,16 +174,16 @@ Outcome playOne(ca_context* context, const Sound& sound) {
         if (!finish->over.wait_for(lock, std::chrono::seconds(5),
                                    [finish] { return finish->done; })) {
             // Left to a callback that never came: a few bytes, once.
-            return {true, QString()};
+            return {CA_SUCCESS};
         }
     }
     const int code = finish->code;
     lock.unlock();
     delete finish;
     if (code != CA_SUCCESS) {
-        return {false, errorText(code)};
+        return {code};
     }
-    return {true, QString()};
+    return {CA_SUCCESS};
 }
 
 }  // namespace
@@ -160,6 +215,8 @@ constexpr auto kIdleContext = std::chrono::seconds(2);
 constexpr auto kSettling = std::chrono::milliseconds(200);
 
 void serve(const std::shared_ptr<CanberraSoundPlayer::Shared>& shared) {
+    // Before libcanberra first loads its ALSA driver.
+    catchAlsaMessages();
     Context context;
     auto lastSound = std::chrono::steady_clock::now();
     const auto close = [&] {
@@ -191,6 +248,7 @@ void serve(const std::shared_ptr<CanberraSoundPlayer::Shared>& shared) {
             sound = std::move(shared->waiting.front());
             shared->waiting.pop_front();
         }
+        const std::uint64_t alsaMessagesBefore = caughtAlsaMessages();
         Outcome outcome;
         if (context == nullptr) {
             outcome = openContext(shared->driver, shared->device, context);
@@ -198,21 +256,26 @@ void serve(const std::shared_ptr<CanberraSoundPlayer::Shared>& shared) {
         if (context != nullptr) {
             outcome = playOne(context.get(), sound);
             lastSound = std::chrono::steady_clock::now();
-            if (!outcome.played) {
+            if (!outcome.played()) {
                 // The sound server may be gone: the next sound opens anew.
                 close();
             }
         }
-        if (!outcome.played && !shared->failureSaid) {
+        QString why;
+        if (!outcome.played()) {
+            why = failureText(outcome.code, caughtAlsaMessages() != alsaMessagesBefore, sound.name);
+        }
+        if (!outcome.played() && !shared->failureSaid) {
             shared->failureSaid = true;
-            std::fprintf(stderr, "memvane: %s\n",
-                         qUtf8Printable(QCoreApplication::translate(
-                                            "CanberraSoundPlayer",
-                                            "the reminder sound could not be played (%1)")
-                                            .arg(outcome.why)));
+            std::fprintf(
+                stderr, "memvane: %s\n",
+                qUtf8Printable(
+                    translated(QT_TRANSLATE_NOOP("CanberraSoundPlayer",
+                                                 "the reminder sound could not be played (%1)"))
+                        .arg(why)));
         }
         if (shared->done) {
-            shared->done(outcome.played, outcome.why);
+            shared->done(outcome.played(), why);
         }
     }
 }

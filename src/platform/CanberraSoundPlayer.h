@@ -14,7 +14,8 @@ namespace memvane {
 // puts the sound in line and wakes that thread, which is started at the
 // first sound and otherwise sleeps; its libcanberra context is closed two
 // seconds after the last sound. A sound that cannot be played is said once
-// on standard error.
+// on standard error, in plain words of the user's language; the messages
+// that libasound prints on its own are kept off it (AlsaMessages).
 class CanberraSoundPlayer final : public SoundPlayer {
 public:
     // Whether a sound was played, and why not; called on the player's

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace memvane {
 
@@ -8,9 +9,12 @@ namespace memvane {
 // (never in the reminder file): section [Sound], key enabled, in
 // $XDG_CONFIG_HOME/memvane/memvane.conf (by default
 // ~/.config/memvane/memvane.conf), as QSettings("memvane", "memvane") reads
-// it. The sound is on unless the key says false (or 0); a missing or
-// unreadable file leaves it on. Read anew each time, so a change counts
-// from the next due reminder on, without a restart.
+// it. The file is written by hand, so the section and the key are found in
+// any case, and the switch takes the usual spellings of yes and no in any
+// case: false, no, off or 0 turn the sound off; true, yes, on or 1 leave it
+// on. The sound is on unless the switch says off; a missing or unreadable
+// file leaves it on. Read anew each time, so a change counts from the next
+// due reminder on, without a restart.
 class SoundSetting final {
 public:
     // The file of the user's configuration.
@@ -18,6 +22,10 @@ public:
     // Another file, for the tests.
     explicit SoundSetting(QString file);
 
+    // Says on standard error what it does not understand in the sound's
+    // section (a value, another key), each thing once for this setting: a
+    // switch that does nothing must not pass unnoticed, nor be said at
+    // every due reminder.
     bool enabled() const;
     const QString& file() const { return file_; }
 
@@ -25,7 +33,11 @@ public:
     static QString userFile();
 
 private:
+    void sayOnce(const QString& message) const;
+
     QString file_;
+    // What enabled() has said, so that it says each thing once.
+    mutable QStringList said_;
 };
 
 }  // namespace memvane

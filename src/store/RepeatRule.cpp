@@ -27,11 +27,15 @@ struct NamedRule {
     std::string_view description;
 };
 
-constexpr std::array<NamedRule, 5> kNamedRules{{
+constexpr std::array<NamedRule, 6> kNamedRules{{
     {RepeatChoice::Day, "day", "FREQ=DAILY", "every day"},
     {RepeatChoice::Weekday, "weekday", "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR", "every weekday"},
     {RepeatChoice::Week, "week", "FREQ=WEEKLY", "every week"},
     {RepeatChoice::Month, "month", "FREQ=MONTHLY", "every month"},
+    // RFC 5545 skips the months that lack the start's day: "every month"
+    // from the 31st comes seven times a year. This one comes in every month.
+    {RepeatChoice::MonthEnd, "month-end", "FREQ=MONTHLY;BYMONTHDAY=-1",
+     "every month on the last day"},
     {RepeatChoice::Year, "year", "FREQ=YEARLY", "every year"},
 }};
 

@@ -11,11 +11,12 @@ namespace memvane {
 // The repeats that the menus and `--every` offer by name.
 enum class RepeatChoice {
     Never,
-    Day,      // FREQ=DAILY
-    Weekday,  // FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR
-    Week,     // FREQ=WEEKLY
-    Month,    // FREQ=MONTHLY
-    Year,     // FREQ=YEARLY
+    Day,       // FREQ=DAILY
+    Weekday,   // FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR
+    Week,      // FREQ=WEEKLY
+    Month,     // FREQ=MONTHLY: none in a month without the start's day
+    MonthEnd,  // FREQ=MONTHLY;BYMONTHDAY=-1: the last day of every month
+    Year,      // FREQ=YEARLY
     // A rule that none of the names gives (an interval, chosen days, an
     // end): it is kept and shown as its text.
     Other,
@@ -58,7 +59,8 @@ public:
     // many seconds when it can never come. Its parts are kept as written (in
     // capitals), so the file and `--list` show the user's own rule.
     static std::optional<RepeatRule> parse(std::string_view text);
-    // What `--every` takes: day, weekday, week, month or year, or a rule.
+    // What `--every` takes: day, weekday, week, month, month-end or year, or
+    // a rule.
     static std::optional<RepeatRule> fromArgument(std::string_view argument);
 
     const std::string& text() const { return text_; }

@@ -119,6 +119,7 @@ void TPendingRemindersForm::showRowMenu(const std::string& key, const QString& l
     }
     runReported(this, [&] {
         repeatMenu_->showRule(repeatKeeper_.ruleOf(key));
+        repeatMenu_->showStartKey(key);
         menuKey_ = key;
         menuListDate_ = listDate;
         rowMenu_->popup(globalPos);

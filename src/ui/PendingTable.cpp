@@ -7,6 +7,8 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QString>
 #include <QStyle>
 #include <algorithm>
@@ -191,5 +193,17 @@ void PendingTable::currentChanged(const QModelIndex& current, const QModelIndex&
 }
 
 void PendingTable::keyboardSearch(const QString& /*search*/) {}
+
+void PendingTable::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QScrollBar* sideways = horizontalScrollBar();
+    const int left = sideways->value();
+    QTableView::scrollTo(index, hint);
+    sideways->setValue(left);
+}
+
+void PendingTable::showEvent(QShowEvent* event) {
+    horizontalScrollBar()->setValue(0);
+    QTableView::showEvent(event);
+}
 
 }  // namespace memvane

@@ -21,6 +21,8 @@ class PendingLinesModel;
 // A double-click on a row, or Enter on the current row, asks for that row's
 // reminder; the empty row of an empty list asks for nothing. The context
 // menu of a row (right button, the menu key) is asked for in the same way.
+// Moving the current cell scrolls up and down only, so the "Date" column
+// stays in view; a grid shown again starts at its left edge.
 // The "Date" cell of a repeating reminder carries a mark in its top right
 // corner (RepeatMarkDelegate), which neither widens the column nor moves
 // the date.
@@ -41,6 +43,10 @@ public:
 
     // Type-ahead search would move to the "Date" column; the grid has none.
     void keyboardSearch(const QString& search) override;
+    // Up and down only: the "Reminder" cell is about as wide as the grid or
+    // wider, and bringing all of it into view pushes the date out to the
+    // left. Sideways the grid moves only by the user's own scrolling.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:
     // The user asked for the reminder filed under `key`, which the grid
@@ -57,6 +63,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Shown again, the grid starts at its left edge, with the date in view.
+    void showEvent(QShowEvent* event) override;
 
 private:
     int fittingDateColumnWidth(const QString& widestDate) const;

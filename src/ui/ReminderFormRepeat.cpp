@@ -16,6 +16,7 @@
 #include "store/ReminderBook.h"
 #include "store/ReminderKey.h"
 #include "store/TextCodec.h"
+#include "ui/DateTimePicker.h"
 #include "ui/MemoEdit.h"
 #include "ui/ReminderForm.h"
 #include "ui/ReminderNotifications.h"
@@ -51,6 +52,23 @@ void TReminderForm::createRepeatControls() {
             [this](const std::optional<RepeatRule>& rule) {
                 runReported(this, [&] { RepeatMenuChoose(rule); });
             });
+    // However it is reached (the window's menu, the memo's, Ctrl+R), the
+    // menu tells what "Every month" does from the day the series would
+    // start on: the pickers' while a new reminder is typed, else the shown
+    // occurrence's scheduled time, as setRepeatOf() files it.
+    connect(repeatMenu_, &QMenu::aboutToShow, this, [this] {
+        std::string start;
+        if (!shownReminderKey_.empty()) {
+            start = shownRepeat_ ? shownRepeat_->occurrenceKey : shownReminderKey_;
+        } else {
+            try {
+                start = pickerKey(DatePicker->value(), TimePicker->value());
+            } catch (const std::exception&) {
+                // A date the key cannot hold: "Add Reminder" will say so.
+            }
+        }
+        repeatMenu_->showStartKey(start);
+    });
 
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     shortcut->setObjectName(QStringLiteral("RepeatShortcut"));

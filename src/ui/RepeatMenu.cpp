@@ -15,12 +15,14 @@ struct NamedItem {
     const char* caption;  // untranslated; RepeatMenu's tr() gives the shown one
 };
 
-constexpr std::array<NamedItem, 6> kNamedItems{{
+constexpr std::array<NamedItem, 7> kNamedItems{{
     {RepeatChoice::Never, QT_TRANSLATE_NOOP("memvane::RepeatMenu", "Never")},
     {RepeatChoice::Day, QT_TRANSLATE_NOOP("memvane::RepeatMenu", "Every day")},
     {RepeatChoice::Weekday, QT_TRANSLATE_NOOP("memvane::RepeatMenu", "Every weekday")},
     {RepeatChoice::Week, QT_TRANSLATE_NOOP("memvane::RepeatMenu", "Every week")},
     {RepeatChoice::Month, QT_TRANSLATE_NOOP("memvane::RepeatMenu", "Every month")},
+    {RepeatChoice::MonthEnd,
+     QT_TRANSLATE_NOOP("memvane::RepeatMenu", "Every month on the last day")},
     {RepeatChoice::Year, QT_TRANSLATE_NOOP("memvane::RepeatMenu", "Every year")},
 }};
 
@@ -39,6 +41,9 @@ RepeatMenu::RepeatMenu(QWidget* parent)
         item->setCheckable(true);
         item->setData(static_cast<int>(named.choice));
         items_->addAction(item);
+        if (named.choice == RepeatChoice::Month) {
+            monthItem_ = item;
+        }
     }
     otherItem_->setCheckable(true);
     otherItem_->setData(static_cast<int>(RepeatChoice::Other));
@@ -57,6 +62,26 @@ void RepeatMenu::showRule(const std::optional<RepeatRule>& rule) {
     otherItem_->setText(other ? QString::fromStdString(rule->description()) : QString());
     for (QAction* item : items_->actions()) {
         item->setChecked(item->data().toInt() == static_cast<int>(shown));
+    }
+}
+
+void RepeatMenu::showStartKey(std::string_view key) {
+    // RFC 5545 leaves out the months that lack the day, without a word: the
+    // user learns it here, before choosing.
+    const int dayOfMonth = key.size() >= 8 ? (key[6] - '0') * 10 + (key[7] - '0') : 0;
+    switch (dayOfMonth) {
+        case 29:
+            monthItem_->setText(tr("Every month (in February only in leap years)"));
+            break;
+        case 30:
+            monthItem_->setText(tr("Every month (never in February)"));
+            break;
+        case 31:
+            monthItem_->setText(tr("Every month (only in months of 31 days)"));
+            break;
+        default:
+            monthItem_->setText(tr("Every month"));
+            break;
     }
 }
 

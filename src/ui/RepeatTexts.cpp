@@ -20,7 +20,7 @@ struct RepeatPhrases {
 
 constexpr const char* kContext = "memvane::RepeatTexts";
 
-constexpr std::array<RepeatPhrases, 5> kNamedPhrases{{
+constexpr std::array<RepeatPhrases, 6> kNamedPhrases{{
     {RepeatChoice::Day, QT_TRANSLATE_NOOP("memvane::RepeatTexts", "Repeats every day"),
      QT_TRANSLATE_NOOP("memvane::RepeatTexts", "repeats every day")},
     {RepeatChoice::Weekday, QT_TRANSLATE_NOOP("memvane::RepeatTexts", "Repeats every weekday"),
@@ -29,6 +29,9 @@ constexpr std::array<RepeatPhrases, 5> kNamedPhrases{{
      QT_TRANSLATE_NOOP("memvane::RepeatTexts", "repeats every week")},
     {RepeatChoice::Month, QT_TRANSLATE_NOOP("memvane::RepeatTexts", "Repeats every month"),
      QT_TRANSLATE_NOOP("memvane::RepeatTexts", "repeats every month")},
+    {RepeatChoice::MonthEnd,
+     QT_TRANSLATE_NOOP("memvane::RepeatTexts", "Repeats every month on the last day"),
+     QT_TRANSLATE_NOOP("memvane::RepeatTexts", "repeats every month on the last day")},
     {RepeatChoice::Year, QT_TRANSLATE_NOOP("memvane::RepeatTexts", "Repeats every year"),
      QT_TRANSLATE_NOOP("memvane::RepeatTexts", "repeats every year")},
 }};

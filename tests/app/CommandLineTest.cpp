@@ -204,6 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
                   Action::UsageError,
                   errorAndUsage("--file needs a path.")},
         ParseCase{"AddEveryWeek", {"--add", "a", "--in", "1m", "--every", "week"}, Action::Add, {}},
+        ParseCase{"AddEveryMonthEnd",
+                  {"--add", "a", "--in", "1m", "--every", "month-end"},
+                  Action::Add,
+                  {}},
         ParseCase{"AddEveryRule",
                   {"--add", "a", "--in", "1m", "--every", "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH"},
                   Action::Add,
@@ -212,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--add", "a", "--in", "1m", "--every", "FREQ=FORTNIGHTLY"},
                   Action::UsageError,
                   errorAndUsage("--every: 'FREQ=FORTNIGHTLY' is no repeat Memvane understands: "
-                                "give day, weekday, week, month or year, or a recurrence rule "
-                                "such as FREQ=WEEKLY;BYDAY=MO,TH.")},
+                                "give day, weekday, week, month, month-end or year, or a "
+                                "recurrence rule such as FREQ=WEEKLY;BYDAY=MO,TH.")},
         ParseCase{"EveryWithoutAdd",
                   {"--move", "2025-06-01 10:00:00", "--in", "1m", "--every", "day"},
                   Action::UsageError,

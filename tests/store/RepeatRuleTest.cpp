@@ -72,6 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "20270101080000"},
         NextCase{"MonthDayLast", "FREQ=MONTHLY;BYMONTHDAY=-1", "20270131080000", "20270131080000",
                  "20270228080000"},
+        NextCase{"MonthEndFromThe31stComesInFebruary", "month-end", "20270131090000",
+                 "20270131090000", "20270228090000"},
+        NextCase{"MonthEndInALeapYear", "month-end", "20280131090000", "20280131090000",
+                 "20280229090000"},
+        NextCase{"MonthEndFromThe30thOfApril", "month-end", "20270430090000", "20270430090000",
+                 "20270531090000"},
+        // Started mid-month, the start comes first, then the month's end.
+        NextCase{"MonthEndFromThe15th", "month-end", "20270115090000", "20270115090000",
+                 "20270131090000"},
         NextCase{"CountLeavesTheLast", "FREQ=DAILY;COUNT=3", "20261216090000", "20261217090000",
                  "20261218090000"},
         NextCase{"CountEnds", "FREQ=DAILY;COUNT=3", "20261216090000", "20261218090000", ""},
@@ -364,6 +373,12 @@ TEST(RepeatRuleTest, NamesTheChoicesInWordsAndOtherRulesByTheirText) {
     const std::optional<RepeatRule> other = RepeatRule::parse("freq=weekly;interval=2");
     EXPECT_EQ(other->choice(), RepeatChoice::Other);
     EXPECT_EQ(other->description(), "FREQ=WEEKLY;INTERVAL=2");
+    // The last day of every month has a name, and the rule a user already
+    // filed for it is shown by that name.
+    EXPECT_EQ(RepeatRule::fromArgument("month-end")->text(), "FREQ=MONTHLY;BYMONTHDAY=-1");
+    EXPECT_EQ(RepeatRule::of(RepeatChoice::MonthEnd)->description(), "every month on the last day");
+    EXPECT_EQ(RepeatRule::parse("freq=monthly;bymonthday=-1")->choice(), RepeatChoice::MonthEnd);
+    EXPECT_EQ(RepeatRule::parse("FREQ=MONTHLY;BYMONTHDAY=-2")->choice(), RepeatChoice::Other);
     EXPECT_FALSE(RepeatRule::of(RepeatChoice::Never));
     EXPECT_FALSE(RepeatRule::of(RepeatChoice::Other));
 }

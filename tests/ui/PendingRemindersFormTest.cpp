@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPalette>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -237,6 +238,56 @@ TEST_F(PendingRemindersFormTest, TheCurrentCellStaysInTheReminderColumn) {
 
     grid_.setCurrentIndex(grid_.model()->index(0, kDate));
     EXPECT_EQ(grid_.currentIndex(), grid_.model()->index(0, kReminder));
+    form_.hide();
+}
+
+// At the starting size the "Reminder" column reaches past the window's
+// right edge, so the grid scrolls sideways. Moving through the rows, by the
+// keys or by a click, still scrolls only up and down: the "Date" column
+// stays in view. A window opened again starts at its left edge.
+TEST_F(PendingRemindersFormTest, MovingThroughTheRowsKeepsTheDateInView) {
+    Lines lines;
+    for (int i = 0; i < 30; ++i) {
+        lines.push_back("2024-03-05 09:00:0" + std::to_string(i % 10) + " am=reminder " +
+                        std::to_string(i));
+    }
+    form_.setLines({.lines = lines});
+    form_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    const QScrollBar& sideways = *grid_.horizontalScrollBar();
+    ASSERT_TRUE(sideways.isVisible()) << "the columns are wider than the window";
+    const auto dateInView = [&] {
+        const QModelIndex date = grid_.model()->index(grid_.currentIndex().row(), kDate);
+        return sideways.value() == 0 && grid_.visualRect(date).left() == 0;
+    };
+    grid_.setFocus();
+    QTest::qWait(0);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_PageUp,
+                        Qt::Key_Home, Qt::Key_PageDown}) {
+        QTest::keyClick(&grid_, key);
+        EXPECT_TRUE(dateInView()) << "after key " << key << ": scrolled " << sideways.value();
+    }
+    // Up and down the view still follows the current row.
+    QTest::keyClick(&grid_, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid_.currentIndex().row(), 29);
+    const QRect last = grid_.visualRect(grid_.currentIndex());
+    EXPECT_GE(last.top(), 0);
+    EXPECT_LE(last.bottom(), grid_.viewport()->height());
+    EXPECT_TRUE(dateInView());
+
+    const QModelIndex reminder = grid_.indexAt(QPoint(300, 5));
+    ASSERT_EQ(reminder.column(), kReminder);
+    QTest::mouseClick(grid_.viewport(), Qt::LeftButton, {}, QPoint(300, 5));
+    EXPECT_EQ(grid_.currentIndex(), reminder);
+    EXPECT_TRUE(dateInView()) << "after a click: scrolled " << sideways.value();
+
+    // Scrolled sideways by hand, closed and opened again.
+    grid_.horizontalScrollBar()->setValue(sideways.maximum());
+    ASSERT_GT(sideways.value(), 0);
+    form_.hide();
+    form_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    EXPECT_EQ(sideways.value(), 0);
     form_.hide();
 }
 

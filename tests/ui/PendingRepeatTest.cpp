@@ -108,6 +108,24 @@ TEST_F(PendingRepeatTest, ARowsRepeatIsChosenFromItsContextMenuAndItsMarkFollows
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
+// A row's menu tells what "Every month" leaves out from its reminder's day,
+// and offers the last day of every month beside it.
+TEST_F(PendingRepeatTest, ARowOnThe31stSaysWhichMonthsEveryMonthLeavesOut) {
+    showPending("[Reminders]\r\n20240331090000=Rent\r\n20240305090000=Due one\r\n");
+    RepeatMenu* repeat = repeatOfRow(1);
+    ASSERT_NE(repeat, nullptr);
+    EXPECT_TRUE(visibleItems(*repeat).contains("Every month (only in months of 31 days)"))
+        << visibleItems(*repeat).join(" | ").toStdString();
+    ASSERT_TRUE(choose(*repeat, QStringLiteral("Every month on the last day")));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    EXPECT_EQ(repeats(), (Entries{"20240331090000=FREQ=MONTHLY;BYMONTHDAY=-1"}));
+
+    // The due one, on the 5th, is told no such thing.
+    repeat = repeatOfRow(0);
+    ASSERT_NE(repeat, nullptr);
+    EXPECT_TRUE(visibleItems(*repeat).contains("Every month"));
+}
+
 // The menu key opens the menu of the current row, under it.
 TEST_F(PendingRepeatTest, TheKeyboardOpensTheCurrentRowsMenu) {
     showPending(kFile);

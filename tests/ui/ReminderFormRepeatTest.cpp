@@ -16,6 +16,7 @@
 #include "platform/Timer.h"
 #include "store/ReminderIni.h"
 #include "store/RepeatEntry.h"
+#include "store/RepeatRule.h"
 
 namespace memvane::testing {
 namespace {
@@ -84,8 +85,9 @@ TEST_P(EntryRepeatTest, AddReminderFilesTheChosenRuleThenTheChoiceIsNeverAgain) 
     RepeatMenu* repeat = repeatFromMemoMenu();
     ASSERT_NE(repeat, nullptr);
     EXPECT_EQ(repeat->title(), "Repeat");
-    EXPECT_EQ(visibleItems(*repeat), (QStringList{"Never", "Every day", "Every weekday",
-                                                  "Every week", "Every month", "Every year"}));
+    EXPECT_EQ(visibleItems(*repeat),
+              (QStringList{"Never", "Every day", "Every weekday", "Every week", "Every month",
+                           "Every month on the last day", "Every year"}));
     EXPECT_EQ(checked(*repeat), "Never");
     EXPECT_TRUE(deleteHint().empty()) << "nothing to delete in entry mode";
 
@@ -114,6 +116,8 @@ const EntryRow kEntryRows[] = {
     {"Every weekday", "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR", "Repeats every weekday"},
     {"Every week", "FREQ=WEEKLY", "Repeats every week"},
     {"Every month", "FREQ=MONTHLY", "Repeats every month"},
+    {"Every month on the last day", "FREQ=MONTHLY;BYMONTHDAY=-1",
+     "Repeats every month on the last day"},
     {"Every year", "FREQ=YEARLY", "Repeats every year"},
 };
 
@@ -154,6 +158,68 @@ TEST_F(ReminderFormRepeatTest, CtrlRChoosesByTheKeyboard) {
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
     EXPECT_EQ(reminders(), (Entries{"20240305140709=Stand up at 11"}));
     EXPECT_EQ(repeats(), (Entries{"20240305140709=FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR"}));
+}
+
+// "Every month" from the 29th, 30th or 31st leaves out the months without
+// that day, as RFC 5545 has it: its item says so when the series would
+// start on such a day, beside "Every month on the last day". The day is the
+// pickers' while a new reminder is typed, read when the menu opens.
+struct StartDayRow {
+    const char* name;
+    int day;
+    const char* monthItem;
+};
+
+class StartDayTest : public ReminderFormRepeatTest,
+                     public ::testing::WithParamInterface<StartDayRow> {};
+
+TEST_P(StartDayTest, EveryMonthSaysWhichMonthsItLeavesOut) {
+    openForEntry();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    datePicker()->setValue(at(2024, 3, GetParam().day, 0, 0, 0));
+    QTest::keyClick(memoEdit(), Qt::Key_R, Qt::ControlModifier);
+    QMenu* popup = openPopup();
+    ASSERT_EQ(popup, &repeatMenu());
+    EXPECT_EQ(visibleItems(*popup),
+              (QStringList{"Never", "Every day", "Every weekday", "Every week",
+                           GetParam().monthItem, "Every month on the last day", "Every year"}));
+    // The note is part of the choice: choosing it files "every month".
+    ASSERT_TRUE(choose(*popup, QString::fromUtf8(GetParam().monthItem)));
+    EXPECT_EQ(repeatMenu().rule(), RepeatRule::of(RepeatChoice::Month));
+    EXPECT_EQ(memoHint(), "Repeats every month");
+
+    // Set to the 5th, the menu no longer warns.
+    datePicker()->setValue(at(2024, 3, 5, 0, 0, 0));
+    QTest::keyClick(memoEdit(), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(openPopup(), &repeatMenu());
+    EXPECT_EQ(checked(repeatMenu()), "Every month");
+}
+
+const StartDayRow kStartDayRows[] = {
+    {"The28th", 28, "Every month"},
+    {"The29th", 29, "Every month (in February only in leap years)"},
+    {"The30th", 30, "Every month (never in February)"},
+    {"The31st", 31, "Every month (only in months of 31 days)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Days, StartDayTest, ::testing::ValuesIn(kStartDayRows),
+                         [](const ::testing::TestParamInfo<StartDayRow>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// A shown reminder's series goes on from the occurrence's scheduled time,
+// even when it was snoozed to another day: that is the day the note tells.
+TEST_F(ReminderFormRepeatTest, TheNoteFollowsTheShownOccurrencesScheduledDay) {
+    writeIni(
+        "[Reminders]\r\n20240301090000=Rent\r\n"
+        "[Repeat]\r\n20240301090000=FREQ=WEEKLY RECURRENCE-ID=20240229T090000\r\n");
+    showDueReminder();
+    ASSERT_EQ(form_->shownReminderKey(), "20240301090000");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(memoEdit(), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(openPopup(), &repeatMenu());
+    EXPECT_TRUE(visibleItems(repeatMenu()).contains("Every month (in February only in leap years)"))
+        << visibleItems(repeatMenu()).join(" | ").toStdString();
 }
 
 // Every part of the window without a menu of its own gives the window's
@@ -311,6 +377,15 @@ const DeleteRow kDeleteRows[] = {
      "Deletes this reminder, the last of its series",
      {},
      {}},
+    // The last day of every month: February too.
+    {"MonthEnd",
+     "[Reminders]\r\n20240131090000=Rent\r\n"
+     "[Repeat]\r\n20240131090000=FREQ=MONTHLY;BYMONTHDAY=-1\r\n",
+     "Every month on the last day",
+     "Repeats every month on the last day",
+     "Deletes this occurrence; the next comes on 2024-03-31 09:00:00 am",
+     {"20240331090000=Rent"},
+     {"20240331090000=FREQ=MONTHLY;BYMONTHDAY=-1"}},
     {"OneShot",
      "[Reminders]\r\n20240305090000=Once\r\n",
      "Never",

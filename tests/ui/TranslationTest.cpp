@@ -120,7 +120,7 @@ TEST_P(TranslatedWindowsTest, WindowsAndMenusSpeakTheLanguage) {
     RepeatMenu* repeat = form_->findChild<RepeatMenu*>(QStringLiteral("RepeatMenu"));
     ASSERT_NE(repeat, nullptr);
     const QStringList repeatItems = visibleItems(*repeat);
-    ASSERT_EQ(repeatItems.size(), 6);
+    ASSERT_EQ(repeatItems.size(), 7);
 
     const Text texts[] = {
         {addButton()->text(), "Add Reminder", "Hinzufügen"},
@@ -139,7 +139,8 @@ TEST_P(TranslatedWindowsTest, WindowsAndMenusSpeakTheLanguage) {
         {repeatItems.at(2), "Every weekday", "Werktags (Mo–Fr)"},
         {repeatItems.at(3), "Every week", "Wöchentlich"},
         {repeatItems.at(4), "Every month", "Monatlich"},
-        {repeatItems.at(5), "Every year", "Jährlich"},
+        {repeatItems.at(5), "Every month on the last day", "Monatlich am letzten Tag"},
+        {repeatItems.at(6), "Every year", "Jährlich"},
         {pending_.windowTitle(), "Pending Reminders", "Anstehende Erinnerungen"},
         {table->accessibleName(), "Pending reminders", "Anstehende Erinnerungen"},
         {table->model()->headerData(0, Qt::Horizontal).toString(), "Date", "Datum"},
