@@ -294,6 +294,13 @@ $XDG_CONFIG_HOME/memvane/memvane.conf, voreingestellt
     </message>
 </context>
 <context>
+    <name>memvane::ChangedReminderError</name>
+    <message>
+        <source>The reminder of %1 was changed elsewhere; the window now shows it as it stands</source>
+        <translation>Die Erinnerung vom %1 wurde inzwischen anderswo geändert; das Fenster zeigt sie jetzt so, wie sie gespeichert ist</translation>
+    </message>
+</context>
+<context>
     <name>memvane::DesktopNotifier</name>
     <message>
         <location filename="../src/platform/DesktopNotifier.cpp" line="+189"/>

@@ -223,7 +223,19 @@ private:
     // reminder mode, the commands then acting on `key`.
     void showReminderDate(DateTime date);
     void showReminderText(const QString& text, const std::string& key,
-                          const std::optional<RepeatEntry>& repeat);
+                          const std::string& storedText, const std::optional<RepeatEntry>& repeat);
+    // The shown reminder as its commands act on it: only while the file
+    // still holds it as it was shown.
+    ShownReminder shownReminder() const { return {shownReminderKey_, shownStoredText_}; }
+    // Whether the memo holds text typed by the user and not filed: a shown
+    // reminder's text changed, or a new reminder's text.
+    bool holdsUnfiledText() const;
+    // A command found the shown reminder changed elsewhere, and did nothing
+    // (ReminderFormCommands.cpp). The window follows the file: it shows
+    // the reminder as the file holds it now, or lets go of it when it is
+    // gone; a text the user typed stays in the memo. Then raises the error
+    // that tells the user.
+    [[noreturn]] void followChangedShownReminder();
     // Makes the reminder filed under `key` repeat by `rule`, or with none no
     // more; the window follows when it shows that reminder. False, and
     // nothing written, when the file holds no reminder under `key`; a quick
@@ -268,6 +280,9 @@ private:
     std::unique_ptr<ReminderBook> book_;
     std::string CurrentReminderKey;
     std::string shownReminderKey_;
+    // The shown reminder's text as the file held it when the window showed
+    // it, in stored form.
+    std::string shownStoredText_;
     // The memo's text as the show logic put it there: the shown reminder's
     // text is changed when the memo's differs.
     QString shownMemoText_;

@@ -99,7 +99,8 @@ void TReminderForm::FormShow() {
     if (shown) {
         CurrentReminderKey = shown->key;
         showReminderDate(parseKey(shown->line, locale_));
-        showReminderText(memoTextOfStored(shown->storedText), shown->key, shown->repeat);
+        showReminderText(memoTextOfStored(shown->storedText), shown->key, shown->storedText,
+                         shown->repeat);
     }
     // Not reached when the scan failed: a timer that a failed due check left
     // stopped stays stopped.
@@ -114,12 +115,14 @@ void TReminderForm::showReminderDate(DateTime date) {
 }
 
 void TReminderForm::showReminderText(const QString& text, const std::string& key,
+                                     const std::string& storedText,
                                      const std::optional<RepeatEntry>& repeat) {
     // The text as one line of its own: it ends with a line break.
     setMemoText(*MessageMemo, text + QLatin1Char('\n'));
     shownMemoText_ = memoTextOf(*MessageMemo);
     enterReminderMode();
     shownReminderKey_ = key;
+    shownStoredText_ = storedText;
     shownRepeat_ = repeat;
     // The repeat chosen for a text typed went with that text.
     entryRepeat_.reset();
@@ -137,7 +140,7 @@ bool TReminderForm::openFiledReminder(const std::string& key) {
     const QString text = memoTextOfStored(filed->storedText);
     ensureControls();
     showReminderDate(date);
-    showReminderText(text, filed->key, filed->repeat);
+    showReminderText(text, filed->key, filed->storedText, filed->repeat);
     // The alert, CurrentReminderKey and the due check stay as they are: a
     // reminder due meanwhile raises the alert, and this one stays here.
     const QScopedValueRollback showingFiled(showingFiledReminder_, true);
