@@ -533,6 +533,10 @@ $XDG_CONFIG_HOME/memvane/memvane.conf, voreingestellt
         <source>Deletes this occurrence; the next comes on %1</source>
         <translation>Löscht diese Wiederholung; die nächste kommt am %1</translation>
     </message>
+    <message>
+        <source>Discard the text typed in the reminder window and open the reminder of %1?</source>
+        <translation>Den im Erinnerungsfenster eingegebenen Text verwerfen und die Erinnerung vom %1 öffnen?</translation>
+    </message>
 </context>
 <context>
     <name>memvane::TrayWatch</name>

@@ -15,6 +15,7 @@
 #include "store/RepeatEntry.h"
 #include "store/RepeatRule.h"
 #include "ui/ReminderFormContext.h"
+#include "ui/ReminderOpening.h"
 
 class QAction;
 class QCloseEvent;
@@ -102,10 +103,12 @@ public:
     void remindInTenMinutes(const std::string& key);
     // Shows the reminder filed under `key`, due or not, in reminder mode, in
     // place of whatever the window held, and brings the window to the
-    // front; the show logic's search for a due reminder does not run.
-    // False, and nothing changed, when the file holds no reminder under that
-    // key (ReminderFormShow.cpp).
-    bool openFiledReminder(const std::string& key);
+    // front; the show logic's search for a due reminder does not run. Text
+    // typed in the window and not filed is replaced only once the user
+    // agrees to discard it. Nothing changes when the file holds no reminder
+    // under that key, or when the user keeps the text
+    // (ReminderFormShow.cpp).
+    ReminderOpening openFiledReminder(const std::string& key);
 
     // Builds the controls now unless they are built already.
     void ensureControls();

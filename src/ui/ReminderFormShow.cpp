@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Application.h"
 #include "platform/BringToFront.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
@@ -129,16 +130,36 @@ void TReminderForm::showReminderText(const QString& text, const std::string& key
     showRepeat();
 }
 
-bool TReminderForm::openFiledReminder(const std::string& key) {
+ReminderOpening TReminderForm::openFiledReminder(const std::string& key) {
+    if (!book_->filedReminder(key)) {
+        return ReminderOpening::NotFiled;
+    }
+    ensureControls();
+    if (holdsUnfiledText()) {
+        if (key == shownReminderKey_) {
+            // The window shows that reminder already, with the user's
+            // changes: they stay.
+            const QScopedValueRollback showingFiled(showingFiledReminder_, true);
+            bringToFront(this);
+            return ReminderOpening::Opened;
+        }
+        Application* application = Application::instance();
+        const QString question =
+            tr("Discard the text typed in the reminder window and open the reminder of %1?")
+                .arg(listDateOfKey(key, locale_));
+        if (application == nullptr || !application->mayDiscard(question, this)) {
+            return ReminderOpening::Declined;
+        }
+    }
+    // Read again after the question, which may have stood open for long.
     const std::optional<DueReminder> filed = book_->filedReminder(key);
     if (!filed) {
-        return false;
+        return ReminderOpening::NotFiled;
     }
     // Both read before anything changes: a reminder that cannot be shown
     // leaves the window, and the reminder its commands act on, as they were.
     const DateTime date = parseKey(filed->line, locale_);
     const QString text = memoTextOfStored(filed->storedText);
-    ensureControls();
     showReminderDate(date);
     showReminderText(text, filed->key, filed->storedText, filed->repeat);
     // The alert, CurrentReminderKey and the due check stay as they are: a
@@ -146,7 +167,7 @@ bool TReminderForm::openFiledReminder(const std::string& key) {
     const QScopedValueRollback showingFiled(showingFiledReminder_, true);
     bringToFront(this);
     MessageMemo->setFocus(Qt::ActiveWindowFocusReason);
-    return true;
+    return ReminderOpening::Opened;
 }
 
 void TReminderForm::openNotifiedReminder(const std::string& key) {
@@ -161,9 +182,9 @@ void TReminderForm::openNotifiedReminder(const std::string& key) {
     if (!isVisible()) {
         Open1Click();
     } else {
-        if (shownReminderKey_.empty()) {
+        if (shownReminderKey_.empty() && !holdsUnfiledText()) {
             // Open for a new reminder, perhaps minimised: showing again
-            // would not run the show logic.
+            // would not run the show logic. A text being typed there stays.
             try {
                 FormShow();
             } catch (...) {

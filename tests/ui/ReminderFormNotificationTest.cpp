@@ -145,6 +145,25 @@ TEST_F(ReminderFormNotificationTest, TheClickShowsThatReminderInAWindowOpenForAN
     }
 }
 
+// A new reminder's text being typed is not replaced by the click: the
+// window comes to the front as it is, and the reminder stays due.
+TEST_F(ReminderFormNotificationTest, TheClickKeepsANewReminderBeingTyped) {
+    form_->open();
+    ASSERT_FALSE(deleteButton()->isEnabled());
+    memoEdit()->setPlainText(QStringLiteral("IMPORTANT EDIT"));
+    writeIni("[Reminders]\r\n20240305090000=due\r\n");
+    runDueCheck();
+
+    form_->openNotifiedReminder("20240305090000");
+
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(memoEdit()->toPlainText(), "IMPORTANT EDIT");
+    EXPECT_TRUE(form_->shownReminderKey().empty());
+    EXPECT_TRUE(addButton()->isEnabled());
+    EXPECT_EQ(form_->currentReminderKey(), "20240305090000");
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
 // Each request for a quick re-check counts its second anew, so a reminder
 // filed just after an earlier request is seen a second after its own.
 TEST_F(ReminderFormNotificationTest, EachQuickCheckRequestCountsItsSecondAnew) {
