@@ -95,7 +95,7 @@ void BM_DismissWorstRule(benchmark::State& state) {
         state.PauseTiming();
         file.write(bytes);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(book.dismiss(kKey, kKey));
+        benchmark::DoNotOptimize(book.dismiss({kKey}, kKey));
     }
 }
 

@@ -163,7 +163,7 @@ void BM_DeleteReminder(benchmark::State& state) {
     CommandFile file(folder, state.range(0));
     const std::string key = file.takenKey();
     for (auto _ : state) {
-        file.book().dismiss(key, key);
+        file.book().dismiss({key}, key);
         file.restore(state);
     }
 }
@@ -175,7 +175,7 @@ void BM_RemindMeLater(benchmark::State& state) {
     CommandFile file(folder, state.range(0));
     const std::string key = file.takenKey();
     for (auto _ : state) {
-        if (file.book().refile(key, CommandFile::unusedKey(),
+        if (file.book().refile({key}, CommandFile::unusedKey(),
                                "Call Ann later&#13;&#10;Room 4 &#38; 5") !=
             CommandFile::unusedKey()) {
             state.SkipWithError("the free key is taken");

@@ -501,9 +501,17 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
 <context>
     <name>memvane::Application</name>
     <message>
-        <location filename="../src/platform/Application.cpp" line="+58"/>
+        <location filename="../src/platform/Application.cpp" line="+59"/>
         <source>An unknown error occurred</source>
         <translation>Ein unbekannter Fehler ist aufgetreten</translation>
+    </message>
+</context>
+<context>
+    <name>memvane::ChangedReminderError</name>
+    <message>
+        <location filename="../src/ui/ChangedReminderError.h" line="+18"/>
+        <source>The reminder of %1 was changed elsewhere; the window now shows it as it stands</source>
+        <translation>Die Erinnerung vom %1 wurde inzwischen anderswo geändert; das Fenster zeigt sie jetzt so, wie sie gespeichert ist</translation>
     </message>
 </context>
 <context>
@@ -769,7 +777,7 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
         <translation>Uhrzeit der Erinnerung</translation>
     </message>
     <message>
-        <location filename="../src/ui/ReminderFormRepeat.cpp" line="+149"/>
+        <location filename="../src/ui/ReminderFormRepeat.cpp" line="+140"/>
         <source>Deletes this reminder, the last of its series</source>
         <translation>Löscht diese Erinnerung, die letzte ihrer Serie</translation>
     </message>
@@ -797,6 +805,11 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
         <location line="+3"/>
         <source>the reminder of %1 repeats by %2, which Memvane cannot follow: %3. Delete Reminder ends its series.</source>
         <translation>die Erinnerung vom %1 wiederholt sich nach %2, dem Memvane nicht folgen kann: %3. „Löschen“ beendet ihre Serie.</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ReminderFormShow.cpp" line="+148"/>
+        <source>Discard the text typed in the reminder window and open the reminder of %1?</source>
+        <translation>Den im Erinnerungsfenster eingegebenen Text verwerfen und die Erinnerung vom %1 öffnen?</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 
 #include "MemvaneIdentity.h"
 #include "platform/ErrorBox.h"
+#include "platform/QuestionBox.h"
 #include "platform/ScreenFit.h"
 #include "platform/TaskbarExclusion.h"
 #include "platform/WindowAccessibility.h"
@@ -73,6 +74,17 @@ void Application::reportError(const QString& message, const QObject* source) {
     } else {
         showErrorBox(message, errorBoxOwner(source));
     }
+}
+
+void Application::setDiscardQuestion(DiscardQuestion question) {
+    discardQuestion_ = std::move(question);
+}
+
+bool Application::mayDiscard(const QString& question, const QObject* source) {
+    if (discardQuestion_) {
+        return discardQuestion_(question);
+    }
+    return askToDiscard(question, errorBoxOwner(source));
 }
 
 void Application::endProgram() {

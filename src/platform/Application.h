@@ -16,6 +16,9 @@ public:
     // Receives the finished text of the error box. Tests put their own here
     // so that no modal box blocks them.
     using ErrorReporter = std::function<void(const QString& text)>;
+    // Answers the question before typed text is thrown away: true to
+    // discard it. Tests put their own here, as for the error box.
+    using DiscardQuestion = std::function<bool(const QString& question)>;
 
     // The id of the installed desktop entry, the application id: the
     // desktop file name that task switchers and Wayland's app_id match
@@ -44,6 +47,12 @@ public:
     // whose box is open already is not shown again.
     void reportError(const QString& message, const QObject* source = nullptr);
 
+    // Replaces the question box; an empty one restores the box.
+    void setDiscardQuestion(DiscardQuestion question);
+    // Asks whether what the user typed may be thrown away, above the window
+    // of `source` (see errorBoxOwner); true to discard it.
+    bool mayDiscard(const QString& question, const QObject* source = nullptr);
+
     // Ends the message loop once the present handler has returned. Asks no
     // window and cannot be refused (no close events are sent). Before the
     // loop runs, it makes run() return at once.
@@ -55,6 +64,7 @@ public:
 
 private:
     ErrorReporter reporter_;
+    DiscardQuestion discardQuestion_;
     // The messages whose boxes are open now. A box runs a loop of its own,
     // in which the due check, a later start's request or a notification can
     // meet the same fault again.

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -301,14 +302,25 @@ void AtomicFile::removeAbandonedTemporaries() const {
     }
 }
 
-bool AtomicFile::replace(std::string_view bytes) const {
+bool AtomicFile::replace(std::string_view bytes, std::string* why) const {
+    // Says why nothing was written, in the words that follow "Unable to
+    // write to <path>: ", so that the user can tell a full disk from a
+    // read-only folder.
+    const auto fail = [why](std::string reason) {
+        if (why != nullptr) {
+            *why = std::move(reason);
+        }
+        return false;
+    };
+    const auto failWithError = [&fail](int error) { return fail(std::strerror(error)); };
     if (bytes.size() > kMaxSize) {
-        return false;  // it could not be read back
+        // It could not be read back.
+        return fail("the reminder file would grow larger than it may be");
     }
     // A link stays a link: the file it points to is the one replaced.
     const std::optional<std::filesystem::path> resolved = resolveLinks(path_);
     if (!resolved) {
-        return false;
+        return fail("a symbolic link on the way to it loops or cannot be read");
     }
     const std::filesystem::path& target = *resolved;
     std::filesystem::path folder = target.parent_path();
@@ -318,11 +330,19 @@ bool AtomicFile::replace(std::string_view bytes) const {
 
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && (!S_ISREG(old.st_mode) || !mayWrite(target))) {
-        return false;
+    if (!exists && errno != ENOENT) {
+        return failWithError(errno);
     }
-    if ((!exists && errno != ENOENT) || !mayReplaceByRename(target)) {
-        return false;
+    if (exists && !S_ISREG(old.st_mode)) {
+        return fail("it is not a regular file");
+    }
+    if (exists && !mayWrite(target)) {
+        return fail("the file is read-only");
+    }
+    if (!mayReplaceByRename(target)) {
+        return fail(mayWrite(folder)
+                        ? "the folder " + folder.string() + " lets only a file's owner replace it"
+                        : "the folder " + folder.string() + " is read-only");
     }
 
     std::string name = temporaryPrefixOf(target);
@@ -330,23 +350,32 @@ bool AtomicFile::replace(std::string_view bytes) const {
     std::string temporary = (folder / name).string();
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) {
-        return false;
+        return failWithError(errno);
     }
-    bool written = writeAll(fd.get(), bytes);
+    // The first error met is the one told.
+    int error = 0;
+    const auto step = [&error](bool done) {
+        if (!done && error == 0) {
+            error = errno != 0 ? errno : EIO;
+        }
+        return done;
+    };
+    bool written = step(writeAll(fd.get(), bytes));
     if (written && exists) {
         // Without privileges the new file is ours, which is what any editor
         // would leave; the group stays where we belong to it.
         keepOwnership(fd.get(), old);
         // Whoever the old file let in, the new one lets in too.
-        written = copyAttributes(target, fd.get());
+        written = step(copyAttributes(target, fd.get()));
     }
     // After the access control list, which sets the group bits as its mask.
-    written = written && ::fchmod(fd.get(), exists ? (old.st_mode & 07777) : newFileMode()) == 0;
-    written = written && ::fsync(fd.get()) == 0;
-    written = fd.close() && written;
-    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    written =
+        written && step(::fchmod(fd.get(), exists ? (old.st_mode & 07777) : newFileMode()) == 0);
+    written = written && step(::fsync(fd.get()) == 0);
+    written = step(fd.close()) && written;
+    if (!written || !step(::rename(temporary.c_str(), target.c_str()) == 0)) {
         ::unlink(temporary.c_str());
-        return false;
+        return failWithError(error);
     }
     syncFolder(folder);
     return true;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "store/FileReadResult.h"
@@ -37,8 +38,10 @@ public:
     // (mayWrite), where no new file may be renamed over it
     // (mayReplaceByRename), or when the bytes are more than kMaxSize,
     // nothing is written, also for the superuser. False when nothing was
-    // changed.
-    bool replace(std::string_view bytes) const;
+    // changed; then `why`, when given, receives the reason (the system's
+    // words for an error of its own), a clause that follows "Unable to
+    // write to <path>: ".
+    bool replace(std::string_view bytes, std::string* why = nullptr) const;
 
     // Removes the temporary files that earlier replacements of this file
     // left behind when they were killed midway (".<file name>." and six

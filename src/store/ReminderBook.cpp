@@ -43,7 +43,8 @@ std::string ReminderBook::freeKeyIn(const IniSection& held, std::string_view wan
             return candidate != ownKey && held.contains(candidate);
         });
     if (!free) {
-        throw FullMinuteError("Unable to write to " + location_.file.string());
+        throw FullMinuteError("Unable to write to " + location_.file.string() +
+                              ": every second of that minute holds a reminder already");
     }
     return *free;
 }
@@ -59,6 +60,19 @@ void ReminderBook::change(const ReminderIni::Edit& edit) {
         }
         dropOrphanRules(document);
         return true;
+    });
+}
+
+void ReminderBook::changeShown(const ShownReminder& shown, const ReminderIni::Edit& edit) {
+    change([&](IniDocument& document) {
+        // The same key with another text is another reminder too: the user
+        // decided on the text shown.
+        const IniSection held = document.readSection(kRemindersSection);
+        const std::optional<std::string_view> storedText = held.find(shown.key);
+        if (!storedText || (shown.storedText && *storedText != *shown.storedText)) {
+            throw ReminderChangedError(shown.key);
+        }
+        return edit(document);
     });
 }
 
@@ -109,11 +123,12 @@ std::string ReminderBook::fileAgainIn(IniDocument& document, const IniSection& h
     return filed;
 }
 
-std::string ReminderBook::refile(std::string_view key, std::string_view wantedKey,
+std::string ReminderBook::refile(const ShownReminder& shown, std::string_view wantedKey,
                                  std::string_view storedText) {
+    const std::string_view key = shown.key;
     prepareFolder();
     std::string filed;
-    change([&](IniDocument& document) {
+    changeShown(shown, [&](IniDocument& document) {
         filed = fileAgainIn(document, document.readSection(kRemindersSection), key, wantedKey,
                             storedText);
         return true;
@@ -137,31 +152,27 @@ std::optional<std::string> ReminderBook::move(std::string_view key, std::string_
     return filed;
 }
 
-std::optional<std::string> ReminderBook::dismiss(std::string_view key,
-                                                 std::string_view presentKey) noexcept {
+std::optional<std::string> ReminderBook::dismiss(const ShownReminder& shown,
+                                                 std::string_view presentKey) {
+    const std::string_view key = shown.key;
     std::optional<std::string> next;
-    try {
-        change([&](IniDocument& document) {
-            next.reset();
-            const IniSection held = document.readSection(kRemindersSection);
-            const std::optional<std::string_view> storedText = held.find(key);
-            const std::optional<RepeatEntry> repeat =
-                repeatIn(document.readSection(kRepeatSection), key);
-            // Within the search's budget: the lock is held. A rule that
-            // cannot be followed ends its series here, as one that ended.
-            const std::optional<std::string> nextKey =
-                storedText && repeat ? repeat->nextOccurrence(presentKey).key : std::nullopt;
-            if (!nextKey) {
-                return document.deleteKey(kRemindersSection, key);
-            }
-            next = fileAgainIn(document, held, key, *nextKey, *storedText);
-            document.setKey(kRepeatSection, *next, repeat->advancedTo(*nextKey).value(*next));
-            return true;
-        });
-    } catch (...) {
-        // A failed delete is not reported; the reminder stays in the file.
+    changeShown(shown, [&](IniDocument& document) {
         next.reset();
-    }
+        const IniSection held = document.readSection(kRemindersSection);
+        const std::optional<std::string_view> storedText = held.find(key);
+        const std::optional<RepeatEntry> repeat =
+            repeatIn(document.readSection(kRepeatSection), key);
+        // Within the search's budget: the lock is held. A rule that cannot
+        // be followed ends its series here, as one that ended.
+        const std::optional<std::string> nextKey =
+            storedText && repeat ? repeat->nextOccurrence(presentKey).key : std::nullopt;
+        if (!nextKey) {
+            return document.deleteKey(kRemindersSection, key);
+        }
+        next = fileAgainIn(document, held, key, *nextKey, *storedText);
+        document.setKey(kRepeatSection, *next, repeat->advancedTo(*nextKey).value(*next));
+        return true;
+    });
     return next;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -26,10 +27,30 @@ struct DueReminder {
 };
 
 // Every second of the chosen minute holds a reminder: nothing was filed.
-// Says "Unable to write to <path>", as any other change that cannot be made.
+// Says "Unable to write to <path>: <why>", as any other change that cannot
+// be made.
 class FullMinuteError final : public EIniFileException {
 public:
     using EIniFileException::EIniFileException;
+};
+
+// A reminder as the window presented it: its key and its text in stored
+// form, from the reading that showed it. Views into the caller's strings.
+struct ShownReminder {
+    std::string_view key;
+    // None: whatever text the reminder under `key` holds, for a caller that
+    // showed no text.
+    std::optional<std::string_view> storedText = std::nullopt;
+};
+
+// A change to a shown reminder found, under the lock, that the file no
+// longer holds it as it was shown: another writer (`memvane --move` or
+// `--delete`, another program, a hand edit) moved, deleted or changed it
+// meanwhile. Nothing was written.
+class ReminderChangedError final : public std::runtime_error {
+public:
+    explicit ReminderChangedError(std::string_view key)
+        : std::runtime_error("The reminder " + std::string(key) + " was changed elsewhere") {}
 };
 
 // The reminder book: the one way in which the program changes its reminder
@@ -67,23 +88,27 @@ public:
     // wantedKey.
     std::string add(std::string_view wantedKey, std::string_view storedText,
                     const RepeatRule& rule);
-    // Files the reminder under `key` again, as add does, with storedText, in
-    // the same replacement that removes its entry; its own second counts as
-    // free. A reminder gone from the file meanwhile is filed all the same:
-    // the text is the caller's. A repeating reminder's rule goes with it:
-    // the occurrence is snoozed, and the series keeps its schedule. Raises
-    // as add, leaving the old entry.
-    std::string refile(std::string_view key, std::string_view wantedKey,
+    // Remind Me Later: files the shown reminder again, as add does, with
+    // storedText, in the same replacement that removes its entry; its own
+    // second counts as free. A repeating reminder's rule goes with it: the
+    // occurrence is snoozed, and the series keeps its schedule. Raises as
+    // add, leaving the old entry, and ReminderChangedError, writing
+    // nothing, when the file no longer holds the reminder as shown: filing
+    // the caller's text all the same would bring back a reminder deleted
+    // elsewhere, or file a moved one twice.
+    std::string refile(const ShownReminder& shown, std::string_view wantedKey,
                        std::string_view storedText);
     // Files the reminder under `key` again with the text it holds at the
     // moment of the change, and its rule as refile does. None, and nothing
     // written, when it is no longer in the file. Raises as add.
     std::optional<std::string> move(std::string_view key, std::string_view wantedKey);
-    // Delete Reminder: removes the reminder's entry; a repeating one's next
-    // occurrence after presentKey is filed in the same replacement, with the
-    // same text and rule, and its key given. Never reports a failure: an
-    // entry that cannot be removed stays in the file.
-    std::optional<std::string> dismiss(std::string_view key, std::string_view presentKey) noexcept;
+    // Delete Reminder: removes the shown reminder's entry; a repeating one's
+    // next occurrence after presentKey is filed in the same replacement,
+    // with the same text and rule, and its key given. Raises
+    // EIniFileException when the file cannot be changed, and
+    // ReminderChangedError when it no longer holds the reminder as shown;
+    // the file is then as it was.
+    std::optional<std::string> dismiss(const ShownReminder& shown, std::string_view presentKey);
     // Removes the reminder's entry, and ends its series, and says whether
     // there was one: false, and nothing written, when no reminder is filed
     // under `key`. Raises EIniFileException when the file cannot be
@@ -119,6 +144,10 @@ private:
     // A change under the lock, as ReminderIni::change, that also drops the
     // rules whose reminder is gone.
     void change(const ReminderIni::Edit& edit);
+    // The same for a change to a shown reminder: raises
+    // ReminderChangedError, writing nothing, unless the file as read under
+    // the lock holds it as shown.
+    void changeShown(const ShownReminder& shown, const ReminderIni::Edit& edit);
     // Makes a per-user file's folder before a change.
     void prepareFolder() const;
 

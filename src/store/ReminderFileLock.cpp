@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -110,6 +112,8 @@ Attempt tryLock(const std::filesystem::path& path, const Sharing& sharing, int& 
         const int error = errno;
         ::close(fd);
         fd = -1;
+        // Kept for the caller, which tells it when the lock fails.
+        errno = error;
         return error == EWOULDBLOCK || error == EINTR ? Attempt::Busy : Attempt::Failed;
     }
     struct stat named {};
@@ -216,6 +220,7 @@ struct Taken {
     enum class Outcome { Held, TimedOut, Failed, Blocked };
     Outcome outcome = Outcome::Failed;
     int fd = -1;
+    int error = 0;  // when Failed: the system's error
 };
 
 // Takes the lock file before the deadline. A link or a folder in its place
@@ -230,7 +235,7 @@ Taken lockBefore(const std::filesystem::path& path, const Sharing& sharing, Dead
             case Attempt::Held:
                 return {Taken::Outcome::Held, fd};
             case Attempt::Failed:
-                return {Taken::Outcome::Failed};
+                return {Taken::Outcome::Failed, -1, errno};
             case Attempt::Blocked:
                 return {Taken::Outcome::Blocked};
             case Attempt::Retry:
@@ -252,6 +257,28 @@ Taken lockBefore(const std::filesystem::path& path, const Sharing& sharing, Dead
         }
         removals.waitUntil(deadline);
     }
+}
+
+// A patience as people say it: "2 seconds", "300 ms".
+std::string spokenDuration(std::chrono::milliseconds duration) {
+    const long long ms = duration.count();
+    if (ms % 1000 != 0) {
+        return std::to_string(ms) + " ms";
+    }
+    const long long seconds = ms / 1000;
+    return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
+// Why a lock that could not be taken is not there, for the user: the
+// writer to wait for, or the system's error.
+std::string whyUnavailable(const Taken& taken, const std::filesystem::path& lockPath,
+                           std::chrono::milliseconds patience) {
+    if (taken.outcome == Taken::Outcome::TimedOut) {
+        return "another program has been changing it for more than " + spokenDuration(patience) +
+               " (it holds the lock " + lockPath.string() + "); try again once it is done";
+    }
+    return "no lock " + lockPath.string() +
+           " can be made: " + std::strerror(taken.error != 0 ? taken.error : EIO);
 }
 
 }  // namespace
@@ -310,6 +337,7 @@ ReminderFileLock::State ReminderFileLock::acquire(const std::filesystem::path& f
     // without it.
     const Taken gate = lockBefore(gatePath, sharing, deadline, removals, true);
     if (gate.outcome == Taken::Outcome::TimedOut || gate.outcome == Taken::Outcome::Failed) {
+        unavailableReason_ = whyUnavailable(gate, lockPath_, patience);
         return State::Unavailable;
     }
     const Taken lock = lockBefore(lockPath_, sharing, deadline, removals, false);
@@ -322,11 +350,18 @@ ReminderFileLock::State ReminderFileLock::acquire(const std::filesystem::path& f
             return State::Held;
         case Taken::Outcome::Blocked:
             obstacle_ = obstacleAt(lockPath_);
-            return obstacle_.empty() ? State::Unavailable : State::Blocked;
+            if (obstacle_.empty()) {
+                // Gone by now: another writer's, which it removed.
+                unavailableReason_ =
+                    whyUnavailable({Taken::Outcome::TimedOut}, lockPath_, patience);
+                return State::Unavailable;
+            }
+            return State::Blocked;
         case Taken::Outcome::TimedOut:
         case Taken::Outcome::Failed:
             break;
     }
+    unavailableReason_ = whyUnavailable(lock, lockPath_, patience);
     return State::Unavailable;
 }
 

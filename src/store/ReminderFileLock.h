@@ -54,6 +54,10 @@ public:
     // When Blocked: the file in the way and what to do about it, a clause
     // that follows "Unable to write to <path>: ".
     const std::string& obstacle() const { return obstacle_; }
+    // When Unavailable: why, a clause of the same kind: another process
+    // kept the lock beyond the patience, or the system's words for why no
+    // lock could be made.
+    const std::string& unavailableReason() const { return unavailableReason_; }
 
     static std::filesystem::path lockPathOf(const std::filesystem::path& file);
 
@@ -64,6 +68,7 @@ private:
     int fd_ = -1;
     State state_ = State::Unavailable;
     std::string obstacle_;
+    std::string unavailableReason_;
 };
 
 }  // namespace memvane

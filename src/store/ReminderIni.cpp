@@ -54,8 +54,10 @@ FileText readText(const AtomicFile& file) {
     return result;
 }
 
-[[noreturn]] void raiseWriteError(const std::filesystem::path& path) {
-    throw EIniFileException("Unable to write to " + path.string());
+// Every failed change says which file and why: a busy lock asks for
+// patience, a read-only folder or a full disk for the user's hand.
+[[noreturn]] void raiseWriteError(const std::filesystem::path& path, std::string_view why) {
+    throw EIniFileException("Unable to write to " + path.string() + ": " + std::string(why));
 }
 
 // Takes the lock, reads the file, applies the edit and replaces the file
@@ -66,14 +68,14 @@ template <typename Edit>
 void changeFile(const std::filesystem::path& path, Edit edit) {
     const std::optional<std::filesystem::path> target = AtomicFile::resolveLinks(path);
     if (!target) {
-        raiseWriteError(path);
+        raiseWriteError(path, "a symbolic link on the way to it loops or cannot be read");
     }
     const ReminderFileLock lock(*target);
     if (lock.state() == ReminderFileLock::State::Blocked) {
-        throw EIniFileException("Unable to write to " + path.string() + ": " + lock.obstacle());
+        raiseWriteError(path, lock.obstacle());
     }
     if (lock.state() == ReminderFileLock::State::Unavailable) {
-        raiseWriteError(path);
+        raiseWriteError(path, lock.unavailableReason());
     }
     const AtomicFile file(path);
     if (lock.state() == ReminderFileLock::State::Held) {
@@ -85,7 +87,7 @@ void changeFile(const std::filesystem::path& path, Edit edit) {
     }
     if (current.status == FileReadStatus::NotRegular ||
         current.status == FileReadStatus::Unreadable) {
-        raiseWriteError(path);
+        raiseWriteError(path, ReminderIni::unreadableReason(path, current.status));
     }
     IniDocument document(std::move(current.text));
     if (!edit(document)) {
@@ -95,15 +97,16 @@ void changeFile(const std::filesystem::path& path, Edit edit) {
     if (current.encoding != FileTextEncoding::Bytes) {
         utf16 = utf8ToUtf16(document.bytes(), current.encoding);
         if (!utf16) {
-            raiseWriteError(path);
+            raiseWriteError(path, "the changed text cannot be written back as UTF-16");
         }
     }
     const std::string_view bytes = utf16 ? std::string_view(*utf16) : document.bytes();
     if (bytes.size() > AtomicFile::kMaxSize) {
         throw EIniFileException(ReminderIni::tooLargeToWriteMessage(path));
     }
-    if (!file.replace(bytes)) {
-        raiseWriteError(path);
+    std::string why;
+    if (!file.replace(bytes, &why)) {
+        raiseWriteError(path, why);
     }
 }
 

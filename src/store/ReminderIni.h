@@ -54,10 +54,10 @@ public:
 
     // Changes the key's line in place, or adds it after the section's last
     // entry, or adds the section at the end, or creates the file. Raises
-    // EIniFileException "Unable to write to <path>" when the file cannot be
-    // replaced, also when an existing file could not be read whole or
-    // another process kept the lock beyond ReminderFileLock::kPatience; the
-    // file is then as it was. A file larger than AtomicFile::kMaxSize, or one
+    // EIniFileException "Unable to write to <path>: <why>" when the file
+    // cannot be replaced, also when an existing file could not be read whole
+    // or another process kept the lock beyond ReminderFileLock::kPatience;
+    // the file is then as it was. A file larger than AtomicFile::kMaxSize, or one
     // that the change would make larger, raises with tooLargeToReadMessage
     // or tooLargeToWriteMessage and is left untouched too.
     void WriteEntry(std::string_view section, std::string_view key, std::string_view value);

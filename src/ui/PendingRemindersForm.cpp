@@ -102,14 +102,22 @@ void TPendingRemindersForm::openReminder(const std::string& key, const QString& 
     if (!opener_) {
         return;
     }
-    if (opener_(key)) {
-        // Hidden, the window takes the lines of the re-check that follows
-        // the user's command, so it never lists what the user just changed.
-        hide();
-        return;
+    switch (opener_(key)) {
+        case ReminderOpening::Opened:
+            // Hidden, the window takes the lines of the re-check that
+            // follows the user's command, so it never lists what the user
+            // just changed.
+            hide();
+            return;
+        case ReminderOpening::Declined:
+            // The user keeps the text typed in the reminder window; the list
+            // stays for another choice.
+            return;
+        case ReminderOpening::NotFiled:
+            // Changed by another writer or by hand since the grid was filled.
+            reportVanishedRow(listDate);
+            return;
     }
-    // Changed by another writer or by hand since the grid was filled.
-    reportVanishedRow(listDate);
 }
 
 void TPendingRemindersForm::showRowMenu(const std::string& key, const QString& listDate,

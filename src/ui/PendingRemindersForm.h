@@ -9,6 +9,7 @@
 
 #include "check/PendingLines.h"
 #include "store/RepeatRule.h"
+#include "ui/ReminderOpening.h"
 
 class QCloseEvent;
 class QMenu;
@@ -37,8 +38,8 @@ public:
     static constexpr int kFirstTop = 111;
 
     // Shows the reminder filed under a key in the reminder window, due or
-    // not; false when the file holds no reminder under that key.
-    using ReminderOpener = std::function<bool(const std::string& key)>;
+    // not, and tells what became of it.
+    using ReminderOpener = std::function<ReminderOpening(const std::string& key)>;
     // How a listed reminder repeats, read and changed in the reminder file.
     struct RepeatKeeper {
         // The rule of the reminder filed under a key; none when it does not

@@ -203,7 +203,7 @@ void TReminderForm::setPendingRemindersForm(TPendingRemindersForm* form) {
     if (form != nullptr) {
         // Either window may go first when the program ends.
         form->setReminderOpener([self = QPointer<TReminderForm>(this)](const std::string& key) {
-            return self != nullptr && self->openFiledReminder(key);
+            return self != nullptr ? self->openFiledReminder(key) : ReminderOpening::NotFiled;
         });
         form->setRepeatKeeper(
             {.ruleOf = [self = QPointer<TReminderForm>(this)](

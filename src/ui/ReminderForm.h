@@ -16,6 +16,7 @@
 #include "store/RepeatEntry.h"
 #include "store/RepeatRule.h"
 #include "ui/ReminderFormContext.h"
+#include "ui/ReminderOpening.h"
 
 class QAction;
 class QCloseEvent;
@@ -103,10 +104,12 @@ public:
     void remindInTenMinutes(const std::string& key);
     // Shows the reminder filed under `key`, due or not, in reminder mode, in
     // place of whatever the window held, and brings the window to the
-    // front; the show logic's search for a due reminder does not run.
-    // False, and nothing changed, when the file holds no reminder under that
-    // key (ReminderFormShow.cpp).
-    bool openFiledReminder(const std::string& key);
+    // front; the show logic's search for a due reminder does not run. Text
+    // typed in the window and not filed is replaced only once the user
+    // agrees to discard it. Nothing changes when the file holds no reminder
+    // under that key, or when the user keeps the text
+    // (ReminderFormShow.cpp).
+    ReminderOpening openFiledReminder(const std::string& key);
 
     // Builds the controls now unless they are built already.
     void ensureControls();
@@ -224,7 +227,19 @@ private:
     // reminder mode, the commands then acting on `key`.
     void showReminderDate(DateTime date);
     void showReminderText(const QString& text, const std::string& key,
-                          const std::optional<RepeatEntry>& repeat);
+                          const std::string& storedText, const std::optional<RepeatEntry>& repeat);
+    // The shown reminder as its commands act on it: only while the file
+    // still holds it as it was shown.
+    ShownReminder shownReminder() const { return {shownReminderKey_, shownStoredText_}; }
+    // Whether the memo holds text typed by the user and not filed: a shown
+    // reminder's text changed, or a new reminder's text.
+    bool holdsUnfiledText() const;
+    // A command found the shown reminder changed elsewhere, and did nothing
+    // (ReminderFormCommands.cpp). The window follows the file: it shows
+    // the reminder as the file holds it now, or lets go of it when it is
+    // gone; a text the user typed stays in the memo. Then raises the error
+    // that tells the user.
+    [[noreturn]] void followChangedShownReminder();
     // Makes the reminder filed under `key` repeat by `rule`, or with none no
     // more; the window follows when it shows that reminder. False, and
     // nothing written, when the file holds no reminder under `key`; a quick
@@ -271,6 +286,9 @@ private:
     std::unique_ptr<ReminderBook> book_;
     std::string CurrentReminderKey;
     std::string shownReminderKey_;
+    // The shown reminder's text as the file held it when the window showed
+    // it, in stored form.
+    std::string shownStoredText_;
     // The memo's text as the show logic put it there: the shown reminder's
     // text is changed when the memo's differs.
     QString shownMemoText_;

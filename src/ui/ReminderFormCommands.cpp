@@ -1,4 +1,5 @@
 #include <QPlainTextEdit>
+#include <optional>
 #include <string>
 
 #include "platform/Timer.h"
@@ -8,11 +9,13 @@
 #include "store/ReminderBook.h"
 #include "store/ReminderIni.h"
 #include "store/ReminderKey.h"
+#include "ui/ChangedReminderError.h"
 #include "ui/DateTimePicker.h"
 #include "ui/MemoText.h"
 #include "ui/ReminderForm.h"
 #include "ui/ReminderNotifications.h"
 #include "ui/ReminderText.h"
+#include "ui/VanishedReminderError.h"
 
 namespace memvane {
 
@@ -24,7 +27,11 @@ constexpr double kTenMinutesInSeconds = 10 * 60;
 
 // Each command is one change through the reminder book, which chooses the
 // free second and reads what the change depends on under the file's lock;
-// then the window shows what became of it.
+// then the window shows what became of it. A command on the shown reminder
+// acts only while the file holds it as it was shown: the user decided on
+// what the window showed, not on what another writer made of it since.
+// When it fails, the window keeps the reminder and the text typed, and the
+// error says what failed and why.
 
 void TReminderForm::AddReminderButtonClick() {
     ensureControls();
@@ -39,7 +46,11 @@ void TReminderForm::AddReminderButtonClick() {
 
 void TReminderForm::DismissReminderButtonClick() {
     ensureControls();
-    book_->dismiss(shownReminderKey_, presentMomentKey(clock_));
+    try {
+        book_->dismiss(shownReminder(), presentMomentKey(clock_));
+    } catch (const ReminderChangedError&) {
+        followChangedShownReminder();
+    }
     notifications_->withdraw(shownReminderKey_);
     hideAfterFiling();
     returnToIdle();
@@ -49,9 +60,13 @@ void TReminderForm::RemindLaterButtonClick() {
     ensureControls();
     // If writing fails, the file still holds the shown reminder, and the
     // window keeps it with the text typed.
-    const std::string key =
-        book_->refile(shownReminderKey_, pickerKey(DatePicker->value(), TimePicker->value()),
-                      storedTextOfMemo(memoTextOf(*MessageMemo)));
+    std::string key;
+    try {
+        key = book_->refile(shownReminder(), pickerKey(DatePicker->value(), TimePicker->value()),
+                            storedTextOfMemo(memoTextOf(*MessageMemo)));
+    } catch (const ReminderChangedError&) {
+        followChangedShownReminder();
+    }
     notifications_->withdraw(shownReminderKey_);
     notifications_->withdraw(key);
     hideAfterFiling();
@@ -65,7 +80,13 @@ void TReminderForm::remindInTenMinutes(const std::string& key) {
     const std::string wantedKey = makeKey(clock_.now().addSeconds(kTenMinutesInSeconds));
     std::optional<std::string> filed;
     if (isVisible() && shownReminderKey_ == key && memoTextOf(*MessageMemo) != shownMemoText_) {
-        filed = book_->refile(key, wantedKey, storedTextOfMemo(memoTextOf(*MessageMemo)));
+        try {
+            filed = book_->refile(shownReminder(), wantedKey,
+                                  storedTextOfMemo(memoTextOf(*MessageMemo)));
+        } catch (const ReminderChangedError&) {
+            notifications_->withdraw(key);
+            followChangedShownReminder();
+        }
     } else {
         filed = book_->move(key, wantedKey);
     }
@@ -136,6 +157,49 @@ void TReminderForm::letGoOfVanishedShownReminder(const IniSection& reminders) {
     setMemoText(*MessageMemo, {});
     // No quick re-check: this is the check, and it arms the timer itself.
     forgetShownReminder();
+}
+
+bool TReminderForm::holdsUnfiledText() const {
+    if (MessageMemo == nullptr) {
+        return false;
+    }
+    const QString typed = memoTextOf(*MessageMemo);
+    if (!shownReminderKey_.empty()) {
+        return typed != shownMemoText_;
+    }
+    // Blanks alone would be filed as an empty text: nothing to keep.
+    return !typed.trimmed().isEmpty();
+}
+
+void TReminderForm::followChangedShownReminder() {
+    const QString listDate = listDateOfKey(shownReminderKey_, locale_);
+    const bool edited = holdsUnfiledText();
+    const QString typed = memoTextOf(*MessageMemo);
+    // The file is read again: the due check has not seen the change yet.
+    const std::optional<DueReminder> now = book_->filedReminder(shownReminderKey_);
+    requestQuickCheck();
+    if (now) {
+        // The same key with another text: shown as it stands, the user to
+        // decide again. The date stays, since it is the key's.
+        showReminderText(memoTextOfStored(now->storedText), now->key, now->storedText, now->repeat);
+        if (edited) {
+            setMemoText(*MessageMemo, typed);
+        }
+        throw ChangedReminderError(listDate);
+    }
+    notifications_->withdraw(shownReminderKey_);
+    if (edited) {
+        // The text typed stays, in entry mode, for Add Reminder to file.
+        forgetShownReminder();
+    } else {
+        // As the due check lets go of a reminder that another writer
+        // deleted or moved.
+        hide();
+        CoolTrayIcon1->setHint(idleHint());
+        setMemoText(*MessageMemo, {});
+        forgetShownReminder();
+    }
+    throw VanishedReminderError(listDate);
 }
 
 void TReminderForm::requestQuickCheck() {

@@ -20,22 +20,13 @@
 #include "ui/MemoEdit.h"
 #include "ui/ReminderForm.h"
 #include "ui/ReminderNotifications.h"
+#include "ui/ReminderText.h"
 #include "ui/RepeatMenu.h"
 #include "ui/RepeatTexts.h"
 #include "ui/ReportedCommand.h"
 #include "ui/VanishedReminderError.h"
 
 namespace memvane {
-
-namespace {
-
-// A key's date as the pending list shows it.
-QString listDateOfKey(const std::string& key, const LocaleValues& locale) {
-    const std::string date = storedTextToUtf8(formatListDate(parseKey(key, locale), locale));
-    return QString::fromUtf8(date.data(), static_cast<qsizetype>(date.size()));
-}
-
-}  // namespace
 
 // A reminder repeats by the rule that section "Repeat" holds under its key.
 // The window changes no control's size, place or caption for it: the

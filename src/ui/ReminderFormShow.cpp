@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Application.h"
 #include "platform/BringToFront.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
@@ -99,7 +100,8 @@ void TReminderForm::FormShow() {
     if (shown) {
         CurrentReminderKey = shown->key;
         showReminderDate(parseKey(shown->line, locale_));
-        showReminderText(memoTextOfStored(shown->storedText), shown->key, shown->repeat);
+        showReminderText(memoTextOfStored(shown->storedText), shown->key, shown->storedText,
+                         shown->repeat);
     }
     // Not reached when the scan failed: a timer that a failed due check left
     // stopped stays stopped.
@@ -114,36 +116,58 @@ void TReminderForm::showReminderDate(DateTime date) {
 }
 
 void TReminderForm::showReminderText(const QString& text, const std::string& key,
+                                     const std::string& storedText,
                                      const std::optional<RepeatEntry>& repeat) {
     // The text as one line of its own: it ends with a line break.
     setMemoText(*MessageMemo, text + QLatin1Char('\n'));
     shownMemoText_ = memoTextOf(*MessageMemo);
     enterReminderMode();
     shownReminderKey_ = key;
+    shownStoredText_ = storedText;
     shownRepeat_ = repeat;
     // The repeat chosen for a text typed went with that text.
     entryRepeat_.reset();
     showRepeat();
 }
 
-bool TReminderForm::openFiledReminder(const std::string& key) {
+ReminderOpening TReminderForm::openFiledReminder(const std::string& key) {
+    if (!book_->filedReminder(key)) {
+        return ReminderOpening::NotFiled;
+    }
+    ensureControls();
+    if (holdsUnfiledText()) {
+        if (key == shownReminderKey_) {
+            // The window shows that reminder already, with the user's
+            // changes: they stay.
+            const QScopedValueRollback showingFiled(showingFiledReminder_, true);
+            bringToFront(this);
+            return ReminderOpening::Opened;
+        }
+        Application* application = Application::instance();
+        const QString question =
+            tr("Discard the text typed in the reminder window and open the reminder of %1?")
+                .arg(listDateOfKey(key, locale_));
+        if (application == nullptr || !application->mayDiscard(question, this)) {
+            return ReminderOpening::Declined;
+        }
+    }
+    // Read again after the question, which may have stood open for long.
     const std::optional<DueReminder> filed = book_->filedReminder(key);
     if (!filed) {
-        return false;
+        return ReminderOpening::NotFiled;
     }
     // Both read before anything changes: a reminder that cannot be shown
     // leaves the window, and the reminder its commands act on, as they were.
     const DateTime date = parseKey(filed->line, locale_);
     const QString text = memoTextOfStored(filed->storedText);
-    ensureControls();
     showReminderDate(date);
-    showReminderText(text, filed->key, filed->repeat);
+    showReminderText(text, filed->key, filed->storedText, filed->repeat);
     // The alert, CurrentReminderKey and the due check stay as they are: a
     // reminder due meanwhile raises the alert, and this one stays here.
     const QScopedValueRollback showingFiled(showingFiledReminder_, true);
     bringToFront(this);
     MessageMemo->setFocus(Qt::ActiveWindowFocusReason);
-    return true;
+    return ReminderOpening::Opened;
 }
 
 void TReminderForm::openNotifiedReminder(const std::string& key) {
@@ -158,9 +182,9 @@ void TReminderForm::openNotifiedReminder(const std::string& key) {
     if (!isVisible()) {
         Open1Click();
     } else {
-        if (shownReminderKey_.empty()) {
+        if (shownReminderKey_.empty() && !holdsUnfiledText()) {
             // Open for a new reminder, perhaps minimised: showing again
-            // would not run the show logic.
+            // would not run the show logic. A text being typed there stays.
             try {
                 FormShow();
             } catch (...) {

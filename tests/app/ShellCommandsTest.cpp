@@ -797,7 +797,8 @@ TEST(ChangeCommandInProcessTest, AFileThatCannotBeChangedIsAFailureAndStaysAsItW
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(moved, 1);
     EXPECT_EQ(out.str(), "");
-    const std::string said = "memvane: Unable to write to " + book.fileName().string() + "\n";
+    const std::string said = "memvane: Unable to write to " + book.fileName().string() +
+                             ": the folder " + folder.path().string() + " is read-only\n";
     EXPECT_EQ(err.str(), said + said);
     EXPECT_EQ(readFileBytes(book.fileName()), before);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ManualClock.h"
@@ -284,11 +285,16 @@ TEST_P(HostileFileTest, DueCheckAndWrite) {
             ini.WriteEntry(kRemindersSection, kNewKey, "New");
             ADD_FAILURE() << "the write did not raise";
         } catch (const EIniFileException& error) {
-            EXPECT_EQ(error.what(),
-                      tooLarge ? "Unable to read " + file.string() +
-                                     ": the reminder file is larger than 16 MiB and is left "
-                                     "untouched"
-                               : "Unable to write to " + file.string());
+            if (tooLarge) {
+                EXPECT_EQ(error.what(), "Unable to read " + file.string() +
+                                            ": the reminder file is larger than 16 MiB and is "
+                                            "left untouched");
+            } else {
+                // And why, after the path.
+                EXPECT_TRUE(std::string_view(error.what())
+                                .starts_with("Unable to write to " + file.string() + ": "))
+                    << error.what();
+            }
         }
         ini.DeleteEntry(kRemindersSection, "20240301090000");
         ini.DeleteEntry(kRemindersSection, "20240306090000");

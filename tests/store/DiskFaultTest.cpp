@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TempDir.h"
@@ -98,26 +99,30 @@ ChildOutcome onSmallTmpfs(const fs::path& folder,
     return {true, failure};
 }
 
-// Every change fails as the error box would show it, and nothing is lost:
-// the file keeps its bytes and no temporary file stays behind.
-std::string expectNothingWritten(const fs::path& file) {
+// Every change fails as the error box would show it, saying why (`why`
+// is part of that), and nothing is lost: the file keeps its bytes and no
+// temporary file stays behind.
+std::string expectNothingWritten(const fs::path& file, std::string_view why) {
     const std::vector<std::string> namesBefore = folderEntries(file.parent_path());
     ReminderIni ini(file);
-    const std::string message = "Unable to write to " + file.string();
+    const std::string said = "Unable to write to " + file.string() + ": ";
+    const auto saysWhy = [&](std::string_view message) {
+        return message.starts_with(said) && message.find(why) != std::string_view::npos;
+    };
     try {
         ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist");
         return "WriteEntry did not raise";
     } catch (const EIniFileException& error) {
-        if (error.what() != message) {
+        if (!saysWhy(error.what())) {
             return std::string("WriteEntry raised ") + error.what();
         }
     }
     try {
         ReminderBook(ReminderFileLocation{file, false})
-            .refile("20240305140709", "20240306090000", "Call Ann");
+            .refile({"20240305140709"}, "20240306090000", "Call Ann");
         return "refile did not raise";
     } catch (const EIniFileException& error) {
-        if (error.what() != message) {
+        if (!saysWhy(error.what())) {
             return std::string("refile raised ") + error.what();
         }
     }
@@ -138,6 +143,8 @@ struct FaultCase {
     std::function<std::string(const fs::path& folder)> fault;
     // Takes it away again.
     std::function<std::string(const fs::path& folder)> clear;
+    // What the message says of the cause.
+    const char* why;
 };
 
 std::string fillUp(const fs::path& folder) {
@@ -168,7 +175,7 @@ TEST_P(DiskFaultTest, WritesRaiseAndLoseNothing) {
         testing::writeFileBytes(file, kContent);
         std::string failure = c.fault(mounted);
         if (failure.empty()) {
-            failure = expectNothingWritten(file);
+            failure = expectNothingWritten(file, c.why);
         }
         if (failure.empty()) {
             failure = c.clear(mounted);
@@ -197,10 +204,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     return fs::remove(folder / "filler")
                                                ? ""
                                                : "cannot remove the filler";
-                                }},
+                                },
+                                "No space left on device"},
                       FaultCase{"ReadOnlyFileSystem",
                                 [](const fs::path& folder) { return remount(folder, MS_RDONLY); },
-                                [](const fs::path& folder) { return remount(folder, 0); }}),
+                                [](const fs::path& folder) { return remount(folder, 0); },
+                                "is read-only"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

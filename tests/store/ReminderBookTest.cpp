@@ -49,24 +49,20 @@ TEST_F(ReminderBookTest, AFullMinuteFilesNothing) {
         full += "202506011407" + std::string(second < 10 ? "0" : "") + std::to_string(second) +
                 "=x\r\n";
     }
+    full += "20250601150000=later\r\n";
     writeFile(full);
     EXPECT_THROW(book_.add("20250601140709", "one more"), FullMinuteError);
-    EXPECT_THROW(book_.refile("20250601150000", "20250601140709", "one more"), FullMinuteError);
+    EXPECT_THROW(book_.refile({"20250601150000"}, "20250601140709", "one more"), FullMinuteError);
     EXPECT_EQ(entries(), full);
 }
 
 // The reminder gives way to itself: it keeps its second, and goes last.
 TEST_F(ReminderBookTest, RefileReplacesTheOldEntryInOneStep) {
     writeFile("20250601140709=a\r\n20250601140710=b\r\n20250601150000=c\r\n");
-    EXPECT_EQ(book_.refile("20250601140709", "20250601140709", "a2"), "20250601140709");
+    EXPECT_EQ(book_.refile({"20250601140709", "a"}, "20250601140709", "a2"), "20250601140709");
     EXPECT_EQ(entries(), "20250601140710=b\r\n20250601150000=c\r\n20250601140709=a2\r\n");
-    EXPECT_EQ(book_.refile("20250601140709", "20250601140710", "a3"), "20250601140711");
+    EXPECT_EQ(book_.refile({"20250601140709", "a2"}, "20250601140710", "a3"), "20250601140711");
     EXPECT_EQ(entries(), "20250601140710=b\r\n20250601150000=c\r\n20250601140711=a3\r\n");
-    // Gone meanwhile: the caller's text is filed all the same.
-    EXPECT_EQ(book_.refile("20250601140709", "20250601160000", "typed"), "20250601160000");
-    EXPECT_EQ(entries(),
-              "20250601140710=b\r\n20250601150000=c\r\n20250601140711=a3\r\n"
-              "20250601160000=typed\r\n");
 }
 
 TEST_F(ReminderBookTest, MoveKeepsTheTextAndFilesNothingForAVanishedReminder) {
@@ -78,11 +74,98 @@ TEST_F(ReminderBookTest, MoveKeepsTheTextAndFilesNothingForAVanishedReminder) {
     EXPECT_EQ(readFileBytes(file()), before);
 }
 
-TEST_F(ReminderBookTest, DismissingAOneShotReminderRemovesItAndNeverReports) {
+TEST_F(ReminderBookTest, DismissingAOneShotReminderRemovesIt) {
+    writeFile("20250601140709=a\r\n20250601140710=b\r\n");
+    EXPECT_EQ(book_.dismiss({"20250601140709", "a"}, "20250601150000"), std::nullopt);
+    EXPECT_EQ(entries(), "20250601140710=b\r\n");
+}
+
+// The window's Delete Reminder and Remind Me Later act on the reminder as
+// they showed it. One that another writer deleted, moved or gave another
+// text since is not touched, and no text is filed for it: a deleted
+// reminder would come back, a moved one would be filed twice.
+struct ChangedMeanwhileRow {
+    const char* name;
+    const char* file;  // the entries when the change reads them
+};
+
+class ReminderChangedMeanwhileTest : public ReminderBookTest,
+                                     public ::testing::WithParamInterface<ChangedMeanwhileRow> {
+protected:
+    // Each change on the reminder shown as 09:00 "Call Ann"; raises.
+    static void refile(ReminderBook& book) {
+        book.refile({"20250601090000", "Call Ann"}, "20250601110000", "Call Ann, typed");
+    }
+    static void dismiss(ReminderBook& book) {
+        book.dismiss({"20250601090000", "Call Ann"}, "20250601100000");
+    }
+};
+
+TEST_P(ReminderChangedMeanwhileTest, RefileAndDismissWriteNothing) {
+    for (void (*change)(ReminderBook&) : {&refile, &dismiss}) {
+        writeFile(GetParam().file);
+        const std::string before = readFileBytes(file());
+        EXPECT_THROW(change(book_), ReminderChangedError);
+        EXPECT_EQ(readFileBytes(file()), before);
+    }
+}
+
+// The change that the window's commands run into: `memvane --move` or
+// `--delete` from a shell that cannot reach the running program, while the
+// command waits for the file's lock.
+TEST_P(ReminderChangedMeanwhileTest, AChangeThatAnotherWriterMakesWhileTheCommandWaitsCounts) {
+    for (void (*change)(ReminderBook&) : {&refile, &dismiss}) {
+        writeFile("20250601090000=Call Ann\r\n20250601120000=Lunch\r\n");
+        const std::string wanted = "[Reminders]\r\n" + std::string(GetParam().file);
+        CompetingWriter other(file(),
+                              [&](IniDocument& document) { document = IniDocument(wanted); });
+        ASSERT_TRUE(other.holdsLock());
+        EXPECT_THROW(change(book_), ReminderChangedError);
+        EXPECT_TRUE(other.editedWhileQueued());
+        EXPECT_EQ(readFileBytes(file()), wanted);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ReminderChangedMeanwhileTest,
+    ::testing::Values(
+        ChangedMeanwhileRow{"Deleted", "20250601120000=Lunch\r\n"},
+        ChangedMeanwhileRow{"Moved", "20250601120000=Lunch\r\n20250601113000=Call Ann\r\n"},
+        ChangedMeanwhileRow{"TextChanged",
+                            "20250601090000=Call Ann at 10\r\n20250601120000=Lunch\r\n"}),
+    [](const ::testing::TestParamInfo<ChangedMeanwhileRow>& row) {
+        return std::string(row.param.name);
+    });
+
+// The reminder as shown is still there, whatever another writer did to the
+// others: the change is made.
+TEST_F(ReminderBookTest, ChangesToOtherRemindersMeanwhileDoNotCount) {
+    writeFile("20250601090000=Call Ann\r\n");
+    CompetingWriter other(file(), [](IniDocument& document) {
+        document.setKey(kRemindersSection, "20250601120000", "Lunch");
+    });
+    ASSERT_TRUE(other.holdsLock());
+    EXPECT_EQ(book_.refile({"20250601090000", "Call Ann"}, "20250601110000", "Call Ann!"),
+              "20250601110000");
+    EXPECT_TRUE(other.editedWhileQueued());
+    EXPECT_EQ(entries(), "20250601120000=Lunch\r\n20250601110000=Call Ann!\r\n");
+}
+
+// Delete Reminder says why it could not delete: the reminder stays in the
+// file, and the window with it.
+TEST_F(ReminderBookTest, DismissRaisesWhenTheFileCannotBeChanged) {
     writeFile("20250601140709=a\r\n");
-    EXPECT_EQ(book_.dismiss("20250601150000", "20250601150000"), std::nullopt);
-    EXPECT_EQ(book_.dismiss("20250601140709", "20250601150000"), std::nullopt);
-    EXPECT_EQ(entries(), "");
+    const std::string before = readFileBytes(file());
+    fs::permissions(dir_.path(), fs::perms(0555));
+    try {
+        book_.dismiss({"20250601140709", "a"}, "20250601150000");
+        ADD_FAILURE() << "dismiss did not raise";
+    } catch (const EIniFileException& error) {
+        EXPECT_EQ(error.what(), "Unable to write to " + file().string() + ": the folder " +
+                                    dir_.path().string() + " is read-only");
+    }
+    fs::permissions(dir_.path(), fs::perms(0755));
+    EXPECT_EQ(readFileBytes(file()), before);
 }
 
 TEST_F(ReminderBookTest, CancelSaysWhetherTheReminderWasThere) {
@@ -179,7 +262,7 @@ TEST_F(ReminderBookTest, ASecondFiledMeanwhileByAnotherWriterIsNeverOverwritten)
              Change{"Add", [](ReminderBook& book) { return book.add("20250601140709", "mine"); }},
              Change{"Refile",
                     [](ReminderBook& book) {
-                        return book.refile("20250601100000", "20250601140709", "mine");
+                        return book.refile({"20250601100000", "mine"}, "20250601140709", "mine");
                     }},
              Change{
                  "Move",
@@ -218,7 +301,8 @@ TEST_F(ReminderBookTest, AFileThatCannotBeWrittenRaisesTheUsualMessage) {
         book_.add("20250601140709", "a");
         ADD_FAILURE() << "add did not raise";
     } catch (const EIniFileException& error) {
-        EXPECT_EQ(error.what(), "Unable to write to " + file().string());
+        EXPECT_EQ(error.what(),
+                  "Unable to write to " + file().string() + ": it is not a regular file");
     }
 }
 

@@ -128,7 +128,11 @@ TEST(ConcurrentWriters, ChangeWaitsForTheLockABoundedTime) {
         ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist");
         ADD_FAILURE() << "WriteEntry did not raise";
     } catch (const EIniFileException& error) {
-        EXPECT_EQ(error.what(), "Unable to write to " + file.string());
+        EXPECT_EQ(error.what(), "Unable to write to " + file.string() +
+                                    ": another program has been changing it for more than 2 "
+                                    "seconds (it holds the lock " +
+                                    ReminderFileLock::lockPathOf(file).string() +
+                                    "); try again once it is done");
     }
     EXPECT_GE(std::chrono::steady_clock::now() - begin, ReminderFileLock::kPatience);
     ini.DeleteEntry(kRemindersSection, "20240305140709");
@@ -276,7 +280,7 @@ TEST(FileTooLarge, ChangesSayWhyTheFileIsLeftUntouched) {
     for (const auto& change : std::vector<std::function<void()>>{
              [&] { ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist"); },
              [&] {
-                 ReminderBook({file, false}).refile("20240305140709", "20240306090000", "X");
+                 ReminderBook({file, false}).refile({"20240305140709"}, "20240306090000", "X");
              },
          }) {
         try {

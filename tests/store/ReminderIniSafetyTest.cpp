@@ -12,6 +12,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -30,21 +31,22 @@ using testing::inChild;
 const std::string kContent =
     "; keep\r\n[Reminders]\r\n20240305140709=Call Ann\r\n[Other]\r\nx=1\r\n";
 
-// Expects every change to fail and leave the file as it was.
-void expectNothingWritten(const fs::path& file) {
+// Expects every change to fail, saying why after the path, and leave the
+// file as it was.
+void expectNothingWritten(const fs::path& file, std::string_view why) {
     ReminderIni ini(file);
-    const std::string message = "Unable to write to " + file.string();
+    const std::string said = "Unable to write to " + file.string() + ": " + std::string(why);
     try {
         ini.WriteEntry(kRemindersSection, "20240306090000", "Dentist");
         ADD_FAILURE() << "WriteEntry did not raise";
     } catch (const EIniFileException& error) {
-        EXPECT_EQ(error.what(), message);
+        EXPECT_EQ(error.what(), said);
     }
     try {
-        ReminderBook({file, false}).refile("20240305140709", "20240306090000", "Call Ann");
+        ReminderBook({file, false}).refile({"20240305140709"}, "20240306090000", "Call Ann");
         ADD_FAILURE() << "refile did not raise";
     } catch (const EIniFileException& error) {
-        EXPECT_EQ(error.what(), message);
+        EXPECT_EQ(error.what(), said);
     }
     ini.DeleteEntry(kRemindersSection, "20240305140709");
 }
@@ -56,10 +58,11 @@ TEST(ReminderIniSafety, ReadOnlyFileOrFolderIsNotWrittenEvenByRoot) {
         const char* name;
         fs::perms filePerms;
         fs::perms folderPerms;
+        bool folderSaid;  // the folder is said to be read-only, not the file
     };
     const std::vector<Row> rows = {
-        {"read-only file", fs::perms(0444), fs::perms(0755)},
-        {"read-only folder", fs::perms(0644), fs::perms(0555)},
+        {"read-only file", fs::perms(0444), fs::perms(0755), false},
+        {"read-only folder", fs::perms(0644), fs::perms(0555), true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -71,7 +74,9 @@ TEST(ReminderIniSafety, ReadOnlyFileOrFolderIsNotWrittenEvenByRoot) {
         fs::permissions(file, row.filePerms);
         fs::permissions(folder, row.folderPerms);
 
-        expectNothingWritten(file);
+        expectNothingWritten(file, row.folderSaid
+                                       ? "the folder " + folder.string() + " is read-only"
+                                       : "the file is read-only");
 
         EXPECT_EQ(testing::readFileBytes(file), kContent);
         EXPECT_EQ(fs::status(file).permissions(), row.filePerms);
@@ -132,6 +137,7 @@ TEST(ReminderIniSafety, PathThatIsNoRegularFileIsNeverWritten) {
         const char* name;
         std::function<bool(const fs::path&)> make;  // false: cannot be made here
         fs::file_type type;
+        const char* why = "it is not a regular file";
     };
     const std::vector<Row> rows = {
         {"folder", [](const fs::path& p) { return fs::create_directory(p); },
@@ -155,7 +161,7 @@ TEST(ReminderIniSafety, PathThatIsNoRegularFileIsNeverWritten) {
              fs::create_symlink(p.filename(), p);
              return true;
          },
-         fs::file_type::symlink},
+         fs::file_type::symlink, "a symbolic link on the way to it loops or cannot be read"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -168,7 +174,7 @@ TEST(ReminderIniSafety, PathThatIsNoRegularFileIsNeverWritten) {
         const ReminderIni ini(file);
         EXPECT_TRUE(ini.ReadAllEntries(kRemindersSection).empty());
         EXPECT_EQ(ini.ReadEntry(kRemindersSection, "k", "d"), "d");
-        expectNothingWritten(file);
+        expectNothingWritten(file, row.why);
         EXPECT_EQ(fs::symlink_status(file).type(), row.type);
         for (const std::string& name : folderEntries(dir.path())) {
             EXPECT_TRUE(name == "Memvane.ini" || name == "zero") << name << " left behind";
@@ -228,7 +234,7 @@ TEST(ReminderIniSafety, InterruptedWriteLeavesTheOldFile) {
         ReminderIni ini(file);
         ini.DeleteEntry(kRemindersSection, "20240000000000");
         try {
-            ReminderBook({file, false}).refile("20240000000001", "20250000000000", "x");
+            ReminderBook({file, false}).refile({"20240000000001"}, "20250000000000", "x");
             return 11;
         } catch (const EIniFileException&) {
             return 0;

@@ -56,7 +56,7 @@ void writeReminder(ReminderIni& ini, const char* key, const char* value) {
 // "Remind Me Later" on the same file: the old entry gives way to the new
 // one in one replacement.
 void refile(const ReminderIni& ini, const char* oldKey, const char* newKey, const char* value) {
-    ReminderBook({ini.fileName(), false}).refile(oldKey, newKey, value);
+    ReminderBook({ini.fileName(), false}).refile({oldKey}, newKey, value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,9 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"ReplaceUnderTheSameKey", "[Reminders]\r\nk=old\r\nb=2\r\n",
                   [](ReminderIni& ini) { refile(ini, "k", "k", "old"); },
                   "[Reminders]\r\nb=2\r\nk=old\r\n"},
-        WriteCase{"ReplaceOfMissingKeyWrites", "[Reminders]\r\nb=2\r\n",
-                  [](ReminderIni& ini) { refile(ini, "k", "n", "v"); },
-                  "[Reminders]\r\nb=2\r\nn=v\r\n"}),
+        // Gone meanwhile: filing the text all the same would bring back a
+        // reminder that another writer deleted.
+        WriteCase{"ReplaceOfMissingKeyWritesNothing", "[Reminders]\r\nb=2\r\n",
+                  [](ReminderIni& ini) {
+                      EXPECT_THROW(refile(ini, "k", "n", "v"), ReminderChangedError);
+                  },
+                  "[Reminders]\r\nb=2\r\n"}),
     [](const auto& named) { return std::string(named.param.name); });
 
 TEST(ReminderIniWrite, MissingFileIsCreatedOnFirstWriteOnly) {

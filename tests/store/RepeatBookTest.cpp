@@ -72,34 +72,37 @@ INSTANTIATE_TEST_SUITE_P(
             "20261221090001",
             "[Reminders]\r\n20261221090000=Other\r\n20261221090001=Stand up\r\n"
             "[Repeat]\r\n20261221090001=FREQ=WEEKLY RECURRENCE-ID=20261221T090000\r\n"},
-        BookCase{"DismissFilesTheNextOccurrence",
-                 "[Reminders]\r\n20261221090000=Stand up\r\n20261222100000=Other\r\n"
-                 "[Repeat]\r\n20261221090000=FREQ=WEEKLY\r\n",
-                 [](ReminderBook& book) { return text(book.dismiss("20261221090000", kPresent)); },
-                 "20261228090000",
-                 "[Reminders]\r\n20261222100000=Other\r\n20261228090000=Stand up\r\n"
-                 "[Repeat]\r\n20261228090000=FREQ=WEEKLY\r\n"},
+        BookCase{
+            "DismissFilesTheNextOccurrence",
+            "[Reminders]\r\n20261221090000=Stand up\r\n20261222100000=Other\r\n"
+            "[Repeat]\r\n20261221090000=FREQ=WEEKLY\r\n",
+            [](ReminderBook& book) { return text(book.dismiss({"20261221090000"}, kPresent)); },
+            "20261228090000",
+            "[Reminders]\r\n20261222100000=Other\r\n20261228090000=Stand up\r\n"
+            "[Repeat]\r\n20261228090000=FREQ=WEEKLY\r\n"},
         // A machine that was off: the next one after the present moment.
-        BookCase{"DismissLongAfterFilesOnlyTheNextOne",
-                 "[Reminders]\r\n20261130090000=Stand up\r\n"
-                 "[Repeat]\r\n20261130090000=FREQ=DAILY\r\n",
-                 [](ReminderBook& book) { return text(book.dismiss("20261130090000", kPresent)); },
-                 "20261222090000",
-                 "[Reminders]\r\n20261222090000=Stand up\r\n"
-                 "[Repeat]\r\n20261222090000=FREQ=DAILY\r\n"},
-        BookCase{"DismissTheLastOccurrenceEndsTheSeries",
-                 "[Reminders]\r\n20261221090000=Stand up\r\n[Repeat]\r\n"
-                 "20261221090000=FREQ=DAILY;COUNT=2 DTSTART=20261220T090000\r\n",
-                 [](ReminderBook& book) { return text(book.dismiss("20261221090000", kPresent)); },
-                 "none", "[Reminders]\r\n"},
+        BookCase{
+            "DismissLongAfterFilesOnlyTheNextOne",
+            "[Reminders]\r\n20261130090000=Stand up\r\n"
+            "[Repeat]\r\n20261130090000=FREQ=DAILY\r\n",
+            [](ReminderBook& book) { return text(book.dismiss({"20261130090000"}, kPresent)); },
+            "20261222090000",
+            "[Reminders]\r\n20261222090000=Stand up\r\n"
+            "[Repeat]\r\n20261222090000=FREQ=DAILY\r\n"},
+        BookCase{
+            "DismissTheLastOccurrenceEndsTheSeries",
+            "[Reminders]\r\n20261221090000=Stand up\r\n[Repeat]\r\n"
+            "20261221090000=FREQ=DAILY;COUNT=2 DTSTART=20261220T090000\r\n",
+            [](ReminderBook& book) { return text(book.dismiss({"20261221090000"}, kPresent)); },
+            "none", "[Reminders]\r\n"},
         // Snoozed to 09:10 and dismissed: next Monday at 09:00 all the same.
         BookCase{"SnoozeKeepsTheSchedule",
                  "[Reminders]\r\n20261221090000=Stand up\r\n"
                  "[Repeat]\r\n20261221090000=FREQ=WEEKLY\r\n",
                  [](ReminderBook& book) {
                      const std::string snoozed =
-                         book.refile("20261221090000", "20261221091000", "Stand up!");
-                     return snoozed + " " + text(book.dismiss(snoozed, "20261221091200"));
+                         book.refile({"20261221090000"}, "20261221091000", "Stand up!");
+                     return snoozed + " " + text(book.dismiss({snoozed}, "20261221091200"));
                  },
                  "20261221091000 20261228090000",
                  "[Reminders]\r\n20261228090000=Stand up!\r\n"
@@ -166,17 +169,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Other]\r\nx=1\r\n"},
         // A rule that can never come, or that names week numbers, counts as
         // ended: Delete Reminder files no next occurrence, at once.
-        BookCase{"DismissARuleThatNeverComesEndsTheSeries",
-                 "[Reminders]\r\n20261221090000=Stand up\r\n[Repeat]\r\n"
-                 "20261221090000=FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30;BYHOUR=0,1,2,3,4,5,6,7,8,9,"
-                 "10,11,12,13,14,15,16,17,18,19,20,21,22,23\r\n",
-                 [](ReminderBook& book) { return text(book.dismiss("20261221090000", kPresent)); },
-                 "none", "[Reminders]\r\n"},
-        BookCase{"DismissAWeekNumberRuleEndsTheSeries",
-                 "[Reminders]\r\n20251229090000=Stand up\r\n[Repeat]\r\n"
-                 "20251229090000=FREQ=YEARLY;BYWEEKNO=1;BYDAY=MO\r\n",
-                 [](ReminderBook& book) { return text(book.dismiss("20251229090000", kPresent)); },
-                 "none", "[Reminders]\r\n"},
+        BookCase{
+            "DismissARuleThatNeverComesEndsTheSeries",
+            "[Reminders]\r\n20261221090000=Stand up\r\n[Repeat]\r\n"
+            "20261221090000=FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30;BYHOUR=0,1,2,3,4,5,6,7,8,9,"
+            "10,11,12,13,14,15,16,17,18,19,20,21,22,23\r\n",
+            [](ReminderBook& book) { return text(book.dismiss({"20261221090000"}, kPresent)); },
+            "none", "[Reminders]\r\n"},
+        BookCase{
+            "DismissAWeekNumberRuleEndsTheSeries",
+            "[Reminders]\r\n20251229090000=Stand up\r\n[Repeat]\r\n"
+            "20251229090000=FREQ=YEARLY;BYWEEKNO=1;BYDAY=MO\r\n",
+            [](ReminderBook& book) { return text(book.dismiss({"20251229090000"}, kPresent)); },
+            "none", "[Reminders]\r\n"},
         // Written on Windows: another program's section stays byte for
         // byte, and the rules' section goes at the end.
         BookCase{"WindowsFileKeepsItsOtherSection",

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
             std::string& key = anyKey();
             const std::string filed = newKey();
             logLine(log, "B " + std::to_string(n) + " R " + key + " " + filed + " " + value);
-            book.refile(key, filed, value);
+            book.refile({key}, filed, value);
             key = filed;
         }
         logLine(log, "E " + std::to_string(n));

@@ -18,6 +18,7 @@
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "store/IniDocument.h"
+#include "store/ReminderFileLock.h"
 #include "store/ReminderIni.h"
 #include "ui/MemoText.h"
 
@@ -156,8 +157,9 @@ TEST_F(ReminderFormCommandsTest, AFullMinuteFilesNothingAndKeepsTheWindow) {
     openForEntry();
     memoEdit()->setPlainText(QStringLiteral("one too many"));
     click(addButton());
-    EXPECT_EQ(errors_, QStringList{QString::fromStdString("Unable to write to " +
-                                                          iniPath().string() + ".")});
+    EXPECT_EQ(errors_, QStringList{QString::fromStdString(
+                           "Unable to write to " + iniPath().string() +
+                           ": every second of that minute holds a reminder already.")});
     EXPECT_EQ(iniBytes(), file);
     EXPECT_TRUE(form_->isVisible());
     EXPECT_EQ(memoEdit()->toPlainText(), "one too many");
@@ -332,6 +334,7 @@ struct ReadOnlyRow {
     const char* name;
     fs::perms file;
     fs::perms folder;
+    bool folderSaid;  // the message names the folder as read-only, not the file
 };
 
 class ReminderFormReadOnlyTest : public ReminderFormCommandsTest,
@@ -346,8 +349,11 @@ protected:
         fs::permissions(iniPath(), fs::perms(0644));
     }
     void expectErrorAndWindowKept(const std::string& file, const QString& memo) {
-        EXPECT_EQ(errors_, QStringList{QString::fromStdString("Unable to write to " +
-                                                              iniPath().string() + ".")});
+        const std::string why = GetParam().folderSaid
+                                    ? "the folder " + dir_.path().string() + " is read-only"
+                                    : "the file is read-only";
+        EXPECT_EQ(errors_, QStringList{QString::fromStdString(
+                               "Unable to write to " + iniPath().string() + ": " + why + ".")});
         EXPECT_EQ(iniBytes(), file);
         EXPECT_TRUE(form_->isVisible());
         EXPECT_EQ(memoEdit()->toPlainText(), memo);
@@ -388,8 +394,8 @@ TEST_P(ReminderFormReadOnlyTest, LaterLeavesTheShownReminderInTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Permissions, ReminderFormReadOnlyTest,
-    ::testing::Values(ReadOnlyRow{"ReadOnlyFile", fs::perms(0444), fs::perms(0755)},
-                      ReadOnlyRow{"ReadOnlyFolder", fs::perms(0644), fs::perms(0555)}),
+    ::testing::Values(ReadOnlyRow{"ReadOnlyFile", fs::perms(0444), fs::perms(0755), false},
+                      ReadOnlyRow{"ReadOnlyFolder", fs::perms(0644), fs::perms(0555), true}),
     [](const ::testing::TestParamInfo<ReadOnlyRow>& row) { return std::string(row.param.name); });
 
 // --- The shown reminder changed elsewhere ---------------------------------
@@ -486,6 +492,190 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ChangedElsewhereRow>& row) {
         return std::string(row.param.name);
     });
+
+// --- A command on a reminder changed elsewhere ------------------------------
+
+// The window shows the due reminder of 9:00 "Call Bob"; then another writer
+// that could not reach the program (`memvane --move` or `--delete` from
+// cron or ssh, a hand edit) changes the file, and no due check runs before
+// the user presses a button. The command writes nothing, says so, and the
+// window follows the file.
+enum class Button { Delete, Later };
+
+struct ChangedBeforeCommandRow {
+    const char* name;
+    Button button;
+    const char* file;  // what the other writer leaves
+    bool stillFiled;   // the key still holds a reminder, with another text
+};
+
+void PrintTo(const ChangedBeforeCommandRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ChangedBeforeCommandTest : public ReminderFormCommandsTest,
+                                 public ::testing::WithParamInterface<ChangedBeforeCommandRow> {
+protected:
+    void press(Button button) { click(button == Button::Delete ? deleteButton() : laterButton()); }
+};
+
+constexpr const char* kCallBob =
+    "[Reminders]\r\n20240305090000=Call Bob\r\n20240306090000=tomorrow\r\n";
+
+TEST_P(ChangedBeforeCommandTest, WritesNothingSaysSoAndFollowsTheFile) {
+    const ChangedBeforeCommandRow& row = GetParam();
+    writeIni(kCallBob);
+    showDueReminder();
+    timePicker()->setValue(at(2024, 3, 5, 21, 30, 0));
+    writeIni(row.file);
+
+    press(row.button);
+
+    EXPECT_EQ(iniBytes(), row.file) << "nothing written";
+    if (row.stillFiled) {
+        EXPECT_EQ(errors_, QStringList{QStringLiteral(
+                               "The reminder of 2024-03-05 09:00:00 am was changed elsewhere; the "
+                               "window now shows it as it stands.")});
+        EXPECT_TRUE(form_->isVisible());
+        EXPECT_EQ(form_->shownReminderKey(), "20240305090000");
+        EXPECT_EQ(memoEdit()->toPlainText(), "Call Bob at 10\n");
+        EXPECT_TRUE(deleteButton()->isEnabled());
+        // Pressed again, the command acts on the reminder as now shown.
+        errors_.clear();
+        press(row.button);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+        const std::vector<std::string> after =
+            row.button == Button::Delete
+                ? std::vector<std::string>{"20240306090000=tomorrow"}
+                : std::vector<std::string>{"20240306090000=tomorrow",
+                                           "20240305213000=Call Bob at 10"};
+        EXPECT_EQ(fileEntries(), after);
+    } else {
+        EXPECT_EQ(errors_,
+                  QStringList{QStringLiteral("Unable to find the reminder of 2024-03-05 09:00:00 "
+                                             "am; it was changed elsewhere.")});
+        // Let go of, as the due check lets go of a reminder gone from the file.
+        expectIdleAndHidden();
+    }
+    form_->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangedBeforeCommandTest,
+    ::testing::Values(ChangedBeforeCommandRow{"LaterAfterAMove", Button::Later,
+                                              "[Reminders]\r\n20240306090000=tomorrow\r\n"
+                                              "20240305110000=Call Bob\r\n",
+                                              false},
+                      ChangedBeforeCommandRow{"LaterAfterADelete", Button::Later,
+                                              "[Reminders]\r\n20240306090000=tomorrow\r\n", false},
+                      ChangedBeforeCommandRow{"DeleteAfterAMove", Button::Delete,
+                                              "[Reminders]\r\n20240306090000=tomorrow\r\n"
+                                              "20240305110000=Call Bob\r\n",
+                                              false},
+                      ChangedBeforeCommandRow{"LaterAfterATextChange", Button::Later,
+                                              "[Reminders]\r\n20240305090000=Call Bob at 10\r\n"
+                                              "20240306090000=tomorrow\r\n",
+                                              true},
+                      ChangedBeforeCommandRow{"DeleteAfterATextChange", Button::Delete,
+                                              "[Reminders]\r\n20240305090000=Call Bob at 10\r\n"
+                                              "20240306090000=tomorrow\r\n",
+                                              true}),
+    [](const ::testing::TestParamInfo<ChangedBeforeCommandRow>& row) {
+        return std::string(row.param.name);
+    });
+
+// The same when the other writer's move lands while the command waits for
+// the file's lock, a few milliseconds after the click: what the command
+// acts on is checked as the file is read under the lock.
+TEST_F(ReminderFormCommandsTest, LaterDoesNotFileAReminderMovedWhileItWaitsForTheLock) {
+    writeIni(kCallBob);
+    showDueReminder();
+    CompetingWriter other(iniPath(), [](IniDocument& document) {
+        document.deleteKey(kRemindersSection, "20240305090000");
+        document.setKey(kRemindersSection, "20240305110000", "Call Bob");
+    });
+    ASSERT_TRUE(other.holdsLock());
+    click(laterButton());
+    EXPECT_TRUE(other.editedWhileQueued());
+    EXPECT_EQ(fileEntries(),
+              (std::vector<std::string>{"20240306090000=tomorrow", "20240305110000=Call Bob"}));
+    EXPECT_EQ(errors_.size(), 1) << errors_.join('\n').toStdString();
+    expectIdleAndHidden();
+}
+
+// A text the user typed is not lost with the reminder it belonged to: it
+// stays in the window, in entry mode, for Add Reminder.
+TEST_F(ReminderFormCommandsTest, ATextTypedForAReminderDeletedElsewhereStaysForAdd) {
+    writeIni(kCallBob);
+    showDueReminder();
+    memoEdit()->setPlainText(QStringLiteral("Call Bob about the budget\n"));
+    const char* const deleted = "[Reminders]\r\n20240306090000=tomorrow\r\n";
+    writeIni(deleted);
+
+    click(laterButton());
+
+    EXPECT_EQ(iniBytes(), deleted);
+    EXPECT_EQ(errors_.size(), 1) << errors_.join('\n').toStdString();
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(form_->shownReminderKey().empty());
+    EXPECT_TRUE(addButton()->isEnabled());
+    EXPECT_FALSE(laterButton()->isEnabled());
+    EXPECT_EQ(memoEdit()->toPlainText(), "Call Bob about the budget\n");
+    click(addButton());
+    EXPECT_EQ(fileEntries(), (std::vector<std::string>{"20240306090000=tomorrow",
+                                                       "20240305090000=Call Bob about the budget"}))
+        << "filed under the pickers, which the window left at the reminder's date";
+}
+
+// --- The file's lock is busy ----------------------------------------------
+
+// Another process holds the reminder file's lock for longer than a change
+// waits (`flock .Memvane.ini.lock sleep 8`): the command says which file and
+// why, and the window keeps the reminder, which stays in the file. Once the
+// lock is free, the same press does it.
+class BusyLockTest : public ReminderFormCommandsTest,
+                     public ::testing::WithParamInterface<Button> {};
+
+TEST_P(BusyLockTest, TheCommandSaysWhyAndTheWindowKeepsTheReminder) {
+    writeIni(kCallBob);
+    showDueReminder();
+    memoEdit()->setPlainText(QStringLiteral("Call Bob now\n"));
+    timePicker()->setValue(at(2024, 3, 5, 21, 30, 0));
+    {
+        const ReminderFileLock busy(iniPath());
+        ASSERT_EQ(busy.state(), ReminderFileLock::State::Held);
+        click(GetParam() == Button::Delete ? deleteButton() : laterButton());
+    }
+    EXPECT_EQ(errors_, QStringList{QString::fromStdString(
+                           "Unable to write to " + iniPath().string() +
+                           ": another program has been changing it for more than 2 seconds (it "
+                           "holds the lock " +
+                           ReminderFileLock::lockPathOf(iniPath()).string() +
+                           "); try again once it is done.")});
+    EXPECT_EQ(iniBytes(), kCallBob);
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(form_->shownReminderKey(), "20240305090000");
+    EXPECT_EQ(form_->currentReminderKey(), "20240305090000");
+    EXPECT_EQ(memoEdit()->toPlainText(), "Call Bob now\n");
+    EXPECT_TRUE(deleteButton()->isEnabled());
+    EXPECT_TRUE(laterButton()->isEnabled());
+
+    errors_.clear();
+    click(GetParam() == Button::Delete ? deleteButton() : laterButton());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    const std::vector<std::string> after =
+        GetParam() == Button::Delete
+            ? std::vector<std::string>{"20240306090000=tomorrow"}
+            : std::vector<std::string>{"20240306090000=tomorrow", "20240305213000=Call Bob now"};
+    EXPECT_EQ(fileEntries(), after);
+    expectIdleAndHidden();
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, BusyLockTest, ::testing::Values(Button::Delete, Button::Later),
+                         [](const ::testing::TestParamInfo<Button>& row) {
+                             return std::string(row.param == Button::Delete ? "DeleteReminder"
+                                                                            : "RemindMeLater");
+                         });
 
 // --- Close request -------------------------------------------------------
 

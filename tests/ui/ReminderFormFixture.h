@@ -32,13 +32,19 @@ inline DateTime at(int year, int month, int day, int hour, int minute, int secon
 
 // A reminder window on a reminder file in a fresh folder, with a clock the
 // test sets, and the error box replaced by a list of the texts it would
-// have shown. Controls are found by their names, as a user finds them by
+// have shown, and the question before typed text is discarded answered by
+// the test. Controls are found by their names, as a user finds them by
 // their captions.
 class ReminderFormFixture : public ::testing::Test {
 protected:
     ReminderFormFixture() : clock_(at(2024, 3, 5, 14, 7, 9, 480)) {
         Application::instance()->setErrorReporter(
             [this](const QString& text) { errors_.append(text); });
+        // No modal question either: the test's answer, and the question kept.
+        Application::instance()->setDiscardQuestion([this](const QString& question) {
+            questions_.append(question);
+            return discardAnswer_;
+        });
         form_ =
             std::make_unique<TReminderForm>(ReminderFormContext{clock_, LocaleValues{}, iniPath()});
         // Built now, as a first showing would, so that tests reach them.
@@ -48,6 +54,7 @@ protected:
     ~ReminderFormFixture() override {
         form_.reset();
         Application::instance()->setErrorReporter({});
+        Application::instance()->setDiscardQuestion({});
     }
 
     std::filesystem::path iniPath() const { return dir_.filePath("Memvane.ini"); }
@@ -98,6 +105,10 @@ protected:
     ManualClock clock_;
     TempDir dir_;
     QStringList errors_;
+    // The questions asked before typed text would be discarded, and the
+    // answer each gets: true for Discard.
+    QStringList questions_;
+    bool discardAnswer_ = false;
     std::unique_ptr<TReminderForm> form_;
 };
 

@@ -148,6 +148,25 @@ TEST_F(ReminderFormNotificationTest, TheClickShowsThatReminderInAWindowOpenForAN
     }
 }
 
+// A new reminder's text being typed is not replaced by the click: the
+// window comes to the front as it is, and the reminder stays due.
+TEST_F(ReminderFormNotificationTest, TheClickKeepsANewReminderBeingTyped) {
+    form_->open();
+    ASSERT_FALSE(deleteButton()->isEnabled());
+    memoEdit()->setPlainText(QStringLiteral("IMPORTANT EDIT"));
+    writeIni("[Reminders]\r\n20240305090000=due\r\n");
+    runDueCheck();
+
+    form_->openNotifiedReminder("20240305090000");
+
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(memoEdit()->toPlainText(), "IMPORTANT EDIT");
+    EXPECT_TRUE(form_->shownReminderKey().empty());
+    EXPECT_TRUE(addButton()->isEnabled());
+    EXPECT_EQ(form_->currentReminderKey(), "20240305090000");
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
 // A request while a quick check counts its second leaves that count as it
 // is: restarted at each request, a stream of requests (a script filing one
 // reminder after another) would hold every check off.

@@ -460,7 +460,8 @@ TEST_P(RepeatFailureTest, IsReportedAndTheWindowKeepsWhatTheFileHolds) {
     writeIni("[Reminders]\r\n20240305090000=Water\r\n");
     showDueReminder();
     std::string file = "[Reminders]\r\n20240305090000=Water\r\n";
-    QString error = QString::fromStdString("Unable to write to " + iniPath().string() + ".");
+    QString error = QString::fromStdString("Unable to write to " + iniPath().string() +
+                                           ": the file is read-only.");
     if (GetParam().vanished) {
         // Deleted by `memvane --delete` before a due check saw it.
         file = "[Reminders]\r\n20240306090000=Other\r\n";
