@@ -236,11 +236,13 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
     const QString reminderFile =
         parser.isSet(file) ? absolutePath(parser.value(file)) : defaultReminderFile;
     if (parser.isSet(help)) {
-        QString text = usage(parser, arguments);
+        // The file's line is left whole: a path broken at the width could
+        // not be copied from the terminal.
+        QString text = wrapped(usage(parser, arguments), kHelpWidth);
         if (!reminderFile.isEmpty()) {
             text += CommandLine::tr("\nReminder file: %1\n").arg(reminderFile);
         }
-        text += CommandLine::tr(
+        QString rest = CommandLine::tr(
             "Without --file it is Memvane.ini beside the program when the program lies in a\n"
             "folder of its own that you may write to (every save replaces the file, which\n"
             "needs the folder; a folder without any write bit counts as not writable, for\n"
@@ -252,13 +254,13 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& defa
             "its rule in section [Repeat] under the same key, so a Windows Memvane still\n"
             "shows and deletes each occurrence (deleting or moving one there ends the\n"
             "series). Occurrences keep their local time of day when the clocks change.\n");
-        text += CommandLine::tr(
+        rest += CommandLine::tr(
             "A due reminder makes a sound once. To turn it off, write enabled=false in\n"
             "section [Sound] of $XDG_CONFIG_HOME/memvane/memvane.conf, by default\n"
             "~/.config/memvane/memvane.conf (never in the reminder file).\n");
-        text += examplesText();
-        text += exitStatusText();
-        return {Action::Help, wrapped(text, kHelpWidth)};
+        rest += examplesText();
+        rest += exitStatusText();
+        return {Action::Help, text + wrapped(rest, kHelpWidth)};
     }
     if (parser.isSet(version)) {
         return {Action::Version,

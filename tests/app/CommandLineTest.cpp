@@ -308,6 +308,22 @@ TEST(CommandLineTest, AUsageErrorGoesToTheErrorStreamWithAPointerToTheHelp) {
     EXPECT_EQ(err.str(), "Unknown option 'bogus'.\nRun 'memvane --help' for the usage.\n");
 }
 
+// The reminder file's path stays on its line however long it is, so that it
+// can be copied from the terminal; the text around it is wrapped still.
+TEST(CommandLineTest, HelpKeepsALongReminderFilePathWhole) {
+    const char* argv[] = {"/usr/bin/memvane", "--help"};
+    const QString path = QStringLiteral(
+        "/tmp/memvane-system-pq6w49c7/home/.local/share/memvane/with a blank/Memvane.ini");
+    const std::string text =
+        CommandLine::parse(CommandLine::arguments(2, argv), path).text().toStdString();
+    EXPECT_NE(text.find("\nReminder file: " + path.toStdString() + "\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nWithout --file it is Memvane.ini beside the program when the program "
+                        "lies in a\nfolder"),
+              std::string::npos)
+        << text;
+}
+
 // Each line fits a terminal of 80 columns, and the help shows how a key
 // that --add prints is used.
 TEST(CommandLineTest, HelpFitsEightyColumnsAndShowsExamples) {
