@@ -131,7 +131,7 @@ Ohne Optionen startet es im Infobereich oder öffnet das Erinnerungsfenster des 
         <translation>Öffnet das Erinnerungsfenster des laufenden Memvane.</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+24"/>
         <source>
 Reminder file: %1
 </source>
@@ -207,7 +207,7 @@ $XDG_CONFIG_HOME/memvane/memvane.conf, voreingestellt
         <translation>--every: &apos;%1&apos; ist keine Wiederholung, die Memvane versteht: Geben Sie day, weekday, week, month, month-end oder year an oder eine Wiederholungsregel wie FREQ=WEEKLY;BYDAY=MO,TH.</translation>
     </message>
     <message>
-        <location line="-258"/>
+        <location line="-260"/>
         <source>Run &apos;%1 --help&apos; for the usage.
 </source>
         <translation>Die Aufrufhilfe zeigt &apos;%1 --help&apos;.
@@ -329,7 +329,7 @@ Rückgabewert:
         <translation>Löscht die Erinnerung von &lt;Datum&gt;: ihr Schlüssel, wie --add und --move ihn ausgeben (20270105143000), ihr Datum, wie --list es ausgibt (&quot;2027-01-05 14:30:00&quot;), oder ihre Minute (&quot;2027-01-05 14:30&quot;), wenn diese Minute keine andere Erinnerung hält.</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+42"/>
         <source>Without --file it is Memvane.ini beside the program when the program lies in a
 folder of its own that you may write to (every save replaces the file, which
 needs the folder; a folder without any write bit counts as not writable, for
@@ -367,17 +367,17 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
     <name>ShellCommands</name>
     <message>
         <location line="+61"/>
-        <location filename="../src/app/ShellCommands.cpp" line="+462"/>
+        <location filename="../src/app/ShellCommands.cpp" line="+467"/>
         <source>could not write to standard output: %1</source>
         <translation>konnte nicht in die Standardausgabe schreiben: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/ShellCommands.cpp" line="-392"/>
+        <location filename="../src/app/ShellCommands.cpp" line="-397"/>
         <source>it is larger than %1 bytes</source>
         <translation>sie ist größer als %1 Byte</translation>
     </message>
     <message>
-        <location line="+172"/>
+        <location line="+182"/>
         <source>there is no reminder at %1 in %2; nothing is changed</source>
         <translation>es gibt keine Erinnerung am %1 in %2; nichts wurde geändert</translation>
     </message>
@@ -437,13 +437,12 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
         <translation>die Erinnerung ist gelöscht; das laufende Memvane bemerkt es bei seiner nächsten Prüfung (%1)</translation>
     </message>
     <message>
-        <location line="-209"/>
-        <location line="+222"/>
+        <location line="-252"/>
         <source>cannot read %1: %2</source>
         <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+299"/>
         <source>no Memvane is running on this reminder file</source>
         <translation>auf dieser Erinnerungsdatei läuft kein Memvane</translation>
     </message>
@@ -453,7 +452,7 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
         <translation>für %1 wurde kein Erinnerungsfenster geöffnet</translation>
     </message>
     <message>
-        <location line="-337"/>
+        <location line="-342"/>
         <source>&apos;%1&apos; is not a date and time of the form YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS</source>
         <translation>&apos;%1&apos; ist kein Datum mit Uhrzeit der Form YYYY-MM-DD HH:MM oder YYYY-MM-DD HH:MM:SS</translation>
     </message>
@@ -493,7 +492,7 @@ behalten ihre lokale Uhrzeit, wenn die Uhren umgestellt werden.
         <translation>die Zeit liegt nach dem Jahr 9999</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+70"/>
         <source>%1 holds %2 reminders in %3; name one with its seconds, as --list prints it; nothing is changed</source>
         <translation>%1 hält %2 Erinnerungen in %3; nennen Sie eine mit ihren Sekunden, wie --list sie ausgibt; nichts wird geändert</translation>
     </message>

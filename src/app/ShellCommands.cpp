@@ -171,6 +171,21 @@ std::string said(const ShellTimeError& error) {
     return error.english();
 }
 
+// The file's sections, or none when it is there but cannot be read, which
+// is then said on `err`: a missing file reads as empty.
+std::optional<ReminderIni::Reading> readOrSayWhyNot(const ReminderBook& book, std::ostream& err) {
+    FileReadStatus status = FileReadStatus::Missing;
+    ReminderIni::Reading reading = book.file().readReminders(&status);
+    if (status != FileReadStatus::Read && status != FileReadStatus::Missing) {
+        err << "memvane: "
+            << message(ShellCommands::tr("cannot read %1: %2"),
+                       {shownName(book), whyUnreadable(book.fileName(), status)})
+            << "\n";
+        return std::nullopt;
+    }
+    return reading;
+}
+
 std::optional<std::string> wantedKey(const CommandLine& commandLine, std::time_t now,
                                      std::ostream& err) {
     ShellTimeError error;
@@ -206,17 +221,12 @@ std::optional<std::string> namedKey(const CommandLine& commandLine, const Remind
     if (!name->wholeMinute) {
         return name->key;
     }
-    FileReadStatus status = FileReadStatus::Missing;
-    const ReminderIni::Reading reading = book.file().readReminders(&status);
-    const IniSection& section = reading.reminders;
-    if (status != FileReadStatus::Read && status != FileReadStatus::Missing) {
-        err << "memvane: "
-            << message(ShellCommands::tr("cannot read %1: %2"),
-                       {shownName(book), whyUnreadable(book.fileName(), status)})
-            << "\n";
+    const std::optional<ReminderIni::Reading> reading = readOrSayWhyNot(book, err);
+    if (!reading) {
         failure = kFailed;
         return std::nullopt;
     }
+    const IniSection& section = reading->reminders;
     std::vector<std::string> keys;
     for (std::size_t i = 0; i < section.size(); ++i) {
         const std::string key(keyOfLine(section.lineAt(i)));
@@ -428,16 +438,11 @@ int runDeleteCommand(const CommandLine& commandLine, ReminderBook& book,
 
 int runListCommand(const CommandLine& commandLine, const ReminderBook& book, const Clock& clock,
                    std::ostream& out, std::ostream& err) {
-    FileReadStatus status = FileReadStatus::Missing;
-    const ReminderIni::Reading reading = book.file().readReminders(&status);
-    const IniSection& section = reading.reminders;
-    if (status != FileReadStatus::Read && status != FileReadStatus::Missing) {
-        err << "memvane: "
-            << message(ShellCommands::tr("cannot read %1: %2"),
-                       {shownName(book), whyUnreadable(book.fileName(), status)})
-            << "\n";
+    const std::optional<ReminderIni::Reading> reading = readOrSayWhyNot(book, err);
+    if (!reading) {
         return kFailed;
     }
+    const IniSection& section = reading->reminders;
     const std::string presentKey = presentMomentKey(clock);
     for (std::size_t i = 0; i < section.size() && out; ++i) {
         const std::string_view line = section.lineAt(i);
@@ -446,7 +451,7 @@ int runListCommand(const CommandLine& commandLine, const ReminderBook& book, con
         }
         out << listDate(line) << '\t' << listText(section.valueOfLine(i));
         const std::string_view key = keyOfLine(line);
-        const std::optional<std::string_view> rule = reading.repeat.find(key);
+        const std::optional<std::string_view> rule = reading->repeat.find(key);
         const std::optional<RepeatEntry> repeat =
             rule ? RepeatEntry::parse(*rule, key) : std::nullopt;
         if (repeat) {
