@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <future>
 #include <memory>
 #include <system_error>
@@ -40,6 +41,15 @@ constexpr std::array<NamedRule, 6> kNamedRules{{
 }};
 
 using SteadyClock = std::chrono::steady_clock;
+
+// The caller waits for a search at most this many times its budget, in wall
+// time: the budget itself counts the processor time the search uses, so a
+// search that a busy machine keeps waiting for its turn is not refused for
+// that, while a window waits no longer than this.
+constexpr int kWaitPerBudget = 3;
+// The processor time is read at every this many steps: reading it is a call
+// to the kernel, a step of libical much less.
+constexpr long kStepsPerLook = 64;
 
 // A daily series needs this many steps to pass 100 years; a search that
 // needs more (one that counts from long ago) is over its budget.
@@ -136,6 +146,13 @@ std::string keyOfWallTime(const icaltimetype& time) {
     return key;
 }
 
+// The processor time that the calling thread has used so far.
+std::chrono::nanoseconds threadTimeUsed() {
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
 struct IteratorDeleter {
     void operator()(icalrecur_iterator* iterator) const { icalrecur_iterator_free(iterator); }
 };
@@ -167,7 +184,7 @@ struct Pass {
 // than afterKey; libical stops at `horizon` when one is given.
 Pass followSeries(icalrecurrencetype rule, const icaltimetype& startTime, int count,
                   std::string_view afterKey, const std::optional<icaltimetype>& horizon,
-                  SteadyClock::time_point deadline) {
+                  std::chrono::nanoseconds deadline) {
     const bool cut = horizon && (icaltime_is_null_time(rule.until) ||
                                  icaltime_compare(*horizon, rule.until) < 0);
     if (cut) {
@@ -181,7 +198,7 @@ Pass followSeries(icalrecurrencetype rule, const icaltimetype& startTime, int co
     bool startGiven = false;
     int taken = 0;
     for (long step = 0; iterator; ++step) {
-        if (step >= kMostSteps || SteadyClock::now() > deadline) {
+        if (step >= kMostSteps || (step % kStepsPerLook == 0 && threadTimeUsed() > deadline)) {
             return {PassEnd::OverBudget, {}};
         }
         const icaltimetype occurrence = icalrecur_iterator_next(iterator.get());
@@ -214,19 +231,20 @@ Pass followSeries(icalrecurrencetype rule, const icaltimetype& startTime, int co
     return {cut && iterator ? PassEnd::Horizon : PassEnd::Ended, {}};
 }
 
-// The search of occurrenceAfter, in passes that look twice as far each.
-SeriesSearch searchSeries(const std::string& text, int count, const std::string& startKey,
-                          const std::string& afterKey, SteadyClock::time_point deadline) {
+// The search of occurrenceAfter, in passes that look twice as far each, up
+// to `deadline` in the processor time of the thread it runs on.
+SeriesSearch searchInPasses(const std::string& text, int count, const std::string& startKey,
+                            const std::string& afterKey, std::chrono::nanoseconds deadline) {
     const std::optional<icaltimetype> startTime = wallTimeOfKey(startKey);
     const std::optional<icalrecurrencetype> rule = readRule(text);
     if (!startTime || !rule) {
         return {};
     }
-    SteadyClock::duration lastPass{};
+    std::chrono::nanoseconds lastPass{};
     for (long seconds = kFirstHorizonSeconds;; seconds *= 2) {
         // A pass costs about twice the one before: one that could not end
         // in time is not begun.
-        const SteadyClock::time_point passBegan = SteadyClock::now();
+        const std::chrono::nanoseconds passBegan = threadTimeUsed();
         if (passBegan + 2 * lastPass > deadline) {
             return {std::nullopt, RuleFault::OverBudget};
         }
@@ -242,8 +260,22 @@ SeriesSearch searchSeries(const std::string& text, int count, const std::string&
             case PassEnd::Horizon:
                 break;
         }
-        lastPass = SteadyClock::now() - passBegan;
+        lastPass = threadTimeUsed() - passBegan;
     }
+}
+
+// The search within `budget` of the processor time of the thread it runs
+// on. One that ends past it is over budget all the same, whatever it found:
+// a single call of libical may run on past the deadline, and whether such a
+// search counts must not depend on how busy the machine is.
+SeriesSearch searchSeries(const std::string& text, int count, const std::string& startKey,
+                          const std::string& afterKey, SteadyClock::duration budget) {
+    const std::chrono::nanoseconds deadline = threadTimeUsed() + budget;
+    SeriesSearch found = searchInPasses(text, count, startKey, afterKey, deadline);
+    if (threadTimeUsed() > deadline) {
+        return {std::nullopt, RuleFault::OverBudget};
+    }
+    return found;
 }
 
 }  // namespace
@@ -304,15 +336,15 @@ SeriesSearch RepeatRule::occurrenceAfter(std::string_view startKey, std::string_
     if (weekNumbers_) {
         return {std::nullopt, RuleFault::WeekNumbers};
     }
-    const SteadyClock::time_point deadline = SteadyClock::now() + budget;
+    const SteadyClock::time_point waitEnds = SteadyClock::now() + kWaitPerBudget * budget;
     // libical cannot be stopped inside a call, and it prepares a yearly
     // series by looking for its first year up to the year 20000 (half a
     // second for one whose dates never come). So the search runs on a thread
-    // of its own, which the caller leaves at the deadline; the thread ends
-    // by itself at its next look at the deadline.
+    // of its own, which the caller leaves when its wait ends; the thread
+    // ends by itself at its next look at its budget.
     auto task = std::make_shared<std::packaged_task<SeriesSearch()>>(
         [text = text_, count = count_, start = std::string(startKey), after = std::string(afterKey),
-         deadline] { return searchSeries(text, count, start, after, deadline); });
+         budget] { return searchSeries(text, count, start, after, budget); });
     std::future<SeriesSearch> found = task->get_future();
     try {
         std::thread([task] { (*task)(); }).detach();
@@ -320,7 +352,7 @@ SeriesSearch RepeatRule::occurrenceAfter(std::string_view startKey, std::string_
         // No thread to be had: the horizons still bound the search.
         (*task)();
     }
-    if (found.wait_until(deadline) != std::future_status::ready) {
+    if (found.wait_until(waitEnds) != std::future_status::ready) {
         return {std::nullopt, RuleFault::OverBudget};
     }
     return found.get();

@@ -72,9 +72,10 @@ public:
     // followed from its first start.
     bool counts() const { return count_ != 0; }
 
-    // The most time one search of a series takes (the window asks for one
-    // when it shows a reminder and at every hint, and Delete Reminder under
-    // the file's lock). A rule that can be followed needs microseconds.
+    // The most processor time one search of a series takes (the window asks
+    // for one when it shows a reminder and at every hint, and Delete
+    // Reminder under the file's lock); its caller waits at most three times
+    // as long. A rule that can be followed needs microseconds.
     static constexpr std::chrono::milliseconds kSearchBudget{100};
 
     // A key "yyyymmddhhnnss" of a valid date and time, which a series can
@@ -84,7 +85,7 @@ public:
     // The first occurrence of the series that starts at startKey whose key
     // is later than afterKey: none when the series ends before (COUNT,
     // UNTIL) or startKey is no valid key, and a fault when the rule cannot
-    // be followed or the search takes longer than `budget`. The start is the
+    // be followed or the search needs more than `budget`. The start is the
     // series' first occurrence even on a day the rule does not name, and
     // COUNT counts it, as RFC 5545 has it.
     SeriesSearch occurrenceAfter(std::string_view startKey, std::string_view afterKey,
