@@ -63,7 +63,7 @@ void ReminderBook::change(const ReminderIni::Edit& edit) {
     });
 }
 
-void ReminderBook::changeShown(const ShownReminder& shown, const ReminderIni::Edit& edit) {
+void ReminderBook::changeShown(const ShownReminder& shown, const ShownEdit& edit) {
     change([&](IniDocument& document) {
         // The same key with another text is another reminder too: the user
         // decided on the text shown.
@@ -72,7 +72,7 @@ void ReminderBook::changeShown(const ShownReminder& shown, const ReminderIni::Ed
         if (!storedText || (shown.storedText && *storedText != *shown.storedText)) {
             throw ReminderChangedError(shown.key);
         }
-        return edit(document);
+        return edit(document, held, *storedText);
     });
 }
 
@@ -128,9 +128,8 @@ std::string ReminderBook::refile(const ShownReminder& shown, std::string_view wa
     const std::string_view key = shown.key;
     prepareFolder();
     std::string filed;
-    changeShown(shown, [&](IniDocument& document) {
-        filed = fileAgainIn(document, document.readSection(kRemindersSection), key, wantedKey,
-                            storedText);
+    changeShown(shown, [&](IniDocument& document, const IniSection& held, std::string_view) {
+        filed = fileAgainIn(document, held, key, wantedKey, storedText);
         return true;
     });
     return filed;
@@ -156,23 +155,22 @@ std::optional<std::string> ReminderBook::dismiss(const ShownReminder& shown,
                                                  std::string_view presentKey) {
     const std::string_view key = shown.key;
     std::optional<std::string> next;
-    changeShown(shown, [&](IniDocument& document) {
-        next.reset();
-        const IniSection held = document.readSection(kRemindersSection);
-        const std::optional<std::string_view> storedText = held.find(key);
-        const std::optional<RepeatEntry> repeat =
-            repeatIn(document.readSection(kRepeatSection), key);
-        // Within the search's budget: the lock is held. A rule that cannot
-        // be followed ends its series here, as one that ended.
-        const std::optional<std::string> nextKey =
-            storedText && repeat ? repeat->nextOccurrence(presentKey).key : std::nullopt;
-        if (!nextKey) {
-            return document.deleteKey(kRemindersSection, key);
-        }
-        next = fileAgainIn(document, held, key, *nextKey, *storedText);
-        document.setKey(kRepeatSection, *next, repeat->advancedTo(*nextKey).value(*next));
-        return true;
-    });
+    changeShown(
+        shown, [&](IniDocument& document, const IniSection& held, std::string_view storedText) {
+            next.reset();
+            const std::optional<RepeatEntry> repeat =
+                repeatIn(document.readSection(kRepeatSection), key);
+            // Within the search's budget: the lock is held. A rule that cannot
+            // be followed ends its series here, as one that ended.
+            const std::optional<std::string> nextKey =
+                repeat ? repeat->nextOccurrence(presentKey).key : std::nullopt;
+            if (!nextKey) {
+                return document.deleteKey(kRemindersSection, key);
+            }
+            next = fileAgainIn(document, held, key, *nextKey, storedText);
+            document.setKey(kRepeatSection, *next, repeat->advancedTo(*nextKey).value(*next));
+            return true;
+        });
     return next;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -144,10 +145,14 @@ private:
     // A change under the lock, as ReminderIni::change, that also drops the
     // rules whose reminder is gone.
     void change(const ReminderIni::Edit& edit);
+    // An edit of a shown reminder: it gets section "Reminders" as read under
+    // the lock, and the reminder's stored text there.
+    using ShownEdit = std::function<bool(IniDocument& document, const IniSection& held,
+                                         std::string_view storedText)>;
     // The same for a change to a shown reminder: raises
     // ReminderChangedError, writing nothing, unless the file as read under
     // the lock holds it as shown.
-    void changeShown(const ShownReminder& shown, const ReminderIni::Edit& edit);
+    void changeShown(const ShownReminder& shown, const ShownEdit& edit);
     // Makes a per-user file's folder before a change.
     void prepareFolder() const;
 
